@@ -1,0 +1,283 @@
+#include "app/form1.h"
+
+#include "app/form2.h"
+#include "editor/plus_memo.h"
+#include "markup/simple_tags.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <vector>
+
+namespace velbrook {
+
+TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_platform(platform)
+{
+    setObjectName(QStringLiteral("Form1"));
+    resize(679, 606);
+    PlusMemo1 = new TPlusMemo(this);
+    PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
+    setCentralWidget(PlusMemo1);
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    CurrentFileName = QString::fromLatin1(kUntitled);
+    AppTitle = QStringLiteral("Velbrook 1.1 ");
+    setWindowTitle(AppTitle + QStringLiteral(" - ") + CurrentFileName);
+    setWindowIconText(QStringLiteral("Velbrook"));
+
+    // Every stretch from "<" through the next ">" is drawn blue on white.
+    PlusMemo1->SetPairHighlighting(true);
+    PlusMemo1->ClearHighlightPairs();
+    PlusMemo1->AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1,
+                                QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0xFF));
+}
+
+QAction *TForm1::action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+namespace {
+
+// One line of the menu tree: depth 0 is a menu of the bar, 1 its item, 2 an item of a submenu.
+// An entry followed by a deeper one is a submenu. Items with neither a handler nor fixed markup
+// are commands still to come, shown disabled.
+struct MenuEntry {
+    int depth;
+    const char *name;
+    const char *caption;
+    QKeySequence shortcut;
+    void (TForm1::*handler)() = nullptr;
+};
+
+std::vector<MenuEntry> menuTree()
+{
+    const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | key); };
+    using F = TForm1;
+    return {
+        {0, "File1", "&File", {}},
+        {1, "New2", "&New", {}},
+        {2, "HTMLdocument1", "&HTML document ...", {}},
+        {2, "Textdocument1", "&Text document", {}, &F::Textdocument1Click},
+        {1, "Open1", "&Open ...", ctrl(Qt::Key_O), &F::Open1Click},
+        {1, "Save1", "&Save ...", ctrl(Qt::Key_S), &F::Save1Click},
+        {1, "SaveAs1", "Save &As ...", {}, &F::SaveAs1Click},
+        {1, "N1", "-", {}},
+        {1, "ConverttexttoHTML1", "&Convert text to HTML", {}},
+        {1, "Testpageinbrowser1", "&Test page in browser", {}},
+        {1, "Print1", "&Print...", {}},
+        {1, "N2", "-", {}},
+        {1, "Exit1", "&Exit", {}, &F::Exit1Click},
+
+        {0, "Edit1", "&Edit", {}},
+        {1, "Cut1", "Cu&t", ctrl(Qt::Key_X), &F::Cut1Click},
+        {1, "Copy1", "&Copy", ctrl(Qt::Key_C), &F::Copy1Click},
+        {1, "Paste1", "&Paste", ctrl(Qt::Key_V), &F::Paste1Click},
+        {1, "Delete1", "&Delete", ctrl(Qt::Key_Delete), &F::Delete1Click},
+        {1, "N3", "-", {}},
+        {1, "SelectAll1", "Select &All", ctrl(Qt::Key_A), &F::SelectAll1Click},
+        {1, "N4", "-", {}},
+        {1, "Find1", "&Find...", QKeySequence(Qt::Key_F3)},
+        {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {1, "N13", "-", {}},
+        {1, "Editheader1", "Edit &header...", {}},
+
+        {0, "AddTags1", "Add &Tags", {}},
+        {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},
+        {1, "Paragraph1", "&Paragraph", ctrl(Qt::Key_P)},
+        {1, "Centerelements1", "&Center elements", {}},
+        {1, "Horizontalline1", "&Horizontal line...", {}},
+        {1, "N7", "-", {}},
+        {1, "Addlist1", "Add &list...", {}},
+        {1, "Addlistitem1", "Add list &item", ctrl(Qt::Key_L)},
+        {1, "Addstyledlistitem1", "Add styled list item ...", {}},
+        {1, "Adddefinition1", "Add &definition", {}},
+        {1, "N8", "-", {}},
+        {1, "Addtable1", "Add &table...", {}},
+        {1, "Addtableheader1", "Add t&able header...", {}},
+        {1, "Addrow1", "Add &row...", {}},
+        {1, "Addcell1", "Add &cell...", {}},
+        {1, "N9", "-", {}},
+        {1, "Specialcharacter1", "Special character...", ctrl(Qt::Key_W)},
+        {1, "SpacerN1", "Spacer (N) ...", {}},
+        {1, "Color1", "Color...", {}},
+
+        {0, "Add1", "Add &Links", {}},
+        {1, "Hyperlink1", "&Hyperlink ...", {}},
+        {1, "Image1", "&Image ...", {}},
+        {1, "Anchor1", "&Anchor ...", {}},
+
+        {0, "Textstyles1", "Text &styles", {}},
+        {1, "Bold1", "&Bold", ctrl(Qt::Key_B)},
+        {1, "Italics1", "&Italics", ctrl(Qt::Key_I)},
+        {1, "Typewriter1", "&Typewriter", ctrl(Qt::Key_T)},
+        {1, "Headings1", "&Headings", {}},
+        {2, "N11", "&1", ctrl(Qt::Key_F1)},
+        {2, "N21", "&2", ctrl(Qt::Key_F2)},
+        {2, "N31", "&3", ctrl(Qt::Key_F3)},
+        {2, "N41", "&4", ctrl(Qt::Key_F4)},
+        {2, "N51", "&5", ctrl(Qt::Key_F5)},
+        {2, "N10", "&6", ctrl(Qt::Key_F6)},
+        {1, "Fonts1", "&Fonts", {}},
+        {2, "SetBasefont1", "Set B&asefont...", {}},
+        {2, "Font1", "&Font...", {}},
+        {2, "Bigger1", "&Bigger", {}},
+        {2, "Smaller1", "&Smaller", {}},
+        {1, "N5", "-", {}},
+        {1, "Blockquote1", "Blockquote", {}},
+        {1, "Preformatted1", "Preformatted", {}},
+        {1, "Emphasis1", "Emphasis", {}},
+        {1, "Strong1", "Strong", {}},
+        {1, "Underline1", "Underline", {}},
+        {1, "Strikeout1", "Strikeout", {}},
+        {1, "Subscript1", "Subscript", {}},
+        {1, "Superscript1", "Superscript", {}},
+        {1, "Keyboard1", "Keyboard", {}},
+        {1, "BlinkingN1", "Blinking (N)", {}},
+        {1, "Remark1", "Remark", {}},
+        {1, "Codesample1", "Code sample", {}},
+        {1, "Adress1", "Adress", {}},
+        {1, "N6", "-", {}},
+        {1, "Nobreak1", "&No break", {}},
+        {1, "Wordbreak1", "&Word break (N)", {}},
+        {1, "Division1", "Division", {}},
+
+        {0, "Stylesheets1", "&Stylesheets", {}},
+        {1, "Setstyle1", "Styleshee&t ...", {}},
+        {1, "SpanE1", "&Span (E) ...", {}},
+        {1, "Importstylesheet1", "&Import stylesheet ...", {}},
+        {1, "Setclass1", "Set class...", {}},
+        {1, "SetID1", "Set ID...", {}},
+        {1, "Styleproperties1", "Style properties...", {}},
+
+        {0, "Froams1", "&Frames", {}},
+        {1, "Addframeset1", "Add frame&set ...", {}},
+        {1, "Addframe1", "Add &frame ...", {}},
+        {1, "Noframesalternative1", "&No frames alternative", {}},
+
+        {0, "Help1", "&Help", {}},
+        {1, "About1", "&About... ", QKeySequence(Qt::Key_F1), &F::i},
+        {1, "Manual1", "&Manual", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+    };
+}
+
+} // namespace
+
+void TForm1::createMenus()
+{
+    const std::vector<MenuEntry> entries = menuTree();
+    QMenu *menus[3] = {};
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const MenuEntry &e = entries[n];
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        const bool hasChildren = n + 1 < entries.size() && entries[n + 1].depth > e.depth;
+        if (hasChildren) {
+            QMenu *menu = e.depth == 0 ? menuBar()->addMenu(caption) : menus[e.depth - 1]->addMenu(caption);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            menus[e.depth] = menu;
+            continue;
+        }
+        QAction *item = menus[e.depth - 1]->addAction(caption);
+        item->setObjectName(name);
+        if (caption == QLatin1String("-")) {
+            item->setSeparator(true);
+            continue;
+        }
+        item->setShortcut(e.shortcut);
+        std::function<void()> command;
+        if (e.handler)
+            command = [this, handler = e.handler] { (this->*handler)(); };
+        else if (const SimpleTag *tag = findSimpleTag(name))
+            command = [this, tag] { SimpleTagClick(*tag); };
+        if (command) {
+            connect(item, &QAction::triggered, this, command);
+            m_commands.insert(name, command);
+        } else {
+            item->setEnabled(false);
+        }
+    }
+    Cut1 = action(QStringLiteral("Cut1"));
+    Copy1 = action(QStringLiteral("Copy1"));
+    Paste1 = action(QStringLiteral("Paste1"));
+}
+
+QAction *TForm1::toolButton(const char *name, const char *hint, const char *icon, const char *menuItem)
+{
+    const std::function<void()> command = m_commands.value(QString::fromLatin1(menuItem));
+    auto *button = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))),
+                               QString::fromLatin1(hint), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(hint));
+    // A button runs the same handler as its menu item, whatever the item's enabled state; one
+    // whose command is still to come stays disabled like the item.
+    if (command)
+        connect(button, &QAction::triggered, this, command);
+    else
+        button->setEnabled(false);
+    ToolBar1->addAction(button);
+    return button;
+}
+
+void TForm1::createToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("Tools"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(20, 20));
+    toolButton("ToolButton1", "New HTML document", "new", "HTMLdocument1");
+    toolButton("ToolButton2", "Open", "open", "Open1");
+    toolButton("ToolButton3", "Save", "save", "Save1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton4"));
+    ToolButton5 = toolButton("ToolButton5", "Copy", "copy", "Copy1");
+    ToolButton6 = toolButton("ToolButton6", "Cut", "cut", "Cut1");
+    ToolButton7 = toolButton("ToolButton7", "Paste", "paste", "Paste1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton8"));
+    toolButton("ToolButton9", "Bold", "bold", "Bold1");
+    toolButton("ToolButton10", "Italics", "italics", "Italics1");
+    toolButton("ToolButton11", "Typewriter", "typewriter", "Typewriter1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton12"));
+    toolButton("ToolButton13", "Link", "link", "Hyperlink1");
+    toolButton("ToolButton14", "Image", "image", "Image1");
+    toolButton("ToolButton15", "Anchor", "anchor", "Anchor1");
+}
+
+void TForm1::createStatusBar()
+{
+    const int widths[4] = {50, 40, 40, 50};
+    const char *texts[4] = {"", "CAPS", "NUM", ""};
+    for (int n = 0; n < 4; ++n) {
+        StatusPanels[n] = new QLabel(QString::fromLatin1(texts[n]), this);
+        StatusPanels[n]->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
+        StatusPanels[n]->setMinimumWidth(widths[n]);
+        statusBar()->addWidget(StatusPanels[n]);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+void TForm1::i()
+{
+    m_platform.showModal(Form2);
+}
+
+} // namespace velbrook

@@ -1,0 +1,105 @@
+// TForm1: the main window. It owns the editor, the menus, the tool bar, the status bar and the
+// timer; every command is one of its handlers, kept in files by subject (form1_*.cpp).
+#pragma once
+
+#include "toolkit/platform.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace velbrook {
+
+class TForm2;
+class TPlusMemo;
+struct SimpleTag;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Platform &platform, QWidget *parent = nullptr);
+
+    // What the unsaved-changes question came to.
+    enum class PromptResult { NotAsked, Saved, Discarded, Cancelled };
+
+    static constexpr const char *kUntitled = "Untitled";
+    static constexpr const char *kFileFilter = "HTML files|*.htm*|Text files|*.txt|Style sheets|*.css|All files|*.*";
+
+    QString AppTitle;
+    QString CurrentFileName;
+
+    TPlusMemo *PlusMemo1 = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QLabel *StatusPanels[4] = {};
+    QTimer *Timer1 = nullptr;
+    QAction *Cut1 = nullptr;
+    QAction *Copy1 = nullptr;
+    QAction *Paste1 = nullptr;
+    QAction *ToolButton5 = nullptr; // Copy
+    QAction *ToolButton6 = nullptr; // Cut
+    QAction *ToolButton7 = nullptr; // Paste
+
+    // Windows this one opens; set by the object that creates all windows.
+    TForm2 *Form2 = nullptr;
+
+    // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
+    QAction *action(const QString &name) const;
+
+    PromptResult PromptToSave();
+    void StampGenerator();
+
+public slots:
+    // Files (form1_files.cpp)
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Exit1Click();
+    void Textdocument1Click();
+    void PlusMemo1Change();
+
+    // Editing (form1_edit.cpp)
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+    void Timer1Timer();
+
+    // Help (form1.cpp)
+    void i();
+
+    // Fixed markup around or after the selection (form1_markup.cpp)
+    void SimpleTagClick(const SimpleTag &tag);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    using Handler = void (TForm1::*)();
+    void FormCreate();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
+
+    // Document files (form1_files.cpp)
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    bool WriteDocument(const QString &path);
+    std::optional<QByteArray> EncodeDocument();
+    void ShowDocumentCaptions();
+    static void FollowPickedFolder(const QString &path);
+
+    Platform &m_platform;
+    QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
+};
+
+} // namespace velbrook

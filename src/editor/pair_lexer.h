@@ -1,0 +1,47 @@
+// Colours each stretch from a start delimiter through the next stop delimiter ("<" to ">"),
+// across lines. Styling restarts from the style before the range, so only what is shown is
+// ever scanned.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <Qsci/qscilexercustom.h>
+
+namespace velbrook {
+
+struct HighlightPair {
+    QByteArray start;
+    QByteArray stop;
+    QFont::Weight weight = QFont::Normal;
+    bool italic = false;
+    QColor background;
+    QColor text;
+};
+
+class PairLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    explicit PairLexer(QObject *parent = nullptr);
+
+    void setPairs(const QList<HighlightPair> &pairs);
+    const QList<HighlightPair> &pairs() const { return m_pairs; }
+
+    const char *language() const override { return "Tags"; }
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+
+private:
+    // The pair the text at `start` lies inside (0 when outside every pair), from the style
+    // that was given to the character before it.
+    int pairBefore(int start) const;
+    int startingPair(const char *text, int pos, int end) const;
+
+    QList<HighlightPair> m_pairs;
+};
+
+} // namespace velbrook

@@ -1,0 +1,382 @@
+#include "editor/plus_memo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <algorithm>
+#include <cstring>
+
+namespace velbrook {
+
+// Collects the modifications of one user action or one operation into one change event.
+class TPlusMemo::ChangeBatch {
+public:
+    explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo) { ++m_memo.m_batchDepth; }
+    ~ChangeBatch()
+    {
+        if (--m_memo.m_batchDepth == 0 && m_memo.m_changePending) {
+            m_memo.m_changePending = false;
+            emit m_memo.Change();
+        }
+    }
+    ChangeBatch(const ChangeBatch &) = delete;
+    ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+private:
+    TPlusMemo &m_memo;
+};
+
+namespace {
+
+constexpr int kModificationEvents = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool isWordByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b) || c == '_';
+}
+
+} // namespace
+
+TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairLexer(this))
+{
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setWrapMode(WrapNone);
+    setMarginWidth(0, 0);
+    setMarginWidth(1, 0);
+    setMarginWidth(2, 0);
+    setCaretWidth(2);
+    setFont(QApplication::font());
+    setPaper(Qt::white);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    call(SCI_SETSCROLLWIDTHTRACKING, 1);
+    call(SCI_SETMODEVENTMASK, kModificationEvents);
+
+    // The main window's menu shortcuts win over the engine's own bindings for the same keys.
+    for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
+                    Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
+                    Qt::CTRL | Qt::Key_Delete}) {
+        if (QsciCommand *command = standardCommands()->boundTo(key.toCombined())) {
+            if (command->key() == key.toCombined())
+                command->setKey(0);
+            else
+                command->setAlternateKey(0);
+        }
+    }
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+}
+
+bool TPlusMemo::event(QEvent *e)
+{
+    ChangeBatch batch(*this);
+    return QsciScintilla::event(e);
+}
+
+bool TPlusMemo::viewportEvent(QEvent *e)
+{
+    ChangeBatch batch(*this);
+    return QsciScintilla::viewportEvent(e);
+}
+
+void TPlusMemo::onModified(int, int type, const char *, int, int, int, int, int, int, int)
+{
+    if (!(type & kModificationEvents))
+        return;
+    m_modified = true;
+    if (m_batchDepth > 0) {
+        m_changePending = true;
+    } else {
+        emit Change();
+    }
+}
+
+long TPlusMemo::call(unsigned int message, long long wParam, long long lParam) const
+{
+    return const_cast<TPlusMemo *>(this)->SendScintilla(message, (unsigned long)wParam, long(lParam));
+}
+
+QByteArrayView TPlusMemo::Bytes() const
+{
+    const auto length = call(SCI_GETLENGTH);
+    const auto *text = reinterpret_cast<const char *>(const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(text, length);
+}
+
+long long TPlusMemo::caretPosition() const
+{
+    return call(SCI_GETCURRENTPOS);
+}
+
+long long TPlusMemo::positionOfColumn(int line, int column) const
+{
+    const long long start = call(SCI_POSITIONFROMLINE, line);
+    const long long end = call(SCI_GETLINEENDPOSITION, line);
+    const long long chars = call(SCI_COUNTCHARACTERS, start, end);
+    if (column >= chars)
+        return end;
+    if (column <= 0)
+        return start;
+    return call(SCI_POSITIONRELATIVE, start, column);
+}
+
+QString TPlusMemo::SelectedText() const
+{
+    QString text = selectedText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void TPlusMemo::ReplaceSelection(const QString &text)
+{
+    const bool hasSelection = call(SCI_GETSELECTIONEMPTY) == 0;
+    if (text.isEmpty() && !hasSelection)
+        return;
+    ChangeBatch batch(*this);
+    const QByteArray bytes = normalizeInsertedLineEnds(text).toUtf8();
+    call(SCI_BEGINUNDOACTION);
+    call(SCI_TARGETFROMSELECTION);
+    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    call(SCI_GOTOPOS, call(SCI_GETTARGETEND));
+    call(SCI_ENDUNDOACTION);
+}
+
+void TPlusMemo::SetSelectionLength(int n)
+{
+    const long long caret = caretPosition();
+    long long other = caret;
+    if (n > 0) {
+        other = call(SCI_POSITIONRELATIVE, caret, n);
+        if (other == 0)
+            other = call(SCI_GETLENGTH);
+    } else if (n < 0) {
+        other = call(SCI_POSITIONRELATIVE, caret, n);
+    }
+    call(SCI_SETSEL, caret, other);
+}
+
+void TPlusMemo::SetCaretLine(int line)
+{
+    const int last = LineCount() - 1;
+    call(SCI_GOTOLINE, std::clamp(line, 0, last));
+}
+
+void TPlusMemo::SetCaretColumn(int column)
+{
+    call(SCI_GOTOPOS, positionOfColumn(CaretLine(), column));
+}
+
+int TPlusMemo::CaretLine() const
+{
+    return int(call(SCI_LINEFROMPOSITION, caretPosition()));
+}
+
+int TPlusMemo::CaretColumn() const
+{
+    const long long start = call(SCI_POSITIONFROMLINE, CaretLine());
+    return int(call(SCI_COUNTCHARACTERS, start, caretPosition()));
+}
+
+QString TPlusMemo::LineText(int line) const
+{
+    if (line < 0 || line >= LineCount())
+        return QString();
+    const long long start = call(SCI_POSITIONFROMLINE, line);
+    const long long end = call(SCI_GETLINEENDPOSITION, line);
+    const auto *text = reinterpret_cast<const char *>(const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
+    return QString::fromUtf8(text, end - start);
+}
+
+int TPlusMemo::LineCount() const
+{
+    return int(call(SCI_GETLINECOUNT));
+}
+
+void TPlusMemo::ClearAll()
+{
+    if (call(SCI_GETLENGTH) == 0)
+        return;
+    ChangeBatch batch(*this);
+    call(SCI_CLEARALL);
+}
+
+void TPlusMemo::SelectAll()
+{
+    call(SCI_SETSEL, 0, call(SCI_GETLENGTH)); // caret at the end
+}
+
+void TPlusMemo::CopySelection()
+{
+    if (call(SCI_GETSELECTIONEMPTY))
+        return;
+    QApplication::clipboard()->setText(selectedText());
+}
+
+void TPlusMemo::CutSelection()
+{
+    if (call(SCI_GETSELECTIONEMPTY))
+        return;
+    CopySelection();
+    DeleteSelection();
+}
+
+void TPlusMemo::DeleteSelection()
+{
+    if (call(SCI_GETSELECTIONEMPTY))
+        return;
+    ChangeBatch batch(*this);
+    SendScintilla(SCI_REPLACESEL, uintptr_t(0), "");
+}
+
+void TPlusMemo::PasteClipboard()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty())
+        ReplaceSelection(text);
+}
+
+void TPlusMemo::LoadFile(QByteArrayView bytes)
+{
+    DecodedText decoded = decodeFile(bytes);
+    ChangeBatch batch(*this);
+    // The engine's change notifications and undo history would cost more than the load itself.
+    call(SCI_SETMODEVENTMASK, 0);
+    call(SCI_SETUNDOCOLLECTION, 0);
+    call(SCI_CLEARALL);
+    call(SCI_ALLOCATE, decoded.utf8.size() + 1);
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(decoded.utf8.size()), decoded.utf8.constData());
+    call(SCI_EMPTYUNDOBUFFER);
+    call(SCI_SETUNDOCOLLECTION, 1);
+    call(SCI_SETMODEVENTMASK, kModificationEvents);
+    call(SCI_GOTOPOS, 0);
+    m_encoding = decoded.encoding;
+    m_modified = true;
+    m_changePending = true;
+}
+
+std::optional<QByteArray> TPlusMemo::SaveFile(UnencodableCharacters policy) const
+{
+    return encodeFile(Bytes(), m_encoding, policy);
+}
+
+long long TPlusMemo::findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
+                               bool wholeWord) const
+{
+    const QByteArrayView text = Bytes();
+    const long long n = needle.size();
+    const long long size = text.size();
+    if (n == 0 || n > size)
+        return -1;
+    const char first = needle[0];
+    const bool foldFirst = !matchCase && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
+    const char lowerFirst = foldAscii(first);
+    const char upperFirst = char(std::toupper(static_cast<unsigned char>(lowerFirst)));
+
+    auto matchesAt = [&](long long pos) {
+        for (long long i = 0; i < n; ++i) {
+            const char a = text[pos + i];
+            const char b = needle[i];
+            if (a != b && (matchCase || foldAscii(a) != foldAscii(b)))
+                return false;
+        }
+        if (wholeWord) {
+            if (pos > 0 && isWordByte(text[pos - 1]) && isWordByte(needle[0]))
+                return false;
+            if (pos + n < size && isWordByte(text[pos + n]) && isWordByte(needle[n - 1]))
+                return false;
+        }
+        return true;
+    };
+
+    if (forward) {
+        // Jump from one place where the first character can match to the next; with case
+        // folding, both letter cases are followed, each remembered until passed.
+        const char *data = text.data();
+        const long long last = size - n;
+        auto next = [&](char c, long long pos) -> long long {
+            if (pos > last)
+                return -1;
+            const void *hit = std::memchr(data + pos, c, size_t(last + 1 - pos));
+            return hit ? static_cast<const char *>(hit) - data : -1;
+        };
+        long long lower = next(foldFirst ? lowerFirst : first, from);
+        long long upper = foldFirst ? next(upperFirst, from) : -1;
+        while (lower >= 0 || upper >= 0) {
+            const bool takeLower = upper < 0 || (lower >= 0 && lower < upper);
+            const long long pos = takeLower ? lower : upper;
+            if (matchesAt(pos))
+                return pos;
+            if (takeLower)
+                lower = next(foldFirst ? lowerFirst : first, pos + 1);
+            else
+                upper = next(upperFirst, pos + 1);
+        }
+        return -1;
+    }
+    for (long long pos = std::min(from, size) - n; pos >= 0; --pos) {
+        if (matchesAt(pos))
+            return pos;
+    }
+    return -1;
+}
+
+bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bool wholeWord)
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return false;
+    const QByteArray needle = text.toUtf8();
+    const long long from = forward ? caretPosition()
+                                   : std::min<long long>(call(SCI_GETSELECTIONSTART), caretPosition());
+    const long long found = findBytes(needle, from, forward, matchCase, wholeWord);
+    if (found < 0)
+        return false;
+    call(SCI_SETSEL, found, found + needle.size());
+    return true;
+}
+
+int TPlusMemo::FirstLineContaining(const QString &text) const
+{
+    if (text.isEmpty())
+        return -1;
+    const long long found = findBytes(text.toUtf8(), 0, true, false, false);
+    if (found < 0)
+        return -1;
+    return int(call(SCI_LINEFROMPOSITION, found));
+}
+
+void TPlusMemo::SetPairHighlighting(bool on)
+{
+    m_pairHighlighting = on;
+    if (on) {
+        m_lexer->setPairs(m_pairs);
+        setLexer(m_lexer);
+    } else {
+        setLexer(nullptr);
+    }
+}
+
+void TPlusMemo::ClearHighlightPairs()
+{
+    m_pairs.clear();
+    if (m_pairHighlighting)
+        m_lexer->setPairs(m_pairs);
+}
+
+void TPlusMemo::AddHighlightPair(const QString &start, const QString &stop, QFont::Weight weight,
+                                 bool italic, int /*option*/, const QColor &background,
+                                 const QColor &text)
+{
+    m_pairs.append({start.toUtf8(), stop.toUtf8(), weight, italic, background, text});
+    if (m_pairHighlighting)
+        m_lexer->setPairs(m_pairs);
+}
+
+} // namespace velbrook

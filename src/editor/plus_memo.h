@@ -1,0 +1,89 @@
+// TPlusMemo: the page editor control. Plain text with caret, selection and lines; the file's
+// encoding and line ends handled on load and save; tag colouring. The rest of the program
+// reaches the editing engine only through these operations.
+#pragma once
+
+#include "editor/pair_lexer.h"
+#include "editor/text_codec.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <optional>
+
+namespace velbrook {
+
+class TPlusMemo : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TPlusMemo(QWidget *parent = nullptr);
+
+    // Selection and caret. Lines and columns count characters from 0.
+    QString SelectedText() const; // line breaks as "\r\n"
+    void ReplaceSelection(const QString &text);
+    void SetSelectionLength(int n);
+    void SetCaretLine(int line);
+    void SetCaretColumn(int column);
+    int CaretLine() const;
+    int CaretColumn() const;
+    QString LineText(int line) const;
+    int LineCount() const;
+
+    bool Modified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
+    void ClearAll();
+    void SelectAll();
+    void CopySelection();
+    void CutSelection();
+    void DeleteSelection();
+    void PasteClipboard();
+
+    // Replaces the text with a file's bytes; the file's encoding is kept for saving.
+    void LoadFile(QByteArrayView bytes);
+    // The text as file bytes: CR LF between lines, in the file's encoding.
+    std::optional<QByteArray> SaveFile(UnencodableCharacters policy) const;
+    const FileEncoding &Encoding() const { return m_encoding; }
+    void SetEncoding(const FileEncoding &encoding) { m_encoding = encoding; }
+
+    // Searches from the caret (forward) or from the start of the selection (backward); a match
+    // lies within one line. Found: the match is selected with the caret at its end.
+    bool SearchText(const QString &text, bool forward, bool matchCase, bool wholeWord = false);
+    // The first line holding the text, letters A to Z compared without case; -1 when none.
+    int FirstLineContaining(const QString &text) const;
+
+    // Tag colouring.
+    void SetPairHighlighting(bool on);
+    void ClearHighlightPairs();
+    void AddHighlightPair(const QString &start, const QString &stop, QFont::Weight weight,
+                          bool italic, int option, const QColor &background, const QColor &text);
+
+    // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
+    QByteArrayView Bytes() const;
+
+signals:
+    // Raised once after each complete change of the text.
+    void Change();
+
+protected:
+    bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
+
+private:
+    class ChangeBatch;
+    void onModified(int position, int type, const char *text, int length, int linesAdded,
+                    int line, int foldNow, int foldPrev, int token, int annotationLines);
+    long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;
+    long long caretPosition() const;
+    long long positionOfColumn(int line, int column) const;
+    long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
+                        bool wholeWord) const;
+
+    PairLexer *m_lexer;
+    QList<HighlightPair> m_pairs;
+    bool m_pairHighlighting = false;
+    FileEncoding m_encoding;
+    bool m_modified = false;
+    int m_batchDepth = 0;
+    bool m_changePending = false;
+};
+
+} // namespace velbrook

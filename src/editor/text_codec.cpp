@@ -1,0 +1,209 @@
+#include "editor/text_codec.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace velbrook {
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F. The five bytes the code page leaves undefined map to the C1
+// control of the same value, so every byte survives a round trip.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kWindows1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int windows1252Byte(char32_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return int(ch);
+    for (int i = 0; i < 32; ++i) {
+        if (kWindows1252High[i] == ch)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+QByteArray characterReference(char32_t ch)
+{
+    return "&#" + QByteArray::number(uint(ch)) + ';';
+}
+
+std::optional<QByteArray> encodeWindows1252(const QString &text, UnencodableCharacters policy)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t ch : QStringView(text).toUcs4()) {
+        const int b = windows1252Byte(ch);
+        if (b >= 0)
+            out.append(char(b));
+        else if (policy == UnencodableCharacters::WriteReferences)
+            out.append(characterReference(ch));
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<QByteArray> encodeNamed(const QString &text, const QByteArray &name,
+                                      UnencodableCharacters policy)
+{
+    QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
+    QByteArray whole = encoder.encode(text);
+    if (!encoder.hasError())
+        return whole;
+    if (policy == UnencodableCharacters::Refuse)
+        return std::nullopt;
+    // Encode character by character so that only the characters that fail become references.
+    QByteArray out;
+    for (char32_t ch : QStringView(text).toUcs4()) {
+        QStringEncoder single(name.constData(), QStringConverter::Flag::Stateless);
+        const QString piece = QString::fromUcs4(&ch, 1);
+        QByteArray bytes = single.encode(piece);
+        out.append(single.hasError() ? characterReference(ch) : bytes);
+    }
+    return out;
+}
+
+bool isWindows1252Alias(const QByteArray &name)
+{
+    static const QByteArray aliases[] = {"windows-1252", "cp1252", "iso-8859-1", "iso8859-1",
+                                         "latin1", "latin-1", "us-ascii", "ascii", "x-cp1252"};
+    const QByteArray lower = name.toLower();
+    for (const QByteArray &alias : aliases) {
+        if (lower == alias)
+            return true;
+    }
+    return false;
+}
+
+// The charset a <meta charset=...> or http-equiv Content-Type tag names near the top of a page.
+QByteArray declaredCharset(QByteArrayView bytes)
+{
+    static const QRegularExpression meta(
+        QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_:.\\-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 65536)));
+    const QRegularExpressionMatch match = meta.match(head);
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+} // namespace
+
+QString FileEncoding::displayName() const
+{
+    switch (kind) {
+    case Kind::Utf8: return QStringLiteral("UTF-8");
+    case Kind::Windows1252: return QStringLiteral("Windows-1252");
+    case Kind::Named: return QString::fromLatin1(name);
+    }
+    return QString();
+}
+
+QByteArray normalizeFileLineEnds(QByteArrayView bytes)
+{
+    QByteArray out;
+    out.resize(bytes.size());
+    char *dst = out.data();
+    const char *src = bytes.data();
+    const char *end = src + bytes.size();
+    while (src < end) {
+        const char c = *src++;
+        if (c == '\r' || c == '\n') {
+            *dst++ = '\n';
+            const char partner = (c == '\r') ? '\n' : '\r';
+            if (src < end && *src == partner)
+                ++src;
+        } else {
+            *dst++ = c;
+        }
+    }
+    out.truncate(dst - out.data());
+    return out;
+}
+
+QString normalizeInsertedLineEnds(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+DecodedText decodeFile(QByteArrayView bytes)
+{
+    DecodedText result;
+    if (bytes.startsWith(QByteArrayView(kUtf8Bom, 3))) {
+        result.encoding.byteOrderMark = true;
+        bytes = bytes.sliced(3);
+    }
+    if (result.encoding.byteOrderMark || bytes.isValidUtf8()) {
+        result.utf8 = normalizeFileLineEnds(bytes);
+        return result;
+    }
+    const QByteArray charset = declaredCharset(bytes);
+    if (!charset.isEmpty() && !isWindows1252Alias(charset) && charset.toLower() != "utf-8") {
+        QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+        if (decoder.isValid()) {
+            const QString text = decoder.decode(bytes);
+            QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
+            if (!decoder.hasError() && encoder.isValid() && QByteArray(encoder.encode(text)) == bytes) {
+                result.encoding.kind = FileEncoding::Kind::Named;
+                result.encoding.name = charset;
+                result.utf8 = normalizeFileLineEnds(text.toUtf8());
+                return result;
+            }
+        }
+    }
+    result.encoding.kind = FileEncoding::Kind::Windows1252;
+    result.utf8 = normalizeFileLineEnds(decodeWindows1252(bytes).toUtf8());
+    return result;
+}
+
+std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncoding &encoding,
+                                     UnencodableCharacters policy)
+{
+    QByteArray joined;
+    joined.reserve(utf8WithLf.size() + utf8WithLf.size() / 16 + 3);
+    if (encoding.byteOrderMark)
+        joined.append(kUtf8Bom, 3);
+    qsizetype from = 0;
+    for (qsizetype lf; (lf = utf8WithLf.indexOf('\n', from)) >= 0; from = lf + 1) {
+        joined.append(utf8WithLf.sliced(from, lf - from));
+        joined.append("\r\n", 2);
+    }
+    joined.append(utf8WithLf.sliced(from));
+
+    switch (encoding.kind) {
+    case FileEncoding::Kind::Utf8:
+        return joined;
+    case FileEncoding::Kind::Windows1252:
+        return encodeWindows1252(QString::fromUtf8(joined), policy);
+    case FileEncoding::Kind::Named:
+        return encodeNamed(QString::fromUtf8(joined), encoding.name, policy);
+    }
+    return std::nullopt;
+}
+
+} // namespace velbrook

@@ -1,0 +1,18 @@
+// Velbrook: a desktop editor for hand-written HTML pages and style sheets.
+#include "app/form1.h"
+#include "app/windows.h"
+#include "toolkit/desktop_platform.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velbrook"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velbrook.svg")));
+    velbrook::DesktopPlatform platform;
+    velbrook::Windows windows(platform);
+    windows.Form1->show();
+    return app.exec();
+}

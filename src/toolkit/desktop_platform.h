@@ -1,0 +1,20 @@
+// The real desktop services: Qt's modal loop, QMessageBox and QFileDialog.
+#pragma once
+
+#include "toolkit/platform.h"
+
+namespace velbrook {
+
+class DesktopPlatform : public Platform {
+public:
+    int showModal(QDialog *dialog) override;
+    MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
+                          const QString &text, MessageButtons buttons) override;
+    QString openFileName(QWidget *parent, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &filter) override;
+};
+
+// Turns "Name|pattern|Name|pattern" into Qt's "Name (pattern);;Name (pattern)".
+QString qtFileFilter(const QString &filter);
+
+} // namespace velbrook

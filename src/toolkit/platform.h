@@ -1,0 +1,37 @@
+// The services a window asks of the desktop: modal showing, message boxes, file dialogs.
+// The program uses DesktopPlatform; tests put a scripted one in its place.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace velbrook {
+
+enum class MessageKind { Information, Warning, Error, Question };
+
+// The buttons a message box offers, and the one the user pressed.
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Shows the dialog modally and gives back its result (QDialog::Accepted or Rejected).
+    virtual int showModal(QDialog *dialog) = 0;
+
+    virtual MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
+                                  const QString &text, MessageButtons buttons) = 0;
+
+    // Gives the full path of the picked file, or an empty text when the dialog was cancelled.
+    // The filter list is written "Name|pattern|Name|pattern".
+    virtual QString openFileName(QWidget *parent, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
+};
+
+// Shows an error message box with an OK button.
+void showError(Platform &platform, QWidget *parent, const QString &text);
+
+} // namespace velbrook

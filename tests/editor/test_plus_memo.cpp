@@ -1,0 +1,307 @@
+// The page editor control: its operations, line ends and encodings, change events, tag colouring.
+#include "editor/plus_memo.h"
+#include "fetch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velbrook;
+
+class TestPlusMemo : public QObject {
+    Q_OBJECT
+
+    static void setText(TPlusMemo &memo, const QString &text)
+    {
+        memo.LoadFile(text.toUtf8());
+        memo.SetModified(false);
+    }
+
+private slots:
+    void selectionAndCaret()
+    {
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("first\nsécond line\nthird"));
+        QCOMPARE(memo.LineCount(), 3);
+        QCOMPARE(memo.LineText(1), QStringLiteral("sécond line"));
+        QCOMPARE(memo.LineText(3), QString());
+        QCOMPARE(memo.LineText(-1), QString());
+
+        memo.SetCaretLine(1);
+        memo.SetCaretColumn(2); // after "sé": columns count characters, not bytes
+        QCOMPARE(memo.CaretLine(), 1);
+        QCOMPARE(memo.CaretColumn(), 2);
+        memo.SetSelectionLength(4);
+        QCOMPARE(memo.SelectedText(), QStringLiteral("cond"));
+        memo.SetCaretColumn(2);
+        memo.SetSelectionLength(-2);
+        QCOMPARE(memo.SelectedText(), QStringLiteral("sé"));
+
+        memo.SetCaretColumn(99); // clipped to the end of the line
+        QCOMPARE(memo.CaretColumn(), 11);
+        memo.SetCaretLine(99); // past the end: the last line
+        QCOMPARE(memo.CaretLine(), 2);
+        memo.SetSelectionLength(1000); // clipped to the text
+        QCOMPARE(memo.SelectedText(), QStringLiteral("third"));
+        memo.SetCaretLine(0);
+        memo.SetSelectionLength(8);
+        QCOMPARE(memo.SelectedText(), QStringLiteral("first\r\nsé"));
+
+        memo.SelectAll();
+        QCOMPARE(memo.CaretLine(), 2);
+        QCOMPARE(memo.CaretColumn(), 5);
+    }
+
+    void replaceSelection_data()
+    {
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+        QTest::newRow("plain") << "<b>x</b>" << "ab<b>x</b>cd" << 0 << 10;
+        QTest::newRow("CR starts a line") << "1\r2" << "ab1\n2cd" << 1 << 1;
+        QTest::newRow("CR LF is one line end") << "1\r\n2" << "ab1\n2cd" << 1 << 1;
+        QTest::newRow("LF") << "1\n2" << "ab1\n2cd" << 1 << 1;
+        QTest::newRow("CR LF CR is two") << "\r\n\r" << "ab\n\ncd" << 2 << 0;
+    }
+    void replaceSelection()
+    {
+        QFETCH(QString, inserted);
+        QFETCH(QString, expected);
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("abcd"));
+        memo.SetCaretColumn(2);
+        QSignalSpy changes(&memo, &TPlusMemo::Change);
+        memo.ReplaceSelection(inserted);
+        QCOMPARE(memo.text(), expected);
+        QCOMPARE(memo.CaretLine(), fetch<int>("caretLine"));
+        QCOMPARE(memo.CaretColumn(), fetch<int>("caretColumn"));
+        QVERIFY(memo.SelectedText().isEmpty());
+        QVERIFY(memo.Modified());
+        QCOMPARE(changes.count(), 1);
+    }
+
+    void replacingASelectionIsOneChange()
+    {
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("word"));
+        memo.SelectAll();
+        QSignalSpy changes(&memo, &TPlusMemo::Change);
+        memo.ReplaceSelection(QStringLiteral("<b>word</b>"));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(memo.text(), QStringLiteral("<b>word</b>"));
+
+        // Nothing to replace and nothing to insert: no edit at all.
+        memo.SetModified(false);
+        memo.ReplaceSelection(QString());
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(!memo.Modified());
+
+        // Typing over a selection is one change as well.
+        memo.SelectAll();
+        QTest::keyClick(&memo, Qt::Key_Z);
+        QCOMPARE(memo.text(), QStringLiteral("z"));
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void clearAllAndDelete()
+    {
+        TPlusMemo memo;
+        QSignalSpy changes(&memo, &TPlusMemo::Change);
+        memo.ClearAll();
+        QCOMPARE(changes.count(), 0);
+        setText(memo, QStringLiteral("abc"));
+        changes.clear();
+        memo.DeleteSelection(); // nothing selected
+        QCOMPARE(memo.text(), QStringLiteral("abc"));
+        memo.SetSelectionLength(2);
+        memo.DeleteSelection();
+        QCOMPARE(memo.text(), QStringLiteral("c"));
+        memo.ClearAll();
+        QCOMPARE(memo.text(), QString());
+        QCOMPARE(memo.LineCount(), 1);
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void clipboardCarriesTheWholeText()
+    {
+        TPlusMemo memo;
+        const QString big = QString(40000, QLatin1Char('x')) + QStringLiteral("\nend");
+        setText(memo, big);
+        memo.SelectAll();
+        memo.CopySelection();
+        QCOMPARE(QApplication::clipboard()->text(), big);
+        memo.CutSelection();
+        QCOMPARE(memo.text(), QString());
+        memo.PasteClipboard();
+        QCOMPARE(memo.text(), big);
+
+        QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+        memo.ClearAll();
+        memo.PasteClipboard();
+        QCOMPARE(memo.text(), QStringLiteral("a\nb"));
+    }
+
+    void loadAndSaveLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("empty") << QByteArray() << "" << QByteArray();
+        QTest::newRow("LF") << QByteArray("a\nb") << "a\nb" << QByteArray("a\r\nb");
+        QTest::newRow("final CR LF kept once") << QByteArray("a\r\n") << "a\n" << QByteArray("a\r\n");
+        QTest::newRow("mixed") << QByteArray("1\r2\n3\r\n4\n\r5") << "1\n2\n3\n4\n5" << QByteArray("1\r\n2\r\n3\r\n4\r\n5");
+        QTest::newRow("CR CR is two") << QByteArray("1\r\r2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
+        QTest::newRow("LF CR LF is two") << QByteArray("1\n\r\n2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
+        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\n", 4) << QString::fromUtf8("a\0b\n", 4) << QByteArray("a\0b\r\n", 5);
+    }
+    void loadAndSaveLineEnds()
+    {
+        QFETCH(QByteArray, file);
+        TPlusMemo memo;
+        QSignalSpy changes(&memo, &TPlusMemo::Change);
+        memo.LoadFile(file);
+        QCOMPARE(QString::fromUtf8(memo.Bytes()), fetch<QString>("text"));
+        QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), fetch<QByteArray>("saved"));
+        QVERIFY(memo.Modified());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(memo.CaretLine(), 0);
+        QCOMPARE(memo.CaretColumn(), 0);
+    }
+
+    void everyByteSurvivesARoundTrip()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                all.append(char(b));
+        }
+        TPlusMemo memo;
+        memo.LoadFile(all);
+        QCOMPARE(memo.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), all);
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9") << "café" << int(FileEncoding::Kind::Utf8);
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx") << "x" << int(FileEncoding::Kind::Utf8);
+        QTest::newRow("Windows-1252") << QByteArray("\x80 \x93q\x94 caf\xE9") << "€ “q” café" << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("invalid UTF-8") << QByteArray("a\xC3(b") << "aÃ(b" << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("declared KOI8-R")
+            << QByteArray("<meta charset=\"koi8-r\">\xF0\xD2\xC9\xD7\xC5\xD4")
+            << "<meta charset=\"koi8-r\">Привет" << int(FileEncoding::Kind::Named);
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, file);
+        TPlusMemo memo;
+        memo.LoadFile(file);
+        QCOMPARE(memo.text(), fetch<QString>("text"));
+        QCOMPARE(int(memo.Encoding().kind), fetch<int>("kind"));
+        QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), file);
+    }
+
+    void unencodableCharactersAreNeverDroppedSilently()
+    {
+        TPlusMemo memo;
+        memo.LoadFile(QByteArray("caf\xE9 "));
+        memo.SelectAll();
+        memo.ReplaceSelection(QStringLiteral("café Ω€"));
+        QVERIFY(!memo.SaveFile(UnencodableCharacters::Refuse));
+        QCOMPARE(memo.SaveFile(UnencodableCharacters::WriteReferences).value(), QByteArray("caf\xE9 &#937;\x80"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("foundAt"); // -1: not found
+        QTest::newRow("A to Z folded") << "xABCx" << 0 << "abc" << false << false << 1;
+        QTest::newRow("match case") << "xABCx abc" << 0 << "abc" << true << false << 6;
+        QTest::newRow("only before the caret") << "abc x" << 2 << "abc" << false << false << -1;
+        QTest::newRow("not across lines") << "ab\ncd" << 0 << "b\r\nc" << false << false << -1;
+        QTest::newRow("accents compared exactly") << "É é" << 0 << "é" << false << false << 2;
+        QTest::newRow("empty never found") << "abc" << 0 << "" << false << false << -1;
+        QTest::newRow("inside a word") << "concatenate cat" << 0 << "cat" << false << false << 3;
+        QTest::newRow("whole word") << "concatenate cat" << 0 << "cat" << false << true << 12;
+        QTest::newRow("many lower-case starts") << QString(5000, QLatin1Char('a')) + "AB" << 0 << "ab" << false << false << 5000;
+    }
+    void search()
+    {
+        QFETCH(QString, find);
+        QFETCH(int, foundAt);
+        TPlusMemo memo;
+        setText(memo, fetch<QString>("text"));
+        memo.SetCaretColumn(fetch<int>("caret"));
+        const bool found = memo.SearchText(find, true, fetch<bool>("matchCase"), fetch<bool>("wholeWord"));
+        QCOMPARE(found, foundAt >= 0);
+        if (found) {
+            QCOMPARE(memo.SelectedText().toLower(), find.toLower());
+            QCOMPARE(memo.CaretColumn(), foundAt + find.size());
+        } else {
+            QVERIFY(memo.SelectedText().isEmpty());
+        }
+    }
+
+    void searchBackward()
+    {
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("ab ab ab"));
+        memo.SetCaretColumn(7);
+        QVERIFY(memo.SearchText(QStringLiteral("AB"), false, false));
+        QCOMPARE(memo.CaretColumn(), 5);
+        QVERIFY(memo.SearchText(QStringLiteral("ab"), false, false));
+        QCOMPARE(memo.CaretColumn(), 2);
+    }
+
+    void firstLineContaining()
+    {
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("a\n<HEAD>\n</Head>\n</head>"));
+        QCOMPARE(memo.FirstLineContaining(QStringLiteral("</head>")), 2);
+        QCOMPARE(memo.FirstLineContaining(QStringLiteral("<body")), -1);
+    }
+
+    void tagColouring()
+    {
+        TPlusMemo memo;
+        memo.SetPairHighlighting(true);
+        memo.AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1, Qt::white, Qt::blue);
+        memo.resize(400, 300);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        auto styles = [&memo](const QString &text) {
+            memo.SelectAll();
+            memo.ReplaceSelection(text);
+            memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+            QString out;
+            const int length = int(memo.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+            for (int pos = 0; pos < length; ++pos)
+                out += memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos) ? QLatin1Char('T') : QLatin1Char('.');
+            return out;
+        };
+        QCOMPARE(styles(QStringLiteral("a<b>c")), QStringLiteral(".TTT."));
+        QCOMPARE(styles(QStringLiteral("a<b\nc>d")), QStringLiteral(".TTTTT."));
+        QCOMPARE(styles(QStringLiteral("x<y\nzz")), QStringLiteral(".TTTTT"));
+        QCOMPARE(styles(QStringLiteral("a>b<>c")), QStringLiteral("...TT."));
+        QCOMPARE(memo.lexer()->color(1), QColor(Qt::blue));
+        QCOMPARE(memo.lexer()->paper(1), QColor(Qt::white));
+
+        // Styling restarts in the middle: a range that starts inside a tag stays a tag.
+        styles(QStringLiteral("<aaaa>b"));
+        memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 3UL, -1L);
+        QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 4UL), 1L);
+        QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 6UL), 0L);
+    }
+};
+
+QTEST_MAIN(TestPlusMemo)
+#include "test_plus_memo.moc"

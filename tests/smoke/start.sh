@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual X server and waits for its main window.
+set -euo pipefail
+program=$1
+export VELBROOK_SMOKE_LOG=$(mktemp)
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  "$0" & pid=$!
+  for i in $(seq 1 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -q "\"Velbrook 1.1 - Untitled\""; then
+      echo "main window shown"; kill $pid; exit 0
+    fi
+    sleep 0.2
+  done
+  echo "no window \"Velbrook 1.1 - Untitled\" appeared"; xwininfo -root -tree || true; kill $pid; exit 1
+' "$program"

@@ -1,0 +1,36 @@
+// A fresh set of the program's windows over a scripted platform, for one test.
+#pragma once
+
+#include "app/form1.h"
+#include "app/windows.h"
+#include "editor/plus_memo.h"
+#include "scripted_platform.h"
+
+#include <QAction>
+
+namespace velbrook {
+
+struct AppFixture {
+    ScriptedPlatform platform;
+    Windows windows{platform};
+    TForm1 &form = *windows.Form1;
+    TPlusMemo &memo = *form.PlusMemo1;
+
+    // Runs a menu item or tool button as a click would.
+    void trigger(const char *name)
+    {
+        QAction *action = form.action(QString::fromLatin1(name));
+        Q_ASSERT_X(action, "AppFixture::trigger", name);
+        action->trigger();
+    }
+    // Sets the text as if typed, with the caret at the end and the document marked unchanged.
+    void setText(const QString &text)
+    {
+        memo.SelectAll();
+        memo.ReplaceSelection(text);
+        memo.SetModified(false);
+    }
+    QString text() const { return memo.text(); }
+};
+
+} // namespace velbrook

@@ -1,0 +1,73 @@
+#include "scripted_platform.h"
+
+#include <QDialog>
+#include <QTest>
+
+namespace velbrook {
+
+QStringList ScriptedPlatform::messageTexts() const
+{
+    QStringList texts;
+    for (const ShownMessage &m : messages)
+        texts << m.text;
+    return texts;
+}
+
+bool ScriptedPlatform::drained() const
+{
+    if (m_modalScripts.isEmpty() && m_answers.isEmpty() && m_openFiles.isEmpty() && m_saveFiles.isEmpty())
+        return true;
+    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names",
+             m_modalScripts.size(), m_answers.size(), m_openFiles.size(), m_saveFiles.size());
+    return false;
+}
+
+int ScriptedPlatform::showModal(QDialog *dialog)
+{
+    if (m_modalScripts.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("dialog \"%1\" shown with no script").arg(dialog->windowTitle())),
+                     __FILE__, __LINE__);
+        return QDialog::Rejected;
+    }
+    dialog->setResult(0);
+    dialog->show();
+    m_modalScripts.dequeue()(dialog);
+    if (dialog->isVisible()) {
+        QTest::qFail(qPrintable(QStringLiteral("script left dialog \"%1\" open").arg(dialog->windowTitle())),
+                     __FILE__, __LINE__);
+        dialog->reject();
+    }
+    return dialog->result();
+}
+
+MessageAnswer ScriptedPlatform::message(QWidget *, MessageKind kind, const QString &title,
+                                        const QString &text, MessageButtons buttons)
+{
+    messages.append({kind, title, text});
+    if (!m_answers.isEmpty())
+        return m_answers.dequeue();
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    QTest::qFail(qPrintable(QStringLiteral("question \"%1\" asked with no answer queued").arg(text)), __FILE__, __LINE__);
+    return MessageAnswer::Cancel;
+}
+
+QString ScriptedPlatform::openFileName(QWidget *, const QString &)
+{
+    if (m_openFiles.isEmpty()) {
+        QTest::qFail("open dialog shown with no file queued", __FILE__, __LINE__);
+        return QString();
+    }
+    return m_openFiles.dequeue();
+}
+
+QString ScriptedPlatform::saveFileName(QWidget *, const QString &)
+{
+    if (m_saveFiles.isEmpty()) {
+        QTest::qFail("save dialog shown with no file queued", __FILE__, __LINE__);
+        return QString();
+    }
+    return m_saveFiles.dequeue();
+}
+
+} // namespace velbrook

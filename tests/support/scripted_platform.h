@@ -1,0 +1,49 @@
+// A stand-in for the desktop services that tests script: each modal dialog, message box and
+// file dialog takes the next queued answer, and every message shown is recorded.
+#pragma once
+
+#include "toolkit/platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <functional>
+
+namespace velbrook {
+
+class ScriptedPlatform : public Platform {
+public:
+    // Gets the shown dialog (its activation has run), fills controls and presses a button.
+    using ModalScript = std::function<void(QDialog *)>;
+
+    struct ShownMessage {
+        MessageKind kind;
+        QString title;
+        QString text;
+    };
+
+    void queueModal(ModalScript script) { m_modalScripts.enqueue(std::move(script)); }
+    void queueAnswer(MessageAnswer answer) { m_answers.enqueue(answer); }
+    // An empty name stands for a cancelled dialog.
+    void queueOpenFile(const QString &path) { m_openFiles.enqueue(path); }
+    void queueSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
+
+    QList<ShownMessage> messages;
+    QStringList messageTexts() const;
+    // True when every queued answer was used; reports what was left over.
+    bool drained() const;
+
+    int showModal(QDialog *dialog) override;
+    MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
+                          const QString &text, MessageButtons buttons) override;
+    QString openFileName(QWidget *parent, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &filter) override;
+
+private:
+    QQueue<ModalScript> m_modalScripts;
+    QQueue<MessageAnswer> m_answers;
+    QQueue<QString> m_openFiles;
+    QQueue<QString> m_saveFiles;
+};
+
+} // namespace velbrook
