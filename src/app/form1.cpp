@@ -41,7 +41,7 @@ void TForm1::FormCreate()
 {
     CurrentFileName = QString::fromLatin1(kUntitled);
     AppTitle = QStringLiteral("Velbrook 1.1 ");
-    setWindowTitle(AppTitle + QStringLiteral(" - ") + CurrentFileName);
+    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName);
     setWindowIconText(QStringLiteral("Velbrook"));
 
     // Every stretch from "<" through the next ">" is drawn blue on white.
