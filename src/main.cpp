@@ -14,5 +14,6 @@ int main(int argc, char *argv[])
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
     windows.Form1->show();
+    windows.Form1->OfferRecovery();
     return app.exec();
 }

@@ -2,11 +2,16 @@
 // timer; every command is one of its handlers, kept in files by subject (form1_*.cpp).
 #pragma once
 
+#include "app/document_file_io.h"
 #include "toolkit/platform.h"
 
+#include "app/recovery_store.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QString>
 
@@ -55,6 +60,8 @@ public:
 
     PromptResult PromptToSave();
     void StampGenerator();
+    // Offers the unsaved pages that an instance which ended without closing left behind.
+    void OfferRecovery();
 
 public slots:
     // Files (form1_files.cpp)
@@ -97,9 +104,19 @@ private:
     std::optional<QByteArray> EncodeDocument();
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
+    bool ConfirmOverwriteOfChangedFile();
+
+    // Recovery copies (form1_recovery.cpp)
+    void ScheduleRecoveryCopy();
+    void WriteRecoveryCopy();
+    void DiscardRecoveryCopy();
 
     Platform &m_platform;
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
+    std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
+    std::unique_ptr<RecoveryStore> m_recovery;
+    QTimer *m_recoveryTimer = nullptr;
+    QElapsedTimer m_sinceRecoveryCopy;
 };
 
 } // namespace velbrook

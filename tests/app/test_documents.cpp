@@ -232,6 +232,7 @@ private slots:
         app.setText(QStringLiteral("</head>"));
         QFile::remove(path("keep.htm"));
         QDir(m_dir.path()).mkpath(QStringLiteral("keep.htm")); // a folder now stands in its place
+        app.platform.queueAnswer(MessageAnswer::Yes);       // overwrite what another program did
         app.trigger("Save1");
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("keep.htm"));
         QVERIFY(app.memo.Modified()); // the stamp's change counts
