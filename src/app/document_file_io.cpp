@@ -13,10 +13,13 @@ namespace velbrook {
 
 namespace {
 
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
+// Writes, flushes and syncs. A full disk may only show while the buffer is flushed, and a
+// failing sync means the data may not be on disk: both count as a failed write.
+bool writeAll(QFileDevice &file, const QByteArray &bytes, qint64 length = -1)
 {
-    // A full disk may only show while the buffer is flushed, so flush and check before syncing.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+        return false;
+    if (length >= 0 && !file.resize(length))
         return false;
     return ::fdatasync(file.handle()) == 0;
 }
@@ -49,24 +52,19 @@ WriteResult rewriteInPlace(const QString &path, const QByteArray &bytes)
     // The backup lives beside the file until the new content is safely on disk.
     const QFileInfo info(path);
     QTemporaryFile backup(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX~").arg(info.fileName())));
-    QFile original(path);
-    if (!backup.open() || !original.open(QIODevice::ReadOnly))
-        return WriteResult::CannotCreate;
-    if (!writeAll(backup, original.readAll()) || original.error() != QFileDevice::NoError)
-        return WriteResult::CannotCreate;
-    original.close();
-
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!backup.open() || !file.open(QIODevice::ReadWrite))
         return WriteResult::CannotCreate;
-    if (writeAll(file, bytes))
-        return WriteResult::Written;
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError || !writeAll(backup, old))
+        return WriteResult::CannotCreate;
 
-    // Put the old content back; if even that fails, keep the backup for the user.
-    backup.seek(0);
-    file.close();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeAll(file, backup.readAll()))
-        backup.setAutoRemove(false);
+    // Overwrite from the start and cut to length afterwards: the old blocks are reused, so
+    // putting the old content back after a failure needs no new space.
+    if (file.seek(0) && writeAll(file, bytes, bytes.size()))
+        return WriteResult::Written;
+    if (!file.seek(0) || !writeAll(file, old, old.size()))
+        backup.setAutoRemove(false); // the backup is now the only whole copy
     return WriteResult::WriteFailed;
 }
 

@@ -62,6 +62,8 @@ public:
     void StampGenerator();
     // Offers the unsaved pages that an instance which ended without closing left behind.
     void OfferRecovery();
+    // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
+    void WriteRecoveryCopy();
 
 public slots:
     // Files (form1_files.cpp)
@@ -108,7 +110,6 @@ private:
 
     // Recovery copies (form1_recovery.cpp)
     void ScheduleRecoveryCopy();
-    void WriteRecoveryCopy();
     void DiscardRecoveryCopy();
 
     Platform &m_platform;
