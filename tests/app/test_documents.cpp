@@ -2,6 +2,7 @@
 // question, the generator stamp, file errors and encodings.
 #include "app_fixture.h"
 #include "fetch.h"
+#include "test_files.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -13,19 +14,6 @@
 using namespace velbrook;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QString kStamp = QStringLiteral("<meta name=generator content=\"Velbrook 1.1 \">");
 

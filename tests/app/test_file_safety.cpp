@@ -4,6 +4,7 @@
 #include "app/recovery_store.h"
 #include "app_fixture.h"
 #include "fetch.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,18 +80,6 @@ extern "C" int fdatasync(int fd)
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList entries(const QString &folder)
 {
