@@ -80,7 +80,6 @@ extern "C" int fdatasync(int fd)
 
 namespace {
 
-
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
