@@ -2,6 +2,10 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "markup/colour_picker.h"
+#include "markup/font_dialog.h"
+#include "markup/list_dialog.h"
+#include "markup/special_characters.h"
 
 namespace velbrook {
 
@@ -11,6 +15,14 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     // Dialogs read the main window's values while they are created, so they come after it.
     Form2 = new TForm2(Form1->AppTitle, Form1);
     Form1->Form2 = Form2;
+    Form5 = new TForm5(Form1);
+    Form1->Form5 = Form5;
+    Form6 = new TForm6(Form1);
+    Form1->Form6 = Form6;
+    Form10 = new TForm10(Form1);
+    Form1->Form10 = Form10;
+    Form11 = new TForm11(platform, Form6, Form1);
+    Form1->Form11 = Form11;
 }
 
 Windows::~Windows() = default;
