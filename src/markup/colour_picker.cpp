@@ -40,6 +40,8 @@ QScrollBar *componentBar(const char *name, QWidget *parent)
     bar->setValue(255);
     bar->setMinimumWidth(200);
     bar->setFocusPolicy(Qt::StrongFocus);
+    // Qt's scroll bars step the other way round by default; a colour bar grows to the right.
+    bar->setInvertedControls(false);
     return bar;
 }
 
