@@ -12,7 +12,8 @@ namespace velbrook {
 Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(platform))
 {
     Form1 = m_mainWindow.get();
-    // Dialogs read the main window's values while they are created, so they come after it.
+    // Dialogs read the main window's values while they are created, so they come after it, in
+    // the program's fixed order: TForm2 to TForm15, then TForm17.
     Form2 = new TForm2(Form1->AppTitle, Form1);
     Form1->Form2 = Form2;
     Form5 = new TForm5(Form1);
