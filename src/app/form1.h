@@ -24,6 +24,10 @@ class QToolBar;
 namespace velbrook {
 
 class TForm2;
+class TForm5;
+class TForm6;
+class TForm10;
+class TForm11;
 class TPlusMemo;
 struct SimpleTag;
 
@@ -54,6 +58,10 @@ public:
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
+    TForm5 *Form5 = nullptr;
+    TForm6 *Form6 = nullptr;
+    TForm10 *Form10 = nullptr;
+    TForm11 *Form11 = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
@@ -87,6 +95,14 @@ public slots:
 
     // Fixed markup around or after the selection (form1_markup.cpp)
     void SimpleTagClick(const SimpleTag &tag);
+    // Prompted tags and the markup dialogs (form1_markup.cpp)
+    void Anchor1Click();
+    void Addstyledlistitem1Click();
+    void Color1Click();
+    void Addlist1Click();
+    void Specialcharacter1Click();
+    void Font1Click();
+    void SetBasefont1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
