@@ -123,12 +123,12 @@ std::vector<MenuEntry> menuTree()
         {1, "Addcell1", "Add &cell...", {}},
         {1, "N9", "-", {}},
         {1, "Specialcharacter1", "Special character...", ctrl(Qt::Key_W), &F::Specialcharacter1Click},
-        {1, "SpacerN1", "Spacer (N) ...", {}},
+        {1, "SpacerN1", "Spacer (N) ...", {}, &F::SpacerN1Click},
         {1, "Color1", "Color...", {}, &F::Color1Click},
 
         {0, "Add1", "Add &Links", {}},
         {1, "Hyperlink1", "&Hyperlink ...", {}},
-        {1, "Image1", "&Image ...", {}},
+        {1, "Image1", "&Image ...", {}, &F::Image1Click},
         {1, "Anchor1", "&Anchor ...", {}, &F::Anchor1Click},
 
         {0, "Textstyles1", "Text &styles", {}},

@@ -24,6 +24,7 @@ class QToolBar;
 namespace velbrook {
 
 class TForm2;
+class TForm4;
 class TForm5;
 class TForm6;
 class TForm10;
@@ -58,6 +59,7 @@ public:
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
+    TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm10 *Form10 = nullptr;
@@ -103,6 +105,10 @@ public slots:
     void Specialcharacter1Click();
     void Font1Click();
     void SetBasefont1Click();
+
+    // Element dialogs (form1_elements.cpp)
+    void Image1Click();
+    void SpacerN1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "dialogs/image_dialog.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
 #include "markup/list_dialog.h"
@@ -16,6 +17,10 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     // the program's fixed order: TForm2 to TForm15, then TForm17.
     Form2 = new TForm2(Form1->AppTitle, Form1);
     Form1->Form2 = Form2;
+    Form4 = new TForm4(platform, Form1);
+    // Local images are referenced from the folder of the page being edited.
+    Form4->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form1->Form4 = Form4;
     Form5 = new TForm5(Form1);
     Form1->Form5 = Form5;
     Form6 = new TForm6(Form1);

@@ -10,6 +10,7 @@ namespace velbrook {
 
 class TForm1;
 class TForm2;
+class TForm4;
 class TForm5;
 class TForm6;
 class TForm10;
@@ -24,6 +25,7 @@ public:
 
     TForm1 *Form1 = nullptr; // the main window, created first; it owns the dialogs below
     TForm2 *Form2 = nullptr;
+    TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm10 *Form10 = nullptr;

@@ -1,0 +1,118 @@
+// TForm4: the image dialog. In image mode it composes an image tag, in spacer mode a spacer tag;
+// the "Spacer (N)" check box switches between them. The mode and the five numbers outlast each
+// showing; the texts are emptied at every showing and every switch. Other dialogs use it as their
+// image picker (image_picker.h). It never touches the editor.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velbrook {
+
+class Platform;
+class RadioGroup;
+class SpinEdit;
+
+// What OK reads in image mode. The texts go into the tag exactly as typed.
+struct ImageChoice {
+    QString image;
+    QString lowResImage;
+    QString alternativeText;
+    QString alignment;
+    int border = 0;
+    int height = 0;
+    int width = 0;
+    int horizontalSpace = 0;
+    int verticalSpace = 0;
+};
+
+// What OK reads in spacer mode.
+struct SpacerChoice {
+    QString alignment;
+    QString type;
+    int size = 0;
+    int height = 0;
+    int width = 0;
+    bool percents = false; // height and width in percent of the window, else in pixels
+};
+
+// "<img src=...>": the border is always written, the other numbers only above 0.
+QString buildImageTag(const ImageChoice &choice);
+// "<spacer ...>": every number only above 0.
+QString buildSpacerTag(const SpacerChoice &choice);
+
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4(Platform &platform, QWidget *parent = nullptr);
+
+    static constexpr const char *kImageCaption = "Add Image";
+    static constexpr const char *kSpacerCaption = "Spacer (N)";
+    static constexpr const char *kImageFilter = "Graphic files|*.gif;*.jpg";
+    static constexpr const char *kNoImageMessage = "You must enter an image filename or URL";
+
+    // The finished tag of an OK in this showing; emptied at each showing and each switch of mode.
+    QString ImageTag;
+    // The full path of the page being edited, asked when a local image is picked; a path without
+    // a folder (the "Untitled" of a page never saved) means the page has none.
+    std::function<QString()> DocumentPath = [] { return QString(); };
+
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *Alignment = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLabel *Label4 = nullptr;
+    SpinEdit *SpinEdit2 = nullptr;
+    RadioGroup *RadioGroup1 = nullptr;
+    QLabel *Label5 = nullptr;
+    SpinEdit *SpinEdit3 = nullptr;
+    QLabel *Label6 = nullptr;
+    SpinEdit *SpinEdit4 = nullptr;
+    QLabel *Label3 = nullptr;
+    SpinEdit *SpinEdit1 = nullptr;
+    QLabel *Label7 = nullptr;
+    SpinEdit *SpinEdit5 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QLabel *Label9 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+    bool SpacerMode() const;
+    // Shows this caption in place of the mode's one at the next showing only. The hyperlink
+    // dialog opens the dialog this way as "Image as hyperlink" and takes the whole ImageTag.
+    void SetCaptionForNextShowing(const QString &caption);
+
+public slots:
+    void FormActivate();
+    // Applies the mode of the check box; also runs at each showing.
+    void CheckBox1Click();
+    void Button1Click();
+    void Button4Click();
+    void Button2Click();
+    void Button3Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void PickLocalImageInto(QLineEdit *field);
+
+    Platform &m_platform;
+    QString m_nextCaption;
+};
+
+} // namespace velbrook

@@ -1,0 +1,19 @@
+#include "dialogs/image_picker.h"
+
+#include "dialogs/image_dialog.h"
+#include "toolkit/platform.h"
+
+#include <QLineEdit>
+
+namespace velbrook {
+
+bool PickImageInto(Platform &platform, TForm4 *dialog, QLineEdit *field)
+{
+    platform.showModal(dialog);
+    if (dialog->ImageTag.isEmpty())
+        return false;
+    field->setText(dialog->Edit1->text());
+    return true;
+}
+
+} // namespace velbrook

@@ -1,0 +1,448 @@
+// The image dialog in its two modes: the tags of "&Image ..." and "Spacer (N) ...", what each
+// showing and each switch of mode empties and what outlasts them, the required image, Cancel and
+// the close box, local images, the image picker and the one-time caption of the hyperlink dialog.
+#include "app_fixture.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/image_picker.h"
+#include "fetch.h"
+#include "toolkit/radio_group.h"
+#include "toolkit/spin_edit.h"
+#include "widget_input.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+TForm4 *imageDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm4 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+QString caption(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return QString(label->text()).remove(QLatin1Char('&'));
+    return QString(qobject_cast<const QAbstractButton *>(widget)->text()).remove(QLatin1Char('&'));
+}
+
+// Chooses the text from the list when it is there, else types it.
+void setComboText(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(text);
+}
+
+// The five numbers in the order border (or size), height, width, horizontal, vertical space.
+void setNumbers(TForm4 *form, const QStringList &numbers)
+{
+    SpinEdit *const spins[] = {form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4, form->SpinEdit5};
+    for (int n = 0; n < numbers.size(); ++n)
+        setSpinText(spins[n], numbers[n]);
+}
+
+QStringList numbers(const TForm4 *form)
+{
+    return {form->SpinEdit1->text(), form->SpinEdit2->text(), form->SpinEdit3->text(), form->SpinEdit4->text(),
+            form->SpinEdit5->text()};
+}
+
+QStringList texts(const TForm4 *form)
+{
+    return {form->Edit1->text(), form->Edit3->text(), form->Edit2->text(), form->ComboBox1->currentText(),
+            form->ComboBox2->currentText()};
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList result;
+    for (int n = 0; n < box->count(); ++n)
+        result << box->itemText(n);
+    return result;
+}
+
+// Runs a command whose showing is answered by the script, from a page holding "Hello", all selected.
+void runOnHello(AppFixture &app, const char *command, ScriptedPlatform::ModalScript script)
+{
+    app.setText(QStringLiteral("Hello"));
+    app.memo.SelectAll();
+    app.platform.queueModal(std::move(script));
+    app.trigger(command);
+}
+
+// Leaves the dialog in image or spacer mode, as a cancelled command does.
+void leaveInMode(AppFixture &app, bool spacer)
+{
+    app.platform.queueModal([](QDialog *d) { imageDialog(d)->Button3->click(); });
+    app.trigger(spacer ? "SpacerN1" : "Image1");
+}
+
+} // namespace
+
+class TestImageDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tags_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("fields"); // image, low res image, alternative text, alignment, type
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<bool>("percents");
+        QTest::addColumn<QString>("expected");
+        const QStringList zeros{"0", "0", "0", "0", "0"};
+        QTest::newRow("image") << "Image1" << QStringList{"logo.gif", "", "Our logo", "left", ""}
+                               << QStringList{"0", "40", "120", "0", "0"} << false
+                               << "Hello<img src=logo.gif alt=\"Our logo\" align=\"left\" border=0 height=40 width=120>";
+        QTest::newRow("image from the tool bar, image field only")
+            << "ToolButton14" << QStringList{"a.gif", "", "", "", ""} << zeros << false << "Hello<img src=a.gif border=0>";
+        QTest::newRow("negative border written, other negatives left out")
+            << "Image1" << QStringList{"a.gif", "", "", "", ""} << QStringList{"-1", "-5", "-5", "-2", "-3"} << false
+            << "Hello<img src=a.gif border=-1>";
+        QTest::newRow("numbers that are no whole numbers count as 0")
+            << "Image1" << QStringList{"a.gif", "", "", "", ""} << QStringList{"", "-", "+", "", "-"} << false
+            << "Hello<img src=a.gif border=0>";
+        QTest::newRow("every attribute, texts as typed")
+            << "Image1" << QStringList{"pics/a b.gif", "low.gif", "say \"hi\"", "center", ""}
+            << QStringList{"2", "10", "20", "3", "4"} << false
+            << "Hello<img src=pics/a b.gif lowsrc=low.gif alt=\"say \"hi\"\" align=\"center\" border=2 height=10 "
+               "width=20 hspace=3 vspace=4>";
+        QTest::newRow("spacer in percents") << "SpacerN1" << QStringList{"", "", "", "", "block"}
+                                            << QStringList{"0", "10", "50", "0", "0"} << true
+                                            << "Hello<spacer type=block height=\"10%\" width=\"50%\">";
+        QTest::newRow("spacer in pixels, every attribute")
+            << "SpacerN1" << QStringList{"", "", "", "left", "horizontal"} << QStringList{"5", "10", "50", "7", "8"}
+            << false << "Hello<spacer align=left type=horizontal size=5 height=10 width=50>";
+        QTest::newRow("spacer with typed texts") << "SpacerN1" << QStringList{"", "", "", "centre", "diagonal"} << zeros
+                                                 << false << "Hello<spacer align=centre type=diagonal>";
+        QTest::newRow("spacer needs nothing") << "SpacerN1" << QStringList{"", "", "", "", ""} << zeros << false
+                                              << "Hello<spacer>";
+        QTest::newRow("spacer leaves negatives out") << "SpacerN1" << QStringList{"", "", "", "", ""}
+                                                     << QStringList{"-1", "-1", "-1", "0", "0"} << true << "Hello<spacer>";
+    }
+    void tags()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        AppFixture app;
+        runOnHello(app, qPrintable(command), [](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            const QStringList fields = fetch<QStringList>("fields");
+            QLineEdit *const edits[] = {form->Edit1, form->Edit3, form->Edit2};
+            for (int n = 0; n < 3; ++n) {
+                if (!fields[n].isEmpty())
+                    edits[n]->setText(fields[n]);
+            }
+            setComboText(form->ComboBox1, fields[3]);
+            setComboText(form->ComboBox2, fields[4]);
+            setNumbers(form, fetch<QStringList>("numbers"));
+            if (fetch<bool>("percents"))
+                form->RadioGroup1->item(1)->click();
+            form->Button2->click();
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), expected);
+        QVERIFY(app.memo.Modified());
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("spacer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sizeLabel");
+        QTest::newRow("image") << "Image1" << false << "Add Image" << "Border";
+        QTest::newRow("spacer") << "SpacerN1" << true << "Spacer (N)" << "Size";
+    }
+    void modes()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, spacer);
+        AppFixture app;
+        // Each command finds the dialog left in the other mode.
+        leaveInMode(app, !spacer);
+        app.platform.queueModal([&](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QCOMPARE(form->windowTitle(), fetch<QString>("title"));
+            QCOMPARE(form->CheckBox1->isChecked(), spacer);
+            QCOMPARE(caption(form->Label3), fetch<QString>("sizeLabel"));
+            for (QWidget *w : std::initializer_list<QWidget *>{form->Edit1, form->Edit2, form->Edit3, form->Button1,
+                                                               form->Button4, form->Label1, form->Label2, form->Label6,
+                                                               form->Label7, form->Label8, form->SpinEdit4, form->SpinEdit5})
+                QVERIFY2(w->isEnabled() == !spacer, qPrintable(w->objectName()));
+            for (QWidget *w : std::initializer_list<QWidget *>{form->Label9, form->ComboBox2, form->RadioGroup1})
+                QVERIFY2(w->isEnabled() == spacer, qPrintable(w->objectName()));
+            for (QWidget *w : std::initializer_list<QWidget *>{form->ComboBox1, form->SpinEdit1, form->SpinEdit2,
+                                                               form->SpinEdit3, form->CheckBox1})
+                QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+            if (spacer)
+                QCOMPARE(form->RadioGroup1->itemIndex(), 0);
+            QCOMPARE(items(form->ComboBox1), (QStringList{"absbottom", "absmiddle", "baseline", "bottom", "left",
+                                                          "middle", "right", "texttop", "top"}));
+            QCOMPARE(items(form->ComboBox2), (QStringList{"horizontal", "vertical", "block"}));
+            QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
+            form->Button3->click();
+        });
+        app.trigger(qPrintable(command));
+        QVERIFY(app.platform.drained());
+    }
+
+    void numbersAndModeOutlastTheShowing()
+    {
+        AppFixture app;
+        TForm4 &dialog = *app.form.Form4;
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QCOMPARE(numbers(form), (QStringList{"0", "0", "0", "0", "0"}));
+            form->Edit1->setText(QStringLiteral("a.gif"));
+            form->Edit2->setText(QStringLiteral("A"));
+            setComboText(form->ComboBox1, QStringLiteral("top"));
+            setNumbers(form, {"2", "7", "0", "3", "4"});
+            form->Button2->click();
+        });
+        app.trigger("Image1");
+        QCOMPARE(dialog.ImageTag, QStringLiteral("<img src=a.gif alt=\"A\" align=\"top\" border=2 height=7 hspace=3 vspace=4>"));
+
+        // The border is the spacer's size; the texts and the last tag are gone.
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QCOMPARE(form->ImageTag, QString());
+            QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
+            QCOMPARE(numbers(form), (QStringList{"2", "7", "0", "3", "4"}));
+            form->RadioGroup1->item(1)->click();
+            form->Button2->click();
+        });
+        app.trigger("SpacerN1");
+        QCOMPARE(dialog.ImageTag, QStringLiteral("<spacer size=2 height=\"7%\">"));
+
+        // The spacer mode outlasts the showing, and each new spacer showing starts in pixels.
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QVERIFY(form->CheckBox1->isChecked());
+            QCOMPARE(form->RadioGroup1->itemIndex(), 0);
+            form->RadioGroup1->item(1)->click();
+            form->Button3->click();
+        });
+        QLineEdit field;
+        QVERIFY(!PickImageInto(app.platform, &dialog, &field));
+
+        // Image mode leaves "Percents" chosen, and writes bare numbers all the same.
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QCOMPARE(form->RadioGroup1->itemIndex(), 1);
+            QCOMPARE(numbers(form), (QStringList{"2", "7", "0", "3", "4"}));
+            form->Edit1->setText(QStringLiteral("b.gif"));
+            setSpinText(form->SpinEdit3, QStringLiteral("9"));
+            form->Button2->click();
+        });
+        app.trigger("Image1");
+        QCOMPARE(dialog.ImageTag, QStringLiteral("<img src=b.gif border=2 height=7 width=9 hspace=3 vspace=4>"));
+        QVERIFY(app.platform.drained());
+    }
+
+    void eachSwitchEmptiesTheTexts()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            form->Edit1->setText(QStringLiteral("a.gif"));
+            form->Edit3->setText(QStringLiteral("low.gif"));
+            form->Edit2->setText(QStringLiteral("A"));
+            setComboText(form->ComboBox1, QStringLiteral("left"));
+            setNumbers(form, {"1", "2", "3", "4", "5"});
+            form->CheckBox1->click();
+            QCOMPARE(form->windowTitle(), QStringLiteral("Spacer (N)"));
+            QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
+            QCOMPARE(numbers(form), (QStringList{"1", "2", "3", "4", "5"}));
+
+            setComboText(form->ComboBox1, QStringLiteral("right"));
+            setComboText(form->ComboBox2, QStringLiteral("block"));
+            form->RadioGroup1->item(1)->click();
+            form->CheckBox1->click();
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add Image"));
+            QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
+            QCOMPARE(form->RadioGroup1->itemIndex(), 1);
+            form->CheckBox1->click();
+            QCOMPARE(form->RadioGroup1->itemIndex(), 0);
+            form->Button2->click();
+        });
+        app.trigger("Image1");
+        QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<spacer size=1 height=2 width=3>"));
+        QVERIFY(app.platform.drained());
+    }
+
+    void imageIsRequired()
+    {
+        AppFixture app;
+        runOnHello(app, "Image1", [&](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            form->Edit2->setText(QStringLiteral("A"));
+            setSpinText(form->SpinEdit1, QStringLiteral("3"));
+            form->Button2->click();
+            QCOMPARE(app.platform.messageTexts(), QStringList{"You must enter an image filename or URL"});
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->ImageTag, QString());
+            QCOMPARE(form->Edit2->text(), QStringLiteral("A"));
+            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("3"));
+            form->Edit1->setText(QStringLiteral("a.gif"));
+            form->Button2->click();
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.platform.messages.size(), 1);
+        QCOMPARE(app.text(), QStringLiteral("Hello<img src=a.gif alt=\"A\" border=3>"));
+    }
+
+    void nothingInserted_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("image, Cancel") << "Image1" << false;
+        QTest::newRow("image, close box") << "Image1" << true;
+        QTest::newRow("spacer, Cancel") << "SpacerN1" << false;
+        QTest::newRow("spacer, close box") << "SpacerN1" << true;
+    }
+    void nothingInserted()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, closeBox);
+        AppFixture app;
+        runOnHello(app, qPrintable(command), [&](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            form->Edit1->setText(QStringLiteral("a.gif"));
+            setComboText(form->ComboBox1, QStringLiteral("left"));
+            if (closeBox)
+                form->close();
+            else
+                form->Button3->click();
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.form.Form4->ImageTag, QString());
+        QCOMPARE(app.text(), QStringLiteral("Hello"));
+        QVERIFY(!app.memo.Modified());
+    }
+
+    void localImage_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picked"); // empty: the file dialog is cancelled
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("lowRes");
+        QTest::newRow("untitled page: bare name, case kept") << "Untitled" << "Button1" << "/home/ann/Pics/Logo.GIF"
+                                                             << "Logo.GIF" << "typed.gif";
+        QTest::newRow("low res image beside the page") << "/site/index.htm" << "Button4" << "/site/small.gif"
+                                                       << "typed.gif" << "small.gif";
+        QTest::newRow("image below the page's folder") << "/site/index.htm" << "Button1" << "/site/img/Logo.GIF"
+                                                       << "img/Logo.GIF" << "typed.gif";
+        QTest::newRow("cancelled file dialog") << "/site/index.htm" << "Button1" << "" << "typed.gif" << "typed.gif";
+    }
+    void localImage()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, picked);
+        AppFixture app;
+        app.form.CurrentFileName = document;
+        app.platform.queueOpenFile(picked);
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            form->Edit1->setText(QStringLiteral("typed.gif"));
+            form->Edit3->setText(QStringLiteral("typed.gif"));
+            form->findChild<QPushButton *>(fetch<QString>("button"))->click();
+            QCOMPARE(form->Edit1->text(), fetch<QString>("image"));
+            QCOMPARE(form->Edit3->text(), fetch<QString>("lowRes"));
+            form->Button2->click();
+        });
+        app.trigger("Image1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<img src=%1 lowsrc=%2 border=0>")
+                                               .arg(fetch<QString>("image"), fetch<QString>("lowRes")));
+    }
+
+    void picker_data()
+    {
+        QTest::addColumn<bool>("spacer"); // the mode the dialog was left in
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("image mode, OK: the image name") << false << true << "pic.gif";
+        QTest::newRow("image mode, Cancel: field kept") << false << false << "old.gif";
+        QTest::newRow("spacer mode, OK: field emptied") << true << true << "";
+        QTest::newRow("spacer mode, Cancel: field kept") << true << false << "old.gif";
+    }
+    void picker()
+    {
+        QFETCH(bool, spacer);
+        QFETCH(bool, accept);
+        AppFixture app;
+        leaveInMode(app, spacer);
+        app.platform.queueModal([&](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QCOMPARE(form->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
+            QCOMPARE(form->Edit1->isEnabled(), !spacer);
+            if (!spacer)
+                form->Edit1->setText(QStringLiteral("pic.gif"));
+            setSpinText(form->SpinEdit1, QStringLiteral("1"));
+            (accept ? form->Button2 : form->Button3)->click();
+        });
+        QLineEdit field(QStringLiteral("old.gif"));
+        QCOMPARE(PickImageInto(app.platform, app.form.Form4, &field), accept);
+        QVERIFY(app.platform.drained());
+        QCOMPARE(field.text(), fetch<QString>("field"));
+        QCOMPARE(app.form.Form4->SpacerMode(), spacer);
+    }
+
+    void captionForOneShowing_data()
+    {
+        QTest::addColumn<bool>("spacer");
+        QTest::newRow("image mode") << false;
+        QTest::newRow("spacer mode") << true;
+    }
+    void captionForOneShowing()
+    {
+        QFETCH(bool, spacer);
+        const QString modeCaption = spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image");
+        const QString otherCaption = spacer ? QStringLiteral("Add Image") : QStringLiteral("Spacer (N)");
+        AppFixture app;
+        TForm4 &dialog = *app.form.Form4;
+        leaveInMode(app, spacer);
+
+        dialog.SetCaptionForNextShowing(QStringLiteral("Image as hyperlink"));
+        app.platform.queueModal([&](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Image as hyperlink"));
+            QCOMPARE(form->SpacerMode(), spacer);
+            // A switch shows the mode's own caption again.
+            form->CheckBox1->click();
+            QCOMPARE(form->windowTitle(), otherCaption);
+            form->CheckBox1->click();
+            QCOMPARE(form->windowTitle(), modeCaption);
+            if (!spacer)
+                form->Edit1->setText(QStringLiteral("a.gif"));
+            form->Button2->click();
+        });
+        app.platform.showModal(&dialog);
+        QCOMPARE(dialog.ImageTag, spacer ? QStringLiteral("<spacer>") : QStringLiteral("<img src=a.gif border=0>"));
+
+        // Only that one showing.
+        app.platform.queueModal([&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), modeCaption);
+            imageDialog(d)->Button3->click();
+        });
+        app.platform.showModal(&dialog);
+        QVERIFY(app.platform.drained());
+    }
+};
+
+QTEST_MAIN(TestImageDialog)
+#include "test_image_dialog.moc"
