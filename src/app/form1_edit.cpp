@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
 
 namespace velbrook {
 
@@ -93,8 +94,10 @@ void TForm1::followClipboard()
 
 void TForm1::ClipboardChanged()
 {
-    // Asked once per change of the clipboard rather than at every tick of the timer.
-    m_clipboardHasText = !QApplication::clipboard()->text().isEmpty();
+    // Asked once per change of the clipboard rather than at every tick of the timer, and only
+    // for the formats it offers: the text itself may be large and come from another program.
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    m_clipboardHasText = data && data->hasText();
     Paste1->setEnabled(m_clipboardHasText);
     ToolButton7->setEnabled(m_clipboardHasText);
 }
