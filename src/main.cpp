@@ -10,9 +10,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velbrook"));
+    QApplication::setDesktopFileName(QStringLiteral("org.velbrook.Velbrook"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velbrook.svg")));
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
     windows.Form1->show();
+    windows.Form1->OfferRecovery();
     return app.exec();
 }

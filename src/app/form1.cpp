@@ -38,6 +38,11 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
+    m_recovery = std::make_unique<RecoveryStore>();
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
+
     FormCreate();
 }
 
@@ -45,7 +50,7 @@ void TForm1::FormCreate()
 {
     CurrentFileName = QString::fromLatin1(kUntitled);
     AppTitle = QStringLiteral("Velbrook 1.1 ");
-    setWindowTitle(AppTitle + QStringLiteral(" - ") + CurrentFileName);
+    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName);
     setWindowIconText(QStringLiteral("Velbrook"));
 
     // Every stretch from "<" through the next ">" is drawn blue on white.
@@ -111,9 +116,9 @@ std::vector<MenuEntry> menuTree()
         {1, "Centerelements1", "&Center elements", {}},
         {1, "Horizontalline1", "&Horizontal line...", {}},
         {1, "N7", "-", {}},
-        {1, "Addlist1", "Add &list...", {}},
+        {1, "Addlist1", "Add &list...", {}, &F::Addlist1Click},
         {1, "Addlistitem1", "Add list &item", ctrl(Qt::Key_L)},
-        {1, "Addstyledlistitem1", "Add styled list item ...", {}},
+        {1, "Addstyledlistitem1", "Add styled list item ...", {}, &F::Addstyledlistitem1Click},
         {1, "Adddefinition1", "Add &definition", {}},
         {1, "N8", "-", {}},
         {1, "Addtable1", "Add &table...", {}},
@@ -121,14 +126,14 @@ std::vector<MenuEntry> menuTree()
         {1, "Addrow1", "Add &row...", {}},
         {1, "Addcell1", "Add &cell...", {}},
         {1, "N9", "-", {}},
-        {1, "Specialcharacter1", "Special character...", ctrl(Qt::Key_W)},
+        {1, "Specialcharacter1", "Special character...", ctrl(Qt::Key_W), &F::Specialcharacter1Click},
         {1, "SpacerN1", "Spacer (N) ...", {}},
-        {1, "Color1", "Color...", {}},
+        {1, "Color1", "Color...", {}, &F::Color1Click},
 
         {0, "Add1", "Add &Links", {}},
         {1, "Hyperlink1", "&Hyperlink ...", {}},
         {1, "Image1", "&Image ...", {}},
-        {1, "Anchor1", "&Anchor ...", {}},
+        {1, "Anchor1", "&Anchor ...", {}, &F::Anchor1Click},
 
         {0, "Textstyles1", "Text &styles", {}},
         {1, "Bold1", "&Bold", ctrl(Qt::Key_B)},
@@ -142,8 +147,8 @@ std::vector<MenuEntry> menuTree()
         {2, "N51", "&5", ctrl(Qt::Key_F5)},
         {2, "N10", "&6", ctrl(Qt::Key_F6)},
         {1, "Fonts1", "&Fonts", {}},
-        {2, "SetBasefont1", "Set B&asefont...", {}},
-        {2, "Font1", "&Font...", {}},
+        {2, "SetBasefont1", "Set B&asefont...", {}, &F::SetBasefont1Click},
+        {2, "Font1", "&Font...", {}, &F::Font1Click},
         {2, "Bigger1", "&Bigger", {}},
         {2, "Smaller1", "&Smaller", {}},
         {1, "N5", "-", {}},

@@ -2,11 +2,16 @@
 // timer; every command is one of its handlers, kept in files by subject (form1_*.cpp).
 #pragma once
 
+#include "app/document_file_io.h"
 #include "toolkit/platform.h"
 
+#include "app/recovery_store.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -21,6 +26,10 @@ namespace velbrook {
 
 class FindReplaceDialog;
 class TForm2;
+class TForm5;
+class TForm6;
+class TForm10;
+class TForm11;
 class TPlusMemo;
 struct SimpleTag;
 
@@ -56,12 +65,20 @@ public:
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
+    TForm5 *Form5 = nullptr;
+    TForm6 *Form6 = nullptr;
+    TForm10 *Form10 = nullptr;
+    TForm11 *Form11 = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
 
     PromptResult PromptToSave();
     void StampGenerator();
+    // Offers the unsaved pages that an instance which ended without closing left behind.
+    void OfferRecovery();
+    // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
+    void WriteRecoveryCopy();
 
 public slots:
     // Files (form1_files.cpp)
@@ -95,6 +112,14 @@ public slots:
 
     // Fixed markup around or after the selection (form1_markup.cpp)
     void SimpleTagClick(const SimpleTag &tag);
+    // Prompted tags and the markup dialogs (form1_markup.cpp)
+    void Anchor1Click();
+    void Addstyledlistitem1Click();
+    void Color1Click();
+    void Addlist1Click();
+    void Specialcharacter1Click();
+    void Font1Click();
+    void SetBasefont1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,10 +141,19 @@ private:
     std::optional<QByteArray> EncodeDocument();
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
+    bool ConfirmOverwriteOfChangedFile();
+
+    // Recovery copies (form1_recovery.cpp)
+    void ScheduleRecoveryCopy();
+    void DiscardRecoveryCopy();
 
     Platform &m_platform;
     bool m_clipboardHasText = false; // kept up to date by the clipboard's change signal
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
+    std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
+    std::unique_ptr<RecoveryStore> m_recovery;
+    QTimer *m_recoveryTimer = nullptr;
+    QElapsedTimer m_sinceRecoveryCopy;
 };
 
 } // namespace velbrook

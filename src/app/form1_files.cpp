@@ -64,14 +64,24 @@ void TForm1::Open1Click()
     const QString path = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
     if (!path.isEmpty()) {
         FollowPickedFolder(path);
-        const std::optional<QByteArray> bytes = readDocumentFile(path);
-        if (!bytes) {
+        QByteArray bytes;
+        switch (readDocumentFile(path, bytes)) {
+        case ReadResult::CannotOpen:
             showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
             return;
+        case ReadResult::TooLarge:
+            showError(m_platform, this, QStringLiteral("Cannot open file %1\nIt is larger than %2 MB.")
+                                            .arg(path).arg(kLargestDocument / (1024 * 1024)));
+            return;
+        case ReadResult::Read:
+            break;
         }
-        PlusMemo1->LoadFile(*bytes);
+        PlusMemo1->LoadFile(bytes);
+        m_fileOnDisk = fingerprintOf(bytes);
+        bytes.clear();
         CurrentFileName = path;
         PlusMemo1->SetModified(false);
+        DiscardRecoveryCopy();
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
@@ -91,7 +101,7 @@ bool TForm1::SaveDocument()
 {
     if (CurrentFileName == QLatin1String(kUntitled))
         return SaveDocumentAs();
-    if (!WriteDocument(CurrentFileName))
+    if (!ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
     return true;
@@ -150,7 +160,19 @@ bool TForm1::WriteDocument(const QString &path)
         break;
     }
     PlusMemo1->SetModified(false);
+    m_fileOnDisk = fingerprintOf(*bytes);
+    DiscardRecoveryCopy();
     return true;
+}
+
+bool TForm1::ConfirmOverwriteOfChangedFile()
+{
+    if (!m_fileOnDisk || fileUnchangedSince(CurrentFileName, *m_fileOnDisk))
+        return true;
+    return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                              QStringLiteral("The file has been changed by another program. Overwrite it?"),
+                              MessageButtons::YesNo)
+        == MessageAnswer::Yes;
 }
 
 void TForm1::Exit1Click()
@@ -166,6 +188,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    DiscardRecoveryCopy();
     QApplication::quit();
 }
 
@@ -174,7 +197,9 @@ void TForm1::Textdocument1Click()
     PlusMemo1->ClearAll();
     PlusMemo1->SetEncoding(FileEncoding{});
     CurrentFileName = QString::fromLatin1(kUntitled);
+    m_fileOnDisk.reset();
     PlusMemo1->SetModified(false);
+    DiscardRecoveryCopy();
     setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
 }
 
@@ -186,6 +211,7 @@ void TForm1::PlusMemo1Change()
     Cut1->setEnabled(selected);
     Copy1->setEnabled(selected);
     Paste1->setEnabled(m_clipboardHasText);
+    ScheduleRecoveryCopy();
 }
 
 void TForm1::StampGenerator()

@@ -1,14 +1,77 @@
-// The main window's markup commands.
+// The main window's markup commands: fixed tags, prompted tags, and the list, colour, special
+// character and font dialogs.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
+#include "markup/colour_picker.h"
+#include "markup/font_dialog.h"
+#include "markup/insertion.h"
+#include "markup/list_dialog.h"
+#include "markup/prompted_tags.h"
 #include "markup/simple_tags.h"
+#include "markup/special_characters.h"
+#include "toolkit/input_box.h"
 
 namespace velbrook {
 
 void TForm1::SimpleTagClick(const SimpleTag &tag)
 {
     applySimpleTag(*PlusMemo1, tag);
+}
+
+void TForm1::Anchor1Click()
+{
+    const QString name = InputBox(m_platform, this, QStringLiteral("Add anchor"),
+                                  QStringLiteral("Type the name of the anchor"), QString());
+    if (!name.isEmpty())
+        AppendAfterSelection(*PlusMemo1, anchorTag(name));
+}
+
+void TForm1::Addstyledlistitem1Click()
+{
+    const QString className = InputBox(m_platform, this, QStringLiteral("Styled list item"),
+                                       QStringLiteral("Enter class to be used"), QString());
+    if (!className.isEmpty())
+        WrapSelection(*PlusMemo1, styledListItemTag(className), QString());
+}
+
+void TForm1::Color1Click()
+{
+    m_platform.showModal(Form6);
+    if (!Form6->PickedColor.isEmpty())
+        AppendAfterSelection(*PlusMemo1, Form6->PickedColor);
+}
+
+void TForm1::Addlist1Click()
+{
+    // The start tag follows the selection and the end tag starts the next line.
+    m_platform.showModal(Form5);
+    if (!Form5->ListOpenTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, Form5->ListOpenTag + QLatin1Char('\r') + Form5->ListCloseTag);
+}
+
+void TForm1::Specialcharacter1Click()
+{
+    m_platform.showModal(Form10);
+    if (!Form10->EntityText.isEmpty())
+        AppendAfterSelection(*PlusMemo1, Form10->EntityText);
+}
+
+void TForm1::Font1Click()
+{
+    Form11->SetMode(TForm11::Mode::Font);
+    m_platform.showModal(Form11);
+    if (!Form11->FontTag.isEmpty())
+        WrapSelection(*PlusMemo1, Form11->FontTag, QStringLiteral("</font>"));
+}
+
+void TForm1::SetBasefont1Click()
+{
+    // A base font has no end tag.
+    Form11->SetMode(TForm11::Mode::Basefont);
+    m_platform.showModal(Form11);
+    if (!Form11->FontTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, Form11->FontTag);
 }
 
 } // namespace velbrook

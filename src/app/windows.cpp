@@ -2,15 +2,28 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "markup/colour_picker.h"
+#include "markup/font_dialog.h"
+#include "markup/list_dialog.h"
+#include "markup/special_characters.h"
 
 namespace velbrook {
 
 Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(platform))
 {
     Form1 = m_mainWindow.get();
-    // Dialogs read the main window's values while they are created, so they come after it.
+    // Dialogs read the main window's values while they are created, so they come after it, in
+    // the program's fixed order: TForm2 to TForm15, then TForm17.
     Form2 = new TForm2(Form1->AppTitle, Form1);
     Form1->Form2 = Form2;
+    Form5 = new TForm5(Form1);
+    Form1->Form5 = Form5;
+    Form6 = new TForm6(Form1);
+    Form1->Form6 = Form6;
+    Form10 = new TForm10(Form1);
+    Form1->Form10 = Form10;
+    Form11 = new TForm11(platform, Form6, Form1);
+    Form1->Form11 = Form11;
 }
 
 Windows::~Windows() = default;

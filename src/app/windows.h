@@ -10,6 +10,10 @@ namespace velbrook {
 
 class TForm1;
 class TForm2;
+class TForm5;
+class TForm6;
+class TForm10;
+class TForm11;
 
 class Windows {
 public:
@@ -20,6 +24,10 @@ public:
 
     TForm1 *Form1 = nullptr; // the main window, created first; it owns the dialogs below
     TForm2 *Form2 = nullptr;
+    TForm5 *Form5 = nullptr;
+    TForm6 *Form6 = nullptr;
+    TForm10 *Form10 = nullptr;
+    TForm11 *Form11 = nullptr;
 
 private:
     std::unique_ptr<TForm1> m_mainWindow;

@@ -3,11 +3,11 @@
 #include "app/manual_location.h"
 #include "app_fixture.h"
 #include "pdf_pages.h"
+#include "test_files.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -15,19 +15,6 @@
 using namespace velbrook;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The menu caption as a reader sees it: no access key marker, no dots.
 QString plainCaption(QString caption)
@@ -128,7 +115,7 @@ private slots:
         f.trigger("Testpageinbrowser1");
         const QString preview = QDir::current().absoluteFilePath(QStringLiteral("testpage.htm"));
         // As a save writes it, CR LF between lines, but without the generator stamp.
-        QCOMPARE(fileBytes(preview), QByteArray("<html><head>\r\n</head>\r\n<body>\xC3\xA9</body>\r\n"));
+        QCOMPARE(readBytes(preview), QByteArray("<html><head>\r\n</head>\r\n<body>\xC3\xA9</body>\r\n"));
         QCOMPARE(f.platform.openedFiles, QStringList{preview});
         QCOMPARE(f.text(), page);
         QCOMPARE(f.form.windowTitle(), caption);
@@ -139,7 +126,7 @@ private slots:
         // A second preview overwrites the first.
         f.setText(QStringLiteral("second"));
         f.trigger("Testpageinbrowser1");
-        QCOMPARE(fileBytes(preview), QByteArray("second"));
+        QCOMPARE(readBytes(preview), QByteArray("second"));
         QCOMPARE(f.platform.openedFiles.size(), 2);
         QVERIFY(f.platform.messages.isEmpty());
     }
@@ -149,7 +136,7 @@ private slots:
         AppFixture f;
         QVERIFY(m_folder.mkpath(QStringLiteral("site")));
         const QString document = m_folder.filePath(QStringLiteral("site/index.htm"));
-        writeFile(document, "caf\xE9"); // not UTF-8: a Windows-1252 page
+        writeBytes(document, "caf\xE9"); // not UTF-8: a Windows-1252 page
         f.platform.queueOpenFile(document);
         f.trigger("Open1");
         f.memo.SelectAll();
@@ -157,7 +144,7 @@ private slots:
 
         f.trigger("Testpageinbrowser1"); // no question asked about Ω
         const QString preview = m_folder.filePath(QStringLiteral("site/testpage.htm"));
-        QCOMPARE(fileBytes(preview), QByteArray("caf\xE9 &#937;"));
+        QCOMPARE(readBytes(preview), QByteArray("caf\xE9 &#937;"));
         QCOMPARE(f.platform.openedFiles, QStringList{preview});
         QCOMPARE(f.memo.Encoding().kind, FileEncoding::Kind::Windows1252);
         QVERIFY(f.platform.messages.isEmpty());
@@ -177,8 +164,8 @@ private slots:
     {
         AppFixture f;
         QVERIFY(m_folder.mkpath(QStringLiteral("empty")) && m_folder.mkpath(QStringLiteral("installed")));
-        writeFile(m_folder.filePath(QStringLiteral("installed/manual.htm")), "<html></html>");
-        writeFile(m_folder.filePath(QStringLiteral("manual.htm")), "a stray copy in the current folder");
+        writeBytes(m_folder.filePath(QStringLiteral("installed/manual.htm")), "<html></html>");
+        writeBytes(m_folder.filePath(QStringLiteral("manual.htm")), "a stray copy in the current folder");
         f.form.ManualFolders = {m_folder.filePath(QStringLiteral("empty")), m_folder.filePath(QStringLiteral("installed"))};
 
         f.trigger("Manual1");
@@ -199,7 +186,7 @@ private slots:
         QVERIFY(defaultManualFolders().first() == QCoreApplication::applicationDirPath());
         const QString manual = locateManual({QStringLiteral(VELBROOK_PROGRAM_DIR)});
         QVERIFY(!manual.isEmpty());
-        QString text = QString::fromUtf8(fileBytes(manual));
+        QString text = QString::fromUtf8(readBytes(manual));
         text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
 
         AppFixture f;

@@ -3,7 +3,7 @@
 set -euo pipefail
 program=$1
 export VELBROOK_SMOKE_LOG=$(mktemp)
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   "$0" & pid=$!
   for i in $(seq 1 100); do
     if xwininfo -root -tree 2>/dev/null | grep -q "\"Velbrook 1.1 - Untitled\""; then

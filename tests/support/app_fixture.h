@@ -7,10 +7,17 @@
 #include "scripted_platform.h"
 
 #include <QAction>
+#include <QStandardPaths>
 
 namespace velbrook {
 
+// Tests keep their recovery copies and other data out of the user's folders.
+struct TestPaths {
+    TestPaths() { QStandardPaths::setTestModeEnabled(true); }
+};
+
 struct AppFixture {
+    TestPaths paths;
     ScriptedPlatform platform;
     Windows windows{platform};
     TForm1 &form = *windows.Form1;

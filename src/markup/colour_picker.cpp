@@ -1,0 +1,157 @@
+#include "markup/colour_picker.h"
+
+#include "toolkit/color_swatch.h"
+#include "toolkit/platform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace velbrook {
+
+QString hexComponent(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString quotedColor(int red, int green, int blue)
+{
+    return QStringLiteral("\"#%1%2%3\"").arg(hexComponent(red), hexComponent(green), hexComponent(blue));
+}
+
+namespace {
+
+QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QScrollBar *componentBar(const char *name, QWidget *parent)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 255);
+    bar->setSingleStep(1);
+    bar->setPageStep(16);
+    bar->setValue(255);
+    bar->setMinimumWidth(200);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    // Qt's scroll bars step the other way round by default; a colour bar grows to the right.
+    bar->setInvertedControls(false);
+    return bar;
+}
+
+} // namespace
+
+TForm6::TForm6(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Color"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    Label1 = namedLabel("Label1", QStringLiteral("&R"), this);
+    Label2 = namedLabel("Label2", QStringLiteral("&G"), this);
+    Label3 = namedLabel("Label3", QStringLiteral("&B"), this);
+    ScrollBar1 = componentBar("ScrollBar1", this);
+    ScrollBar2 = componentBar("ScrollBar2", this);
+    ScrollBar3 = componentBar("ScrollBar3", this);
+    Label1->setBuddy(ScrollBar1);
+    Label2->setBuddy(ScrollBar2);
+    Label3->setBuddy(ScrollBar3);
+    Label4 = namedLabel("Label4", QString(), this);
+    Label5 = namedLabel("Label5", QString(), this);
+    Label6 = namedLabel("Label6", QString(), this);
+    Panel1 = new ColorSwatch(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Color"));
+    Panel1->setMinimumSize(64, 64);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+        connect(bar, &QScrollBar::valueChanged, this, &TForm6::ScrollBar1Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+
+    auto *layout = new QGridLayout(this);
+    QLabel *names[] = {Label1, Label2, Label3};
+    QScrollBar *bars[] = {ScrollBar1, ScrollBar2, ScrollBar3};
+    QLabel *values[] = {Label4, Label5, Label6};
+    for (int row = 0; row < 3; ++row) {
+        layout->addWidget(names[row], row, 0);
+        layout->addWidget(bars[row], row, 1);
+        values[row]->setMinimumWidth(values[row]->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
+        layout->addWidget(values[row], row, 2);
+    }
+    layout->addWidget(Panel1, 0, 3, 3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons, 3, 0, 1, 4);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ScrollBar1Change();
+}
+
+void TForm6::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm6::FormActivate()
+{
+    // Every showing starts at white, whatever was picked before.
+    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+        bar->setValue(255);
+    ScrollBar1Change();
+}
+
+void TForm6::ScrollBar1Change()
+{
+    Panel1->setColor(QColor(ScrollBar1->value(), ScrollBar2->value(), ScrollBar3->value()));
+    Label4->setText(hexComponent(ScrollBar1->value()));
+    Label5->setText(hexComponent(ScrollBar2->value()));
+    Label6->setText(hexComponent(ScrollBar3->value()));
+}
+
+void TForm6::Button1Click()
+{
+    PickedRed = ScrollBar1->value();
+    PickedGreen = ScrollBar2->value();
+    PickedBlue = ScrollBar3->value();
+    PickedColor = quotedColor(PickedRed, PickedGreen, PickedBlue);
+    accept();
+}
+
+void TForm6::Button2Click()
+{
+    reject();
+}
+
+void TForm6::reject()
+{
+    // Cancel, Escape and the close box: no colour this time; the numbers keep the last OK.
+    PickedColor.clear();
+    QDialog::reject();
+}
+
+bool PickColorInto(Platform &platform, TForm6 &picker, ColorSwatch &swatch)
+{
+    platform.showModal(&picker);
+    if (picker.PickedColor.isEmpty())
+        return false;
+    swatch.setColor(QColor(picker.PickedRed, picker.PickedGreen, picker.PickedBlue), picker.PickedColor);
+    return true;
+}
+
+} // namespace velbrook

@@ -1,0 +1,61 @@
+// TForm6: the colour picker. Three bars mix red, green and blue; OK hands the colour back as
+// the quoted text PickedColor ("\"#RRGGBB\"") and as three numbers. It never touches the editor.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace velbrook {
+
+class ColorSwatch;
+class Platform;
+
+class TForm6 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget *parent = nullptr);
+
+    // The colour of the last OK, quoted; emptied by Cancel and the close box.
+    QString PickedColor;
+    // The same colour as numbers; Cancel leaves them as the last OK set them.
+    int PickedRed = 0;
+    int PickedGreen = 0;
+    int PickedBlue = 0;
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QScrollBar *ScrollBar1 = nullptr;
+    QScrollBar *ScrollBar2 = nullptr;
+    QScrollBar *ScrollBar3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    ColorSwatch *Panel1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+public slots:
+    void FormActivate();
+    void ScrollBar1Change();
+    void Button1Click();
+    void Button2Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// A colour component as two upper-case hexadecimal digits ("0A", "FF").
+QString hexComponent(int value);
+// The colour as an attribute value with its quotes: "\"#0AAB05\"".
+QString quotedColor(int red, int green, int blue);
+
+// Shows the picker; a colour the user accepts goes into the swatch with its quoted text.
+// A cancelled pick leaves the swatch as it was. Gives true when a colour was accepted.
+bool PickColorInto(Platform &platform, TForm6 &picker, ColorSwatch &swatch);
+
+} // namespace velbrook

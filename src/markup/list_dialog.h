@@ -1,0 +1,61 @@
+// TForm5: the Add list dialog. The user chooses one of five kinds of list and its options; OK
+// turns them into a start tag and an end tag. Every choice stays as left from one showing to the
+// next.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace velbrook {
+
+class RadioGroup;
+class SpinEdit;
+
+// What the list dialog's controls say, as its OK reads them. -1 means nothing chosen.
+struct ListChoice {
+    int type = -1;         // 0 ordered, 1 unordered, 2 menu, 3 directory, 4 definition
+    int orderedStyle = -1; // "Style": A, a, I, i, 1
+    int bulletStyle = -1;  // "Style (N)": circle, square, disc
+    bool compact = false;
+    int start = 1;
+};
+
+struct ListTags {
+    QString open;
+    QString close;
+};
+
+// The start and end tags of the chosen list; none while no type is chosen. Each type reads only
+// its own options.
+std::optional<ListTags> buildListTags(const ListChoice &choice);
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget *parent = nullptr);
+
+    // Filled together by OK with a type chosen, emptied together by Cancel and the close box.
+    QString ListOpenTag;
+    QString ListCloseTag;
+
+    RadioGroup *RadioGroup1 = nullptr;
+    RadioGroup *RadioGroup2 = nullptr;
+    RadioGroup *RadioGroup3 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    SpinEdit *SpinEdit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+public slots:
+    void RadioGroup1Click();
+    void Button1Click();
+    void Button2Click();
+    void reject() override;
+};
+
+} // namespace velbrook

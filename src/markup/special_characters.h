@@ -1,0 +1,49 @@
+// TForm10: the special character dialog. A 10 by 10 grid holds the characters 160 to 255 and the
+// four that markup reserves; each pick adds the character's numeric reference to EntityText and
+// the character to a preview.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace velbrook {
+
+// The character code a cell of the grid stands for: 160 + 10 * row + column, except the last four
+// cells of row 9, which hold '"', '&', '<' and '>'.
+int characterCodeOfCell(int column, int row);
+// The numeric character reference of a code, ended by ";" so that a digit typed after it cannot
+// change the character: "&#233;".
+QString numericReference(int code);
+
+class TForm10 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget *parent = nullptr);
+
+    static constexpr int kColumns = 10;
+    static constexpr int kRows = 10;
+
+    // The references picked in the current showing, in order; emptied by Cancel and the close box.
+    QString EntityText;
+
+    QTableWidget *StringGrid1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Add = nullptr;
+    QPushButton *Button2 = nullptr; // OK
+    QPushButton *Button1 = nullptr; // Cancel
+
+public slots:
+    void FormActivate();
+    void StringGrid1DblClick();
+    void Button2Click();
+    void Button1Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+} // namespace velbrook

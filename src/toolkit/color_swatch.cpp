@@ -1,0 +1,39 @@
+#include "toolkit/color_swatch.h"
+
+#include <QPainter>
+
+namespace velbrook {
+
+ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ColorSwatch::setColor(const QColor &color, const QString &text)
+{
+    m_color = color;
+    m_text = text;
+    update();
+}
+
+void ColorSwatch::clearColor()
+{
+    setColor(QColor());
+}
+
+QSize ColorSwatch::sizeHint() const
+{
+    return QSize(40, 24);
+}
+
+void ColorSwatch::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(contentsRect(), hasColor() ? m_color : palette().color(QPalette::Button));
+    }
+    QFrame::paintEvent(event);
+}
+
+} // namespace velbrook

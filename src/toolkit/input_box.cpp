@@ -1,0 +1,57 @@
+#include "toolkit/input_box.h"
+
+#include "toolkit/platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velbrook {
+
+InputBoxDialog::InputBoxDialog(const QString &caption, const QString &prompt, const QString &text,
+                               QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("InputBox"));
+    setWindowTitle(caption);
+
+    Prompt = new QLabel(prompt, this);
+    Prompt->setObjectName(QStringLiteral("Prompt"));
+    Edit = new QLineEdit(text, this);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setMaxLength(kMaxLength);
+    Edit->selectAll();
+    Edit->setMinimumWidth(240);
+    Prompt->setBuddy(Edit);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Prompt);
+    layout->addWidget(Edit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString InputBox(Platform &platform, QWidget *parent, const QString &caption, const QString &prompt,
+                 const QString &text)
+{
+    InputBoxDialog dialog(caption, prompt, text, parent);
+    if (platform.showModal(&dialog) == QDialog::Accepted)
+        return dialog.Edit->text();
+    return text;
+}
+
+} // namespace velbrook

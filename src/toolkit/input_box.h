@@ -1,0 +1,32 @@
+// The input box: a small modal prompt with a caption, a prompt text, one edit field and OK and
+// Cancel. InputBox() gives back the edited text on OK and the initial text otherwise.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velbrook {
+
+class Platform;
+
+class InputBoxDialog : public QDialog {
+    Q_OBJECT
+public:
+    InputBoxDialog(const QString &caption, const QString &prompt, const QString &text,
+                   QWidget *parent = nullptr);
+
+    static constexpr int kMaxLength = 255;
+
+    QLabel *Prompt = nullptr;
+    QLineEdit *Edit = nullptr;
+    QPushButton *OKButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+};
+
+QString InputBox(Platform &platform, QWidget *parent, const QString &caption, const QString &prompt,
+                 const QString &text);
+
+} // namespace velbrook

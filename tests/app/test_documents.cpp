@@ -1,0 +1,337 @@
+// Opening, saving and leaving documents: captions, the modified marker, the unsaved-changes
+// question, the generator stamp, file errors and encodings.
+#include "app_fixture.h"
+#include "fetch.h"
+#include "test_files.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace velbrook;
+
+namespace {
+
+const QString kStamp = QStringLiteral("<meta name=generator content=\"Velbrook 1.1 \">");
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void startUpAndTheModifiedMarker()
+    {
+        AppFixture app;
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook"));
+        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QVERIFY(!app.memo.Modified());
+
+        QTest::keyClicks(&app.memo, QStringLiteral("ab"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QVERIFY(app.memo.Modified());
+        QVERIFY(app.platform.drained());
+    }
+
+    void openLoadsTheFileAndSetsTheCaptions()
+    {
+        writeBytes(path("a.htm"), "line1\nline2\r\n");
+        AppFixture app;
+        app.platform.queueOpenFile(path("a.htm"));
+        app.trigger("Open1");
+        QCOMPARE(app.text(), QStringLiteral("line1\nline2\n"));
+        QCOMPARE(app.form.CurrentFileName, path("a.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
+        QVERIFY(!app.memo.Modified());
+        QCOMPARE(app.memo.CaretLine(), 0);
+        QCOMPARE(QDir::currentPath(), QDir(m_dir.path()).canonicalPath());
+
+        // Typing marks the caption once.
+        QTest::keyClicks(&app.memo, QStringLiteral("xy"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm") + QStringLiteral(" [modified]"));
+        QVERIFY(app.platform.drained());
+    }
+
+    void cancelledDialogsLeaveTheModifiedStateAlone()
+    {
+        AppFixture app;
+        QTest::keyClicks(&app.memo, QStringLiteral("x"));
+        app.platform.queueSaveFile(QString());
+        app.trigger("SaveAs1");
+        QVERIFY(app.memo.Modified());
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+
+        app.platform.queueAnswer(MessageAnswer::No);
+        app.platform.queueOpenFile(QString());
+        app.trigger("Open1");
+        QVERIFY(app.memo.Modified());
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.text(), QStringLiteral("x"));
+        QVERIFY(app.platform.drained());
+    }
+
+    // What Open does after the unsaved-changes question.
+    void openAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveDialogConfirms");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel stops") << true << int(MessageAnswer::Cancel) << false << false << false;
+        QTest::newRow("no discards") << true << int(MessageAnswer::No) << false << true << false;
+        QTest::newRow("yes saves a named page") << true << int(MessageAnswer::Yes) << false << true << true;
+        QTest::newRow("yes on untitled, save as confirmed") << false << int(MessageAnswer::Yes) << true << true << true;
+        QTest::newRow("yes on untitled, save as cancelled stops") << false << int(MessageAnswer::Yes) << false << false << false;
+    }
+    void openAsksAboutUnsavedChanges()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, opens);
+        QFETCH(bool, saved);
+        writeBytes(path("other.htm"), "other");
+        writeBytes(path("page.htm"), "old");
+        QFile::remove(path("new.htm"));
+        AppFixture app;
+        if (named) {
+            app.platform.queueOpenFile(path("page.htm"));
+            app.trigger("Open1");
+        }
+        QTest::keyClicks(&app.memo, QStringLiteral("edit "));
+        app.platform.queueAnswer(MessageAnswer(fetch<int>("answer")));
+        if (!named && fetch<int>("answer") == int(MessageAnswer::Yes))
+            app.platform.queueSaveFile(fetch<bool>("saveDialogConfirms") ? path("new.htm") : QString());
+        if (opens)
+            app.platform.queueOpenFile(path("other.htm"));
+        app.trigger("Open1");
+
+        QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Current file is not saved. Save Now?")});
+        QCOMPARE(app.platform.messages[0].title, QStringLiteral("Warning"));
+        QCOMPARE(app.text(), opens ? QStringLiteral("other") : (named ? QStringLiteral("edit old") : QStringLiteral("edit ")));
+        QCOMPARE(app.memo.Modified(), !opens);
+        const QString savedFile = named ? path("page.htm") : path("new.htm");
+        QCOMPARE(QFile::exists(savedFile) && readBytes(savedFile).startsWith("edit "), saved);
+        QVERIFY(app.platform.drained());
+    }
+
+    void openErrors_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing") << "missing.htm";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "/dev/null";
+        QTest::newRow("read-only") << "readonly.htm";
+    }
+    void openErrors()
+    {
+        const QString name = fetch<QString>("file");
+        const QString file = name.startsWith(QLatin1Char('/')) ? name : path(qPrintable(name));
+        QDir(m_dir.path()).mkpath(QStringLiteral("folder"));
+        writeBytes(path("readonly.htm"), "x");
+        QFile::setPermissions(path("readonly.htm"), QFile::ReadOwner);
+        if (name == QLatin1String("readonly.htm") && geteuid() == 0)
+            QSKIP("root can write to a read-only file");
+
+        AppFixture app;
+        QTest::keyClicks(&app.memo, QStringLiteral("keep"));
+        app.platform.queueAnswer(MessageAnswer::No);
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot open file ") + file);
+        QCOMPARE(app.platform.messages.last().kind, MessageKind::Error);
+        QCOMPARE(app.text(), QStringLiteral("keep"));
+        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QVERIFY(app.memo.Modified());
+    }
+
+    void saveWritesCrLfAndTheStamp()
+    {
+        AppFixture app;
+        app.setText(QStringLiteral("<head>\n</head>\nbody\n"));
+        QTest::keyClicks(&app.memo, QStringLiteral("x"));
+        app.platform.queueSaveFile(path("saved.htm")); // untitled: Save runs Save As
+        app.trigger("Save1");
+        QCOMPARE(readBytes(path("saved.htm")), "<head>\r\n" + kStamp.toUtf8() + "\r\n</head>\r\nbody\r\nx");
+        QCOMPARE(app.form.CurrentFileName, path("saved.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("saved.htm"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -saved.htm"));
+        QVERIFY(!app.memo.Modified());
+        // The caret stays right after the inserted tag and its line break.
+        QCOMPARE(app.memo.CaretLine(), 2);
+        QCOMPARE(app.memo.CaretColumn(), 0);
+
+        // A second save finds the tag and rewrites it in place, up to its closing quote.
+        app.trigger("Save1");
+        QCOMPARE(readBytes(path("saved.htm")).count(kStamp.toUtf8()), 1);
+        QCOMPARE(app.memo.CaretLine(), 1);
+        QCOMPARE(app.memo.CaretColumn(), kStamp.size() - 1);
+        QVERIFY(app.platform.drained());
+    }
+
+    void stamp_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("stamped");
+        const QString s = kStamp;
+        QTest::newRow("upper-case tag rewritten in lower case")
+            << "<head><META NAME=GENERATOR CONTENT=\"x\"></head>" << "<head>" + s + "</head>";
+        QTest::newRow("quoted name is not recognised")
+            << "<meta name=\"generator\" content=\"x\">\n</head>" << "<meta name=\"generator\" content=\"x\">\n" + s + "\n</head>";
+        QTest::newRow("tag on the first line") << "<meta name=generator content=\"old\">rest" << s + "rest";
+        QTest::newRow("indented head end") << "  </head>" << "  " + s + "\n</head>";
+        QTest::newRow("upper-case head end") << "a</HEAD>b" << "a" + s + "\n</HEAD>b";
+        QTest::newRow("neither: unchanged") << "body { color: red }\n" << "body { color: red }\n";
+        QTest::newRow("first tag only") << "<meta name=generator content=\"a\">\n<meta name=generator content=\"b\">"
+                                        << s + "\n<meta name=generator content=\"b\">";
+        QTest::newRow("unclosed content left alone") << "<meta name=generator content=\"a\n</head>"
+                                                     << "<meta name=generator content=\"a\n</head>";
+    }
+    void stamp()
+    {
+        AppFixture app;
+        app.setText(fetch<QString>("page"));
+        app.form.StampGenerator();
+        QCOMPARE(app.text(), fetch<QString>("stamped"));
+    }
+
+    void saveThatCannotCreateKeepsEverything()
+    {
+        writeBytes(path("keep.htm"), "<html></html>");
+        AppFixture app;
+        app.platform.queueOpenFile(path("keep.htm"));
+        app.trigger("Open1");
+        const QString missing = path("gone/new.htm");
+        app.platform.queueSaveFile(missing);
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file ") + missing});
+        QCOMPARE(app.form.CurrentFileName, path("keep.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("keep.htm"));
+        QVERIFY(!app.memo.Modified()); // the stamp found nothing to change
+
+        app.setText(QStringLiteral("</head>"));
+        QFile::remove(path("keep.htm"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("keep.htm")); // a folder now stands in its place
+        app.platform.queueAnswer(MessageAnswer::Yes);       // overwrite what another program did
+        app.trigger("Save1");
+        QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("keep.htm"));
+        QVERIFY(app.memo.Modified()); // the stamp's change counts
+        QVERIFY(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")));
+        QDir(path("keep.htm")).removeRecursively();
+    }
+
+    void saveReplacesTheOldFileWhole()
+    {
+        writeBytes(path("whole.htm"), "old");
+        QFile::setPermissions(path("whole.htm"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        AppFixture app;
+        app.platform.queueOpenFile(path("whole.htm"));
+        app.trigger("Open1");
+        QTest::keyClicks(&app.memo, QStringLiteral("new "));
+        app.trigger("Save1");
+        QCOMPARE(readBytes(path("whole.htm")), QByteArray("new old"));
+        QCOMPARE(QFile::permissions(path("whole.htm")) & 0x0FFF, QFile::ReadUser | QFile::WriteUser | QFile::ReadOther);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("whole.htm*")}, QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void encodingsSurviveASave()
+    {
+        const QByteArray cp1252("caf\xE9 \x93quoted\x94\n\x80", 16);
+        writeBytes(path("cp.htm"), cp1252);
+        AppFixture app;
+        app.platform.queueOpenFile(path("cp.htm"));
+        app.trigger("Open1");
+        QCOMPARE(app.text(), QStringLiteral("café “quoted”\n€"));
+        app.trigger("Save1");
+        QCOMPARE(readBytes(path("cp.htm")), QByteArray("caf\xE9 \x93quoted\x94\r\n\x80", 17));
+
+        // A character the file cannot hold is never dropped: the user chooses.
+        app.memo.ReplaceSelection(QStringLiteral("Ω"));
+        app.platform.queueAnswer(MessageAnswer::Yes);
+        app.trigger("Save1");
+        QVERIFY(readBytes(path("cp.htm")).startsWith("&#937;caf\xE9"));
+        app.memo.ReplaceSelection(QStringLiteral("Ω"));
+        app.platform.queueAnswer(MessageAnswer::No);
+        app.trigger("Save1");
+        // The text keeps its characters; only the file held references. Now it becomes UTF-8.
+        QVERIFY(readBytes(path("cp.htm")).startsWith("\xCE\xA9\xCE\xA9" "caf\xC3\xA9"));
+        QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Utf8);
+        QVERIFY(app.platform.drained());
+    }
+
+    void exitAndCloseAskAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveAsConfirms");
+        QTest::addColumn<bool>("ends");
+        const int none = -1;
+        QTest::newRow("unchanged ends without asking") << false << false << none << false << true;
+        QTest::newRow("cancel keeps running") << true << true << int(MessageAnswer::Cancel) << false << false;
+        QTest::newRow("no ends without saving") << true << true << int(MessageAnswer::No) << false << true;
+        QTest::newRow("yes saves a named page and ends") << true << true << int(MessageAnswer::Yes) << false << true;
+        QTest::newRow("yes on untitled, save as confirmed") << true << false << int(MessageAnswer::Yes) << true << true;
+        QTest::newRow("yes on untitled, save as cancelled keeps running") << true << false << int(MessageAnswer::Yes) << false << false;
+    }
+    void exitAndCloseAskAboutUnsavedChanges()
+    {
+        QFETCH(bool, modified);
+        QFETCH(bool, named);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        for (const char *how : {"Exit1", "close box"}) {
+            writeBytes(path("exit.htm"), "old");
+            AppFixture app;
+            app.form.show();
+            if (named) {
+                app.platform.queueOpenFile(path("exit.htm"));
+                app.trigger("Open1");
+            }
+            if (modified)
+                QTest::keyClicks(&app.memo, QStringLiteral("new "));
+            if (answer >= 0)
+                app.platform.queueAnswer(MessageAnswer(answer));
+            if (answer == int(MessageAnswer::Yes) && !named)
+                app.platform.queueSaveFile(fetch<bool>("saveAsConfirms") ? path("exit-new.htm") : QString());
+            if (QByteArray(how) == "Exit1")
+                app.trigger("Exit1");
+            else
+                app.form.close();
+            QCOMPARE(app.form.isVisible(), !ends);
+            QCOMPARE(app.platform.messages.size(), answer >= 0 ? 1 : 0);
+            if (answer == int(MessageAnswer::Yes) && named)
+                QCOMPARE(readBytes(path("exit.htm")), QByteArray("new old"));
+            else
+                QCOMPARE(readBytes(path("exit.htm")), QByteArray("old"));
+            QVERIFY(app.platform.drained());
+        }
+    }
+
+    void textDocumentEmptiesWithoutAsking()
+    {
+        AppFixture app;
+        app.platform.queueSaveFile(path("t.htm"));
+        app.trigger("SaveAs1");
+        QTest::keyClicks(&app.memo, QStringLiteral("unsaved"));
+        app.trigger("Textdocument1");
+        QCOMPARE(app.text(), QString());
+        QVERIFY(app.platform.messages.isEmpty());
+        QVERIFY(!app.memo.Modified());
+        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 beta - Untitled"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -t.htm"));
+        QVERIFY(app.platform.drained());
+    }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "test_documents.moc"

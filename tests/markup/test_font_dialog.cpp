@@ -1,0 +1,275 @@
+// The font dialog in both modes: the tag from colour, faces and size, what each showing resets
+// and what it keeps, the colour through the picker, Cancel and the close box.
+#include "app_fixture.h"
+#include "fetch.h"
+#include "markup/colour_picker.h"
+#include "markup/font_dialog.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/spin_edit.h"
+#include "widget_input.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+TForm11 *fontDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm11 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+// Queues the picker's showing for a "Set": red and OK, or Cancel.
+void queuePicker(ScriptedPlatform &platform, bool accept)
+{
+    platform.queueModal([accept](QDialog *d) {
+        auto *picker = qobject_cast<TForm6 *>(d);
+        QVERIFY(picker);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Font color"));
+        picker->ScrollBar2->setValue(0);
+        picker->ScrollBar3->setValue(0);
+        (accept ? picker->Button1 : picker->Button2)->click();
+    });
+}
+
+void addFace(TForm11 *form, const QString &face)
+{
+    form->ComboBox1->setEditText(face);
+    form->Button4->click();
+}
+
+QString caption(const QLabel *label)
+{
+    return QString(label->text()).remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+class TestFontDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tags_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QStringList>("faces");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("expected"); // "Hello" was selected
+        const QString font = QStringLiteral("Font1");
+        const QString base = QStringLiteral("SetBasefont1");
+        const QStringList arial{QStringLiteral("Arial")};
+        QTest::newRow("one face, absolute size") << font << false << arial << false << "3"
+                                                 << "<font face=\"Arial\" size=3>Hello</font>";
+        QTest::newRow("colour, two faces, relative +2")
+            << font << true << QStringList{"Arial", "Helvetica"} << true << "2"
+            << "<font color=\"#FF0000\" face=\"Arial,Helvetica\" size=+2>Hello</font>";
+        QTest::newRow("relative -1") << font << false << arial << true << "-1" << "<font face=\"Arial\" size=-1>Hello</font>";
+        QTest::newRow("relative 0: no size") << font << false << arial << true << "0" << "<font face=\"Arial\">Hello</font>";
+        QTest::newRow("absolute size above 7") << font << false << arial << false << "9" << "<font face=\"Arial\" size=7>Hello</font>";
+        QTest::newRow("same face twice") << font << false << QStringList{"Arial", "Arial"} << false << "1"
+                                         << "<font face=\"Arial,Arial\" size=1>Hello</font>";
+        QTest::newRow("empty face added") << font << false << QStringList{"Arial", ""} << false << "1"
+                                          << "<font face=\"Arial,\" size=1>Hello</font>";
+        QTest::newRow("font without a face: nothing") << font << true << QStringList{} << false << "5" << "Hello";
+        QTest::newRow("font without a face, relative: nothing") << font << true << QStringList{} << true << "2" << "Hello";
+        QTest::newRow("base font, size only") << base << false << QStringList{} << false << "4" << "Hello<basefont size=4>";
+        QTest::newRow("base font, colour and face") << base << true << arial << false << "2"
+                                                    << "Hello<basefont color=\"#FF0000\" face=\"Arial\" size=2>";
+    }
+    void tags()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, red);
+        QFETCH(QString, expected);
+        AppFixture app;
+        app.setText(QStringLiteral("Hello"));
+        app.memo.SelectAll();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            if (red)
+                form->Button3->click();
+            for (const QString &face : fetch<QStringList>("faces"))
+                addFace(form, face);
+            if (fetch<bool>("relative")) {
+                form->RadioButton2->click();
+                setSpinText(form->SpinEdit2, fetch<QString>("size"));
+            } else {
+                setSpinText(form->SpinEdit1, fetch<QString>("size"));
+            }
+            form->Button1->click();
+        });
+        if (red)
+            queuePicker(app.platform, true);
+        app.trigger(qPrintable(command));
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), expected);
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("colourLabel");
+        QTest::addColumn<QString>("faceLabel");
+        QTest::addColumn<bool>("relativeOffered");
+        QTest::newRow("font") << "Font1" << "Set Font" << "Color" << "Font" << true;
+        QTest::newRow("base font") << "SetBasefont1" << "Set Basefont" << "Color (E)" << "Font (E)" << false;
+    }
+    void modes()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, relativeOffered);
+        AppFixture app;
+        app.platform.queueModal([&](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            QCOMPARE(form->windowTitle(), fetch<QString>("title"));
+            QCOMPARE(caption(form->Label1), fetch<QString>("colourLabel"));
+            QCOMPARE(caption(form->Label2), fetch<QString>("faceLabel"));
+            QCOMPARE(form->RadioButton2->isEnabled(), relativeOffered);
+            QVERIFY(form->RadioButton1->isChecked());
+            QVERIFY(!form->SpinEdit2->isEnabled()); // until the relative size is chosen
+            form->RadioButton2->click();
+            QCOMPARE(form->RadioButton2->isChecked(), relativeOffered);
+            QCOMPARE(form->SpinEdit2->isEnabled(), relativeOffered);
+            QCOMPARE(form->SpinEdit1->isEnabled(), !relativeOffered);
+            addFace(form, QStringLiteral("Arial"));
+            form->Button1->click();
+        });
+        app.trigger(qPrintable(command));
+        // At the first showing the sizes are 1 and 0: a relative 0 writes no size.
+        QCOMPARE(app.form.Form11->FontTag, relativeOffered ? QStringLiteral("<font face=\"Arial\">")
+                                                           : QStringLiteral("<basefont face=\"Arial\" size=1>"));
+    }
+
+    void eachShowingResetsAllButTheSizes()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            form->Button3->click();
+            addFace(form, QStringLiteral("Arial"));
+            setSpinText(form->SpinEdit1, QStringLiteral("5"));
+            form->RadioButton2->click();
+            setSpinText(form->SpinEdit2, QStringLiteral("-2"));
+            form->Button1->click();
+        });
+        queuePicker(app.platform, true);
+        app.trigger("Font1");
+        QCOMPARE(app.form.Form11->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
+
+        app.setText(QString());
+        app.platform.queueModal([](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            QCOMPARE(form->FontTag, QString());
+            QVERIFY(!form->Panel1->hasColor());
+            QCOMPARE(form->Panel1->colorText(), QString());
+            QCOMPARE(form->Edit2->text(), QString());
+            QVERIFY(form->RadioButton1->isChecked());
+            QVERIFY(!form->RadioButton2->isChecked());
+            QVERIFY(form->SpinEdit1->isEnabled());
+            QVERIFY(!form->SpinEdit2->isEnabled());
+            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("5"));
+            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("-2"));
+            form->Button1->click();
+        });
+        app.trigger("SetBasefont1");
+        QCOMPARE(app.text(), QStringLiteral("<basefont size=5>"));
+    }
+
+    void installedFontsOffered()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            QStringList families = QFontDatabase::families();
+            families.sort(Qt::CaseInsensitive);
+            QStringList offered;
+            for (int n = 0; n < form->ComboBox1->count(); ++n)
+                offered << form->ComboBox1->itemText(n);
+            QCOMPARE(offered, families);
+            // The dialog's own font is chosen when it is installed; otherwise nothing is.
+            const QString own = form->ComboBox1->font().family();
+            QCOMPARE(form->ComboBox1->currentText(), families.contains(own) ? own : QString());
+            form->ComboBox1->setEditText(QStringLiteral("Typed"));
+            form->Button2->click();
+        });
+        app.trigger("Font1");
+        app.platform.queueModal([](QDialog *d) {
+            QVERIFY(fontDialog(d)->ComboBox1->currentText() != QLatin1String("Typed"));
+            fontDialog(d)->Button2->click();
+        });
+        app.trigger("Font1");
+    }
+
+    void cancelledPickKeepsTheColour()
+    {
+        AppFixture app;
+        app.setText(QStringLiteral("Hello"));
+        app.memo.SelectAll();
+        app.platform.queueModal([](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            form->Button3->click();
+            form->Button3->click();
+            QCOMPARE(form->Panel1->color(), QColor(255, 0, 0));
+            addFace(form, QStringLiteral("Arial"));
+            form->Button1->click();
+        });
+        queuePicker(app.platform, true);
+        queuePicker(app.platform, false);
+        app.trigger("Font1");
+        QCOMPARE(app.text(), QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=1>Hello</font>"));
+
+        // The picker keeps the caption it was given last.
+        app.platform.queueModal([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Font color"));
+            qobject_cast<TForm6 *>(d)->Button2->click();
+        });
+        app.trigger("Color1");
+        QVERIFY(app.platform.drained());
+    }
+
+    void nothingInserted_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("font, Cancel") << "Font1" << "cancel";
+        QTest::newRow("font, close box") << "Font1" << "close";
+        QTest::newRow("base font, Cancel") << "SetBasefont1" << "cancel";
+        QTest::newRow("base font, close box") << "SetBasefont1" << "close";
+    }
+    void nothingInserted()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, how);
+        AppFixture app;
+        app.setText(QStringLiteral("Hello"));
+        app.memo.SelectAll();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm11 *form = fontDialog(d);
+            addFace(form, QStringLiteral("Arial"));
+            if (how == QLatin1String("cancel"))
+                form->Button2->click();
+            else
+                form->close();
+        });
+        app.trigger(qPrintable(command));
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.form.Form11->FontTag, QString());
+        QCOMPARE(app.text(), QStringLiteral("Hello"));
+        QVERIFY(!app.memo.Modified());
+    }
+};
+
+QTEST_MAIN(TestFontDialog)
+#include "test_font_dialog.moc"

@@ -1,0 +1,204 @@
+// The Add list dialog: the tags for each type and its options, the enabled options per type,
+// the choices kept between showings, Cancel and the close box.
+#include "app_fixture.h"
+#include "fetch.h"
+#include "markup/list_dialog.h"
+#include "toolkit/radio_group.h"
+#include "toolkit/spin_edit.h"
+#include "widget_input.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+TForm5 *listDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm5 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+// The user clicks an item; -1 leaves the group alone.
+void choose(RadioGroup *group, int index)
+{
+    if (index >= 0)
+        group->item(index)->click();
+}
+
+enum Type { Ordered, Unordered, Menu, Directory, Definition };
+
+} // namespace
+
+class TestListDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tags_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("style");       // "Style", -1 for none
+        QTest::addColumn<int>("bulletStyle"); // "Style (N)", -1 for none
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("ordered, every option") << int(Ordered) << 2 << -1 << true << "3" << "<ol type=I compact start=3>\n</ol>";
+        QTest::newRow("ordered, plain") << int(Ordered) << -1 << -1 << false << "1" << "<ol>\n</ol>";
+        QTest::newRow("ordered, upper case") << int(Ordered) << 0 << -1 << false << "1" << "<ol type=A>\n</ol>";
+        QTest::newRow("ordered, lower case") << int(Ordered) << 1 << -1 << false << "1" << "<ol type=a>\n</ol>";
+        QTest::newRow("ordered, lower roman") << int(Ordered) << 3 << -1 << false << "1" << "<ol type=i>\n</ol>";
+        QTest::newRow("ordered, arabic") << int(Ordered) << 4 << -1 << false << "1" << "<ol type=1>\n</ol>";
+        QTest::newRow("start 0") << int(Ordered) << -1 << -1 << false << "0" << "<ol start=0>\n</ol>";
+        QTest::newRow("start -2") << int(Ordered) << -1 << -1 << false << "-2" << "<ol start=-2>\n</ol>";
+        QTest::newRow("start box empty") << int(Ordered) << -1 << -1 << false << "" << "<ol start=0>\n</ol>";
+        QTest::newRow("ordered ignores style (N)") << int(Ordered) << -1 << 1 << false << "1" << "<ol>\n</ol>";
+        QTest::newRow("unordered, square") << int(Unordered) << -1 << 1 << false << "1" << "<ul type=square>\n</ul>";
+        QTest::newRow("unordered ignores style and start") << int(Unordered) << 0 << 0 << false << "5" << "<ul type=circle>\n</ul>";
+        QTest::newRow("unordered, plain") << int(Unordered) << -1 << -1 << false << "1" << "<ul>\n</ul>";
+        QTest::newRow("directory, disc, compact") << int(Directory) << -1 << 2 << true << "1" << "<dir type=disc compact>\n</dir>";
+        QTest::newRow("menu ignores both styles") << int(Menu) << 1 << 2 << false << "4" << "<menu>\n</menu>";
+        QTest::newRow("menu, compact") << int(Menu) << -1 << -1 << true << "1" << "<menu compact>\n</menu>";
+        QTest::newRow("definition, compact") << int(Definition) << 3 << 1 << true << "9" << "<dl compact>\n</dl>";
+    }
+    void tags()
+    {
+        QFETCH(QString, inserted);
+        AppFixture app;
+        app.setText(QStringLiteral("Fruit:"));
+        app.memo.SelectAll();
+        app.platform.queueModal([](QDialog *d) {
+            TForm5 *form = listDialog(d);
+            // Options are set while their groups are enabled, then the type is chosen.
+            choose(form->RadioGroup2, fetch<int>("style"));
+            choose(form->RadioGroup3, fetch<int>("bulletStyle"));
+            form->CheckBox1->setChecked(fetch<bool>("compact"));
+            setSpinText(form->SpinEdit1, fetch<QString>("start"));
+            choose(form->RadioGroup1, fetch<int>("type"));
+            form->Button1->click();
+        });
+        app.trigger("Addlist1");
+        QVERIFY(app.platform.drained());
+        // The tags follow the selection; the end tag starts the next line.
+        QCOMPARE(app.text(), QStringLiteral("Fruit:") + inserted);
+        const QStringList tags = inserted.split(QLatin1Char('\n'));
+        QCOMPARE(app.form.Form5->ListOpenTag, tags[0]);
+        QCOMPARE(app.form.Form5->ListCloseTag, tags[1]);
+    }
+
+    void optionsEnabledPerType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("style");
+        QTest::addColumn<bool>("bulletStyle");
+        QTest::addColumn<bool>("start");
+        QTest::newRow("ordered") << int(Ordered) << true << false << true;
+        QTest::newRow("unordered") << int(Unordered) << false << true << false;
+        QTest::newRow("menu") << int(Menu) << false << false << false;
+        QTest::newRow("directory") << int(Directory) << false << true << false;
+        QTest::newRow("definition") << int(Definition) << false << false << false;
+    }
+    void optionsEnabledPerType()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, style);
+        QFETCH(bool, bulletStyle);
+        QFETCH(bool, start);
+        AppFixture app;
+        TForm5 &form = *app.form.Form5;
+        // Before any type is chosen every option is open.
+        QCOMPARE(form.RadioGroup1->itemIndex(), -1);
+        for (QWidget *option : std::initializer_list<QWidget *>{form.RadioGroup2, form.RadioGroup3, form.CheckBox1,
+                                                                 form.Label1, form.SpinEdit1})
+            QVERIFY(option->isEnabled());
+        QCOMPARE(form.SpinEdit1->value(), 1);
+
+        // Start from another type so that every state is really switched.
+        choose(form.RadioGroup1, type == Ordered ? Menu : Ordered);
+        choose(form.RadioGroup1, type);
+        QCOMPARE(form.RadioGroup2->isEnabled(), style);
+        QCOMPARE(form.RadioGroup3->isEnabled(), bulletStyle);
+        QCOMPARE(form.SpinEdit1->isEnabled(), start);
+        QCOMPARE(form.Label1->isEnabled(), start);
+        QVERIFY(form.CheckBox1->isEnabled());
+    }
+
+    void choicesKeptBetweenShowings()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm5 *form = listDialog(d);
+            choose(form->RadioGroup1, Ordered);
+            choose(form->RadioGroup2, 1);
+            setSpinText(form->SpinEdit1, QStringLiteral("7"));
+            choose(form->RadioGroup1, Directory);
+            choose(form->RadioGroup3, 0);
+            form->CheckBox1->setChecked(true);
+            form->Button1->click();
+        });
+        app.trigger("Addlist1");
+        QCOMPARE(app.text(), QStringLiteral("<dir type=circle compact>\n</dir>"));
+
+        app.setText(QString());
+        app.platform.queueModal([](QDialog *d) {
+            TForm5 *form = listDialog(d);
+            QCOMPARE(form->RadioGroup1->itemIndex(), int(Directory));
+            QCOMPARE(form->RadioGroup2->itemIndex(), 1);
+            QCOMPARE(form->RadioGroup3->itemIndex(), 0);
+            QVERIFY(form->CheckBox1->isChecked());
+            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("7"));
+            QVERIFY(!form->RadioGroup2->isEnabled());
+            QVERIFY(!form->SpinEdit1->isEnabled());
+            choose(form->RadioGroup1, Ordered);
+            form->Button1->click();
+        });
+        app.trigger("Addlist1");
+        QCOMPARE(app.text(), QStringLiteral("<ol type=a compact start=7>\n</ol>"));
+    }
+
+    void nothingInserted_data()
+    {
+        QTest::addColumn<bool>("chooseType");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << true << "cancel";
+        QTest::newRow("close box") << true << "close";
+        QTest::newRow("OK with no type ever chosen") << false << "ok";
+    }
+    void nothingInserted()
+    {
+        QFETCH(bool, chooseType);
+        QFETCH(QString, how);
+        AppFixture app;
+        if (chooseType) { // a list was inserted before, so the results were filled
+            app.platform.queueModal([](QDialog *d) {
+                choose(listDialog(d)->RadioGroup1, Ordered);
+                listDialog(d)->Button1->click();
+            });
+            app.trigger("Addlist1");
+        }
+        app.setText(QStringLiteral("Fruit:"));
+        app.memo.SelectAll();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm5 *form = listDialog(d);
+            if (how == QLatin1String("cancel"))
+                form->Button2->click();
+            else if (how == QLatin1String("close"))
+                form->close();
+            else
+                form->Button1->click();
+        });
+        app.trigger("Addlist1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("Fruit:"));
+        QVERIFY(!app.memo.Modified());
+        QCOMPARE(app.form.Form5->ListOpenTag, QString());
+        QCOMPARE(app.form.Form5->ListCloseTag, QString());
+    }
+};
+
+QTEST_MAIN(TestListDialog)
+#include "test_list_dialog.moc"
