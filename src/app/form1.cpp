@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/form2.h"
+#include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
 
@@ -26,6 +27,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createMenus();
     createToolBar();
     createStatusBar();
+    createSearchDialogs();
+    followClipboard();
+    ManualFolders = defaultManualFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
 
     Timer1 = new QTimer(this);
@@ -88,8 +92,8 @@ std::vector<MenuEntry> menuTree()
         {1, "SaveAs1", "Save &As ...", {}, &F::SaveAs1Click},
         {1, "N1", "-", {}},
         {1, "ConverttexttoHTML1", "&Convert text to HTML", {}},
-        {1, "Testpageinbrowser1", "&Test page in browser", {}},
-        {1, "Print1", "&Print...", {}},
+        {1, "Testpageinbrowser1", "&Test page in browser", {}, &F::Testpageinbrowser1Click},
+        {1, "Print1", "&Print...", {}, &F::Print1Click},
         {1, "N2", "-", {}},
         {1, "Exit1", "&Exit", {}, &F::Exit1Click},
 
@@ -101,8 +105,8 @@ std::vector<MenuEntry> menuTree()
         {1, "N3", "-", {}},
         {1, "SelectAll1", "Select &All", ctrl(Qt::Key_A), &F::SelectAll1Click},
         {1, "N4", "-", {}},
-        {1, "Find1", "&Find...", QKeySequence(Qt::Key_F3)},
-        {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {1, "Find1", "&Find...", QKeySequence(Qt::Key_F3), &F::Find1Click},
+        {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}},
 
@@ -181,7 +185,7 @@ std::vector<MenuEntry> menuTree()
 
         {0, "Help1", "&Help", {}},
         {1, "About1", "&About... ", QKeySequence(Qt::Key_F1), &F::i},
-        {1, "Manual1", "&Manual", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {1, "Manual1", "&Manual", QKeySequence(Qt::SHIFT | Qt::Key_F1), &F::Manual1Click},
     };
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ class QToolBar;
 
 namespace velbrook {
 
+class FindReplaceDialog;
 class TForm2;
 class TForm4;
 class TForm5;
@@ -56,6 +58,11 @@ public:
     QAction *ToolButton5 = nullptr; // Copy
     QAction *ToolButton6 = nullptr; // Cut
     QAction *ToolButton7 = nullptr; // Paste
+    FindReplaceDialog *FindDialog1 = nullptr;
+    FindReplaceDialog *ReplaceDialog1 = nullptr;
+
+    // Where Help, Manual looks for the manual, in order.
+    QStringList ManualFolders;
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
@@ -90,7 +97,17 @@ public slots:
     void Paste1Click();
     void Delete1Click();
     void SelectAll1Click();
+    void Find1Click();
+    void Replace1Click();
+    void FindDialog1Find(FindReplaceDialog *dialog);
+    void ReplaceDialog1Replace(bool all);
     void Timer1Timer();
+    void ClipboardChanged();
+
+    // Printing, preview and the manual (form1_outward.cpp)
+    void Print1Click();
+    void Testpageinbrowser1Click();
+    void Manual1Click();
 
     // Help (form1.cpp)
     void i();
@@ -120,6 +137,8 @@ private:
     void createToolBar();
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
+    void createSearchDialogs();
+    void followClipboard();
 
     // Document files (form1_files.cpp)
     bool SaveDocument();
@@ -135,6 +154,7 @@ private:
     void DiscardRecoveryCopy();
 
     Platform &m_platform;
+    bool m_clipboardHasText = false; // kept up to date by the clipboard's change signal
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
     std::unique_ptr<RecoveryStore> m_recovery;

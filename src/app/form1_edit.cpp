@@ -1,13 +1,15 @@
-// The main window's editing commands: clipboard, delete, select all; and the timer that keeps
-// the status bar and the clipboard commands up to date.
+// The main window's editing commands: clipboard, delete, select all, find and replace; and the
+// timer that keeps the status bar and the clipboard commands up to date.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
+#include "toolkit/find_replace_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
 
 namespace velbrook {
 
@@ -36,9 +38,76 @@ void TForm1::SelectAll1Click()
     PlusMemo1->SelectAll();
 }
 
+void TForm1::createSearchDialogs()
+{
+    FindDialog1 = new FindReplaceDialog(FindReplaceDialog::Kind::Find, this);
+    ReplaceDialog1 = new FindReplaceDialog(FindReplaceDialog::Kind::Replace, this);
+    connect(FindDialog1, &FindReplaceDialog::Find, this, &TForm1::FindDialog1Find);
+    connect(ReplaceDialog1, &FindReplaceDialog::Find, this, &TForm1::FindDialog1Find);
+    connect(ReplaceDialog1, &FindReplaceDialog::Replace, this, &TForm1::ReplaceDialog1Replace);
+}
+
+void TForm1::Find1Click()
+{
+    FindDialog1->Execute();
+}
+
+void TForm1::Replace1Click()
+{
+    ReplaceDialog1->Execute();
+}
+
+void TForm1::FindDialog1Find(FindReplaceDialog *dialog)
+{
+    // Not found: the selection stays as it was; no message.
+    PlusMemo1->SearchText(dialog->FindText(), dialog->Forward(), dialog->MatchCase(), dialog->WholeWord());
+    // The find dialog closes after each search; the replace dialog stays open.
+    if (dialog == FindDialog1)
+        FindDialog1->hide();
+}
+
+void TForm1::ReplaceDialog1Replace(bool all)
+{
+    const FindReplaceDialog &dialog = *ReplaceDialog1;
+    const QString text = dialog.FindText();
+    bool replaced = false;
+    if (all) {
+        replaced = PlusMemo1->ReplaceAll(text, dialog.ReplaceText(), dialog.MatchCase(), dialog.WholeWord()) > 0;
+    } else {
+        // A match already selected (by Find Next) is the one replaced, else the next one after
+        // the caret; a selection that is no match is never replaced.
+        replaced = PlusMemo1->SelectionMatches(text, dialog.MatchCase(), dialog.WholeWord())
+                   || PlusMemo1->SearchText(text, true, dialog.MatchCase(), dialog.WholeWord());
+        if (replaced)
+            PlusMemo1->ReplaceSelection(dialog.ReplaceText());
+    }
+    // Nothing to replace: the dialog stays open.
+    if (replaced)
+        ReplaceDialog1->hide();
+}
+
+void TForm1::followClipboard()
+{
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
+    ClipboardChanged();
+}
+
+void TForm1::ClipboardChanged()
+{
+    // Asked once per change of the clipboard rather than at every tick of the timer, and only
+    // for the formats it offers: the text itself may be large and come from another program.
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    m_clipboardHasText = data && data->hasText();
+    Paste1->setEnabled(m_clipboardHasText);
+    ToolButton7->setEnabled(m_clipboardHasText);
+}
+
 void TForm1::Timer1Timer()
 {
-    Paste1->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    const LockKeys keys = m_platform.lockKeys();
+    StatusPanels[1]->setText(keys.capsLock ? QStringLiteral("CAPS") : QString());
+    StatusPanels[2]->setText(keys.numLock ? QStringLiteral("NUM") : QString());
+    Paste1->setEnabled(m_clipboardHasText);
     const bool selected = PlusMemo1->hasSelectedText();
     Cut1->setEnabled(selected);
     Copy1->setEnabled(selected);

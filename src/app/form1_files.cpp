@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -211,7 +210,7 @@ void TForm1::PlusMemo1Change()
     const bool selected = !PlusMemo1->SelectedText().isEmpty();
     Cut1->setEnabled(selected);
     Copy1->setEnabled(selected);
-    Paste1->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    Paste1->setEnabled(m_clipboardHasText);
     ScheduleRecoveryCopy();
 }
 

@@ -342,6 +342,42 @@ bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bo
     return true;
 }
 
+bool TPlusMemo::SelectionMatches(const QString &text, bool matchCase, bool wholeWord) const
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return false;
+    const QByteArray needle = text.toUtf8();
+    const long long start = call(SCI_GETSELECTIONSTART);
+    return call(SCI_GETSELECTIONEND) - start == needle.size()
+        && findBytes(needle, start, true, matchCase, wholeWord) == start;
+}
+
+int TPlusMemo::ReplaceAll(const QString &text, const QString &replacement, bool matchCase, bool wholeWord)
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return 0;
+    const QByteArray needle = text.toUtf8();
+    QList<long long> matches;
+    for (long long pos = findBytes(needle, 0, true, matchCase, wholeWord); pos >= 0;
+         pos = findBytes(needle, pos + needle.size(), true, matchCase, wholeWord))
+        matches.append(pos);
+    if (matches.isEmpty())
+        return 0;
+
+    const QByteArray bytes = normalizeInsertedLineEnds(replacement).toUtf8();
+    ChangeBatch batch(*this);
+    call(SCI_BEGINUNDOACTION);
+    // From the last match back to the first, so the positions found before stay valid.
+    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
+        call(SCI_SETTARGETRANGE, *it, *it + needle.size());
+        SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    }
+    const long long growth = bytes.size() - needle.size();
+    call(SCI_GOTOPOS, matches.last() + (matches.size() - 1) * growth + bytes.size());
+    call(SCI_ENDUNDOACTION);
+    return int(matches.size());
+}
+
 int TPlusMemo::FirstLineContaining(const QString &text) const
 {
     if (text.isEmpty())

@@ -47,6 +47,11 @@ public:
     // Searches from the caret (forward) or from the start of the selection (backward); a match
     // lies within one line. Found: the match is selected with the caret at its end.
     bool SearchText(const QString &text, bool forward, bool matchCase, bool wholeWord = false);
+    // Whether the selection is exactly a match of the text, as SearchText would find it.
+    bool SelectionMatches(const QString &text, bool matchCase, bool wholeWord) const;
+    // Replaces every match in the whole text as one edit: one undo step, one change event.
+    // The caret ends after the last replacement. Gives the number of replacements.
+    int ReplaceAll(const QString &text, const QString &replacement, bool matchCase, bool wholeWord);
     // The first line holding the text, letters A to Z compared without case; -1 when none.
     int FirstLineContaining(const QString &text) const;
 

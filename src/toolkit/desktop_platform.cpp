@@ -1,9 +1,14 @@
 #include "toolkit/desktop_platform.h"
 
+#include "toolkit/lock_keys.h"
+
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QStringList>
+#include <QUrl>
 
 namespace velbrook {
 
@@ -66,6 +71,24 @@ QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter)
     // The program does not ask before an existing file is replaced; the save itself is atomic.
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), qtFileFilter(filter),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+bool DesktopPlatform::choosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    // The whole document is printed; a page range would be ignored, so it is not offered.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void DesktopPlatform::openInAssociatedProgram(QWidget *, const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+LockKeys DesktopPlatform::lockKeys()
+{
+    return readLockKeys();
 }
 
 } // namespace velbrook

@@ -1,4 +1,5 @@
-// The real desktop services: Qt's modal loop, QMessageBox and QFileDialog.
+// The real desktop services: Qt's modal loop, QMessageBox, QFileDialog, QPrintDialog,
+// QDesktopServices and the keyboard's lock indicators.
 #pragma once
 
 #include "toolkit/platform.h"
@@ -12,6 +13,9 @@ public:
                           const QString &text, MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
+    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    LockKeys lockKeys() override;
 };
 
 // Turns "Name|pattern|Name|pattern" into Qt's "Name (pattern);;Name (pattern)".

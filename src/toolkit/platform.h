@@ -1,10 +1,12 @@
-// The services a window asks of the desktop: modal showing, message boxes, file dialogs.
+// The services a window asks of the desktop: modal showing, message boxes, file dialogs, the
+// print dialog, opening a file in its associated program, and the lock keys.
 // The program uses DesktopPlatform; tests put a scripted one in its place.
 #pragma once
 
 #include <QString>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace velbrook {
@@ -14,6 +16,12 @@ enum class MessageKind { Information, Warning, Error, Question };
 // The buttons a message box offers, and the one the user pressed.
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// The toggle state of the keyboard's lock keys; both off where the platform cannot tell.
+struct LockKeys {
+    bool capsLock = false;
+    bool numLock = false;
+};
 
 class Platform {
 public:
@@ -29,6 +37,15 @@ public:
     // The filter list is written "Name|pattern|Name|pattern".
     virtual QString openFileName(QWidget *parent, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
+
+    // Lets the user choose a printer and its settings; false when the dialog was cancelled.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
+
+    // Opens the file in the program the desktop associates with it (a page in the browser).
+    // Whether that worked is not known to the caller.
+    virtual void openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
+
+    virtual LockKeys lockKeys() = 0;
 };
 
 // Shows an error message box with an OK button.

@@ -13,7 +13,7 @@ appstreamcli validate --no-net "$source_dir/resources/desktop/$id.metainfo.xml" 
 
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 for f in bin/velbrook share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/icons/hicolor/scalable/apps/$id.svg; do
+         share/icons/hicolor/scalable/apps/$id.svg share/velbrook/manual.htm; do
   [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 echo "installed into a temporary prefix"

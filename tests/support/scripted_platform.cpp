@@ -1,6 +1,7 @@
 #include "scripted_platform.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QTest>
 
 namespace velbrook {
@@ -15,10 +16,12 @@ QStringList ScriptedPlatform::messageTexts() const
 
 bool ScriptedPlatform::drained() const
 {
-    if (m_modalScripts.isEmpty() && m_answers.isEmpty() && m_openFiles.isEmpty() && m_saveFiles.isEmpty())
+    if (m_modalScripts.isEmpty() && m_answers.isEmpty() && m_openFiles.isEmpty() && m_saveFiles.isEmpty()
+        && m_printFiles.isEmpty())
         return true;
-    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names",
-             m_modalScripts.size(), m_answers.size(), m_openFiles.size(), m_saveFiles.size());
+    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names, %lld print files",
+             m_modalScripts.size(), m_answers.size(), m_openFiles.size(), m_saveFiles.size(),
+             m_printFiles.size());
     return false;
 }
 
@@ -68,6 +71,25 @@ QString ScriptedPlatform::saveFileName(QWidget *, const QString &)
         return QString();
     }
     return m_saveFiles.dequeue();
+}
+
+bool ScriptedPlatform::choosePrinter(QWidget *, QPrinter &printer)
+{
+    if (m_printFiles.isEmpty()) {
+        QTest::qFail("print dialog shown with no answer queued", __FILE__, __LINE__);
+        return false;
+    }
+    const QString path = m_printFiles.dequeue();
+    if (path.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return true;
+}
+
+void ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
+{
+    openedFiles.append(path);
 }
 
 } // namespace velbrook

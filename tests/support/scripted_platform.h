@@ -1,5 +1,6 @@
-// A stand-in for the desktop services that tests script: each modal dialog, message box and
-// file dialog takes the next queued answer, and every message shown is recorded.
+// A stand-in for the desktop services that tests script: each modal dialog, message box, print
+// dialog and file dialog takes the next queued answer; messages shown and files opened in
+// their associated program are recorded.
 #pragma once
 
 #include "toolkit/platform.h"
@@ -27,6 +28,13 @@ public:
     // An empty name stands for a cancelled dialog.
     void queueOpenFile(const QString &path) { m_openFiles.enqueue(path); }
     void queueSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
+    // The print dialog's answer: print into this PDF file; an empty name cancels the dialog.
+    void queuePrintFile(const QString &pdfPath) { m_printFiles.enqueue(pdfPath); }
+
+    // Files handed to the associated program, in order.
+    QStringList openedFiles;
+    // What the lock keys report.
+    LockKeys lockKeyState;
 
     QList<ShownMessage> messages;
     QStringList messageTexts() const;
@@ -38,12 +46,16 @@ public:
                           const QString &text, MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
+    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    LockKeys lockKeys() override { return lockKeyState; }
 
 private:
     QQueue<ModalScript> m_modalScripts;
     QQueue<MessageAnswer> m_answers;
     QQueue<QString> m_openFiles;
     QQueue<QString> m_saveFiles;
+    QQueue<QString> m_printFiles;
 };
 
 } // namespace velbrook

@@ -1,0 +1,58 @@
+// The main window's commands that look outward: printing, the page in the browser, the manual.
+#include "app/form1.h"
+
+#include "app/document_file_io.h"
+#include "app/manual_location.h"
+#include "editor/plus_memo.h"
+#include "toolkit/plain_text_printer.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace velbrook {
+
+void TForm1::Print1Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_platform.choosePrinter(this, printer))
+        return;
+    const bool printed = printPlainText(printer, PlusMemo1->font(), PlusMemo1->LineCount(),
+                                        [this](int line) { return PlusMemo1->LineText(line); });
+    if (!printed) {
+        const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        showError(m_platform, this, QStringLiteral("Cannot print to %1").arg(target));
+    }
+}
+
+void TForm1::Testpageinbrowser1Click()
+{
+    const QString name = QStringLiteral("testpage.htm");
+    // The page as a save writes it, without the stamp. A character its encoding cannot hold
+    // goes in as a character reference, which every browser shows, so nothing is asked.
+    const std::optional<QByteArray> bytes = PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
+    switch (writeDocumentFile(name, bytes.value_or(QByteArray()))) {
+    case WriteResult::CannotCreate:
+        showError(m_platform, this, QStringLiteral("Cannot create file ") + name);
+        return;
+    case WriteResult::WriteFailed:
+        showError(m_platform, this, QStringLiteral("Stream write error"));
+        return;
+    case WriteResult::Written:
+        break;
+    }
+    m_platform.openInAssociatedProgram(this, QFileInfo(name).absoluteFilePath());
+}
+
+void TForm1::Manual1Click()
+{
+    const QString manual = locateManual(ManualFolders);
+    if (manual.isEmpty()) {
+        showError(m_platform, this,
+                  QStringLiteral("The manual %1 was not found. It belongs in one of these folders:\n%2")
+                      .arg(QString::fromLatin1(kManualFileName), ManualFolders.join(QLatin1Char('\n'))));
+        return;
+    }
+    m_platform.openInAssociatedProgram(this, manual);
+}
+
+} // namespace velbrook

@@ -1,0 +1,49 @@
+#include "toolkit/plain_text_printer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextLayout>
+
+namespace velbrook {
+
+bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
+                    const std::function<QString(int)> &lineText)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // Sized for the printer's resolution; the painter's origin is the printable area's corner.
+    const QFont printFont(font, &printer);
+    const qreal pageWidth = printer.width();
+    const qreal pageHeight = printer.height();
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(8 * QFontMetricsF(printFont, &printer).horizontalAdvance(QLatin1Char(' ')));
+
+    qreal y = 0;
+    for (int n = 0; n < lineCount; ++n) {
+        QTextLayout layout(lineText(n), printFont, &printer);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(pageWidth);
+            row.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        for (int r = 0; r < layout.lineCount(); ++r) {
+            const QTextLine row = layout.lineAt(r);
+            if (y > 0 && y + row.height() > pageHeight) {
+                if (!printer.newPage())
+                    return false;
+                y = 0;
+            }
+            row.draw(&painter, QPointF(0, y));
+            y += row.height();
+        }
+    }
+    return painter.end() && printer.printerState() != QPrinter::Error;
+}
+
+} // namespace velbrook

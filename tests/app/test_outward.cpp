@@ -1,0 +1,209 @@
+// The commands that look outward: printing through the print dialog, the page in the browser,
+// and the manual.
+#include "app/manual_location.h"
+#include "app_fixture.h"
+#include "pdf_pages.h"
+#include "test_files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+using namespace velbrook;
+
+namespace {
+
+// The menu caption as a reader sees it: no access key marker, no dots.
+QString plainCaption(QString caption)
+{
+    return caption.remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed();
+}
+
+} // namespace
+
+class TestOutward : public QObject {
+    Q_OBJECT
+
+    // Each test starts in a fresh, empty current folder.
+    std::optional<QTemporaryDir> m_temporary;
+    QDir m_folder;
+    QString m_startFolder = QDir::currentPath();
+
+private slots:
+    void init()
+    {
+        m_temporary.emplace();
+        m_folder = QDir(m_temporary->path());
+        QVERIFY(QDir::setCurrent(m_folder.path()));
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_startFolder);
+        m_temporary.reset();
+    }
+
+    void printsPlainTextToTheChosenPrinter()
+    {
+        AppFixture f;
+        f.setText(QStringLiteral("<html>\n<b>bold</b> text\n\nlast line"));
+        const QString pdf = m_folder.filePath(QStringLiteral("short.pdf"));
+        f.platform.queuePrintFile(pdf);
+        f.trigger("Print1");
+        QVERIFY(f.platform.messages.isEmpty());
+        // An empty line prints nothing to read back.
+        QCOMPARE(pdfPageTexts(pdf), QStringList{QStringLiteral("<html>\n<b>bold</b> text\nlast line")});
+        QVERIFY(!f.memo.Modified());
+    }
+
+    void aFullPageGoesOnToTheNext()
+    {
+        AppFixture f;
+        QStringList lines;
+        for (int n = 1; n <= 300; ++n)
+            lines << QStringLiteral("line %1").arg(n);
+        const QString wide = QStringLiteral("word ").repeated(300);
+        f.setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + wide);
+        const QString pdf = m_folder.filePath(QStringLiteral("long.pdf"));
+        f.platform.queuePrintFile(pdf);
+        f.trigger("Print1");
+
+        const QStringList pages = pdfPageTexts(pdf);
+        QVERIFY(pages.size() > 1);
+        // Lines run top to bottom, each printed once, in order; every page but the last is as
+        // full as the first.
+        QStringList printed;
+        for (const QString &page : pages)
+            printed << page.split(QLatin1Char('\n'));
+        QCOMPARE(printed.mid(0, 300), lines);
+        const qsizetype perPage = pages.first().count(QLatin1Char('\n')) + 1;
+        for (qsizetype p = 1; p + 1 < pages.size(); ++p)
+            QCOMPARE(pages[p].count(QLatin1Char('\n')) + 1, perPage);
+        // A line wider than the page wraps onto more printed lines, nothing cut off.
+        const QStringList rows = printed.mid(300);
+        QVERIFY(rows.size() > 1);
+        QCOMPARE(rows.join(QString()).remove(QLatin1Char(' ')), QString(wide).remove(QLatin1Char(' ')));
+    }
+
+    void printCancelledOrFailed()
+    {
+        AppFixture f;
+        f.setText(QStringLiteral("text"));
+        f.platform.queuePrintFile(QString()); // Cancel
+        f.trigger("Print1");
+        QVERIFY(f.platform.messages.isEmpty());
+
+        const QString unreachable = m_folder.filePath(QStringLiteral("no such folder/out.pdf"));
+        f.platform.queuePrintFile(unreachable);
+        f.trigger("Print1");
+        QCOMPARE(f.platform.messageTexts(), QStringList{QStringLiteral("Cannot print to ") + unreachable});
+        QCOMPARE(f.platform.messages.first().kind, MessageKind::Error);
+        QVERIFY(f.platform.drained());
+    }
+
+    void testPageIsWrittenBesideAndOpened()
+    {
+        AppFixture f;
+        const QString page = QStringLiteral("<html><head>\n</head>\n<body>é</body>\n");
+        f.memo.ReplaceSelection(page); // typed: modified and untitled
+        const QString caption = f.form.windowTitle();
+        const QString iconText = f.form.windowIconText();
+        QVERIFY(caption.endsWith(QLatin1String("[modified]")));
+
+        f.trigger("Testpageinbrowser1");
+        const QString preview = QDir::current().absoluteFilePath(QStringLiteral("testpage.htm"));
+        // As a save writes it, CR LF between lines, but without the generator stamp.
+        QCOMPARE(readBytes(preview), QByteArray("<html><head>\r\n</head>\r\n<body>\xC3\xA9</body>\r\n"));
+        QCOMPARE(f.platform.openedFiles, QStringList{preview});
+        QCOMPARE(f.text(), page);
+        QCOMPARE(f.form.windowTitle(), caption);
+        QCOMPARE(f.form.windowIconText(), iconText);
+        QCOMPARE(f.form.CurrentFileName, QStringLiteral("Untitled"));
+        QVERIFY(f.memo.Modified());
+
+        // A second preview overwrites the first.
+        f.setText(QStringLiteral("second"));
+        f.trigger("Testpageinbrowser1");
+        QCOMPARE(readBytes(preview), QByteArray("second"));
+        QCOMPARE(f.platform.openedFiles.size(), 2);
+        QVERIFY(f.platform.messages.isEmpty());
+    }
+
+    void testPageFollowsTheOpenedDocument()
+    {
+        AppFixture f;
+        QVERIFY(m_folder.mkpath(QStringLiteral("site")));
+        const QString document = m_folder.filePath(QStringLiteral("site/index.htm"));
+        writeBytes(document, "caf\xE9"); // not UTF-8: a Windows-1252 page
+        f.platform.queueOpenFile(document);
+        f.trigger("Open1");
+        f.memo.SelectAll();
+        f.memo.ReplaceSelection(QStringLiteral("café Ω")); // Ω has no place in Windows-1252
+
+        f.trigger("Testpageinbrowser1"); // no question asked about Ω
+        const QString preview = m_folder.filePath(QStringLiteral("site/testpage.htm"));
+        QCOMPARE(readBytes(preview), QByteArray("caf\xE9 &#937;"));
+        QCOMPARE(f.platform.openedFiles, QStringList{preview});
+        QCOMPARE(f.memo.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QVERIFY(f.platform.messages.isEmpty());
+    }
+
+    void testPageThatCannotBeCreated()
+    {
+        AppFixture f;
+        f.setText(QStringLiteral("page"));
+        QVERIFY(QDir::current().mkdir(QStringLiteral("testpage.htm"))); // a folder in the way
+        f.trigger("Testpageinbrowser1");
+        QCOMPARE(f.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file testpage.htm")});
+        QVERIFY(f.platform.openedFiles.isEmpty());
+    }
+
+    void manualIsFoundWhereverTheCurrentFolderIs()
+    {
+        AppFixture f;
+        QVERIFY(m_folder.mkpath(QStringLiteral("empty")) && m_folder.mkpath(QStringLiteral("installed")));
+        writeBytes(m_folder.filePath(QStringLiteral("installed/manual.htm")), "<html></html>");
+        writeBytes(m_folder.filePath(QStringLiteral("manual.htm")), "a stray copy in the current folder");
+        f.form.ManualFolders = {m_folder.filePath(QStringLiteral("empty")), m_folder.filePath(QStringLiteral("installed"))};
+
+        f.trigger("Manual1");
+        QCOMPARE(f.platform.openedFiles, QStringList{m_folder.filePath(QStringLiteral("installed/manual.htm"))});
+
+        // Missing: said so, and nothing opened.
+        QVERIFY(QFile::remove(m_folder.filePath(QStringLiteral("installed/manual.htm"))));
+        f.trigger("Manual1");
+        QCOMPARE(f.platform.openedFiles.size(), 1);
+        QCOMPARE(f.platform.messages.size(), 1);
+        QVERIFY(f.platform.messages.first().text.startsWith(QLatin1String("The manual manual.htm was not found.")));
+        QCOMPARE(f.form.action(QStringLiteral("Manual1"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    }
+
+    void manualBesideTheProgramCoversEveryCommand()
+    {
+        // The build puts the manual beside the program, the first place looked in.
+        QVERIFY(defaultManualFolders().first() == QCoreApplication::applicationDirPath());
+        const QString manual = locateManual({QStringLiteral(VELBROOK_PROGRAM_DIR)});
+        QVERIFY(!manual.isEmpty());
+        QString text = QString::fromUtf8(readBytes(manual));
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+
+        AppFixture f;
+        const QList<QAction *> actions = f.form.findChildren<QAction *>();
+        for (QAction *action : actions) {
+            if (action->isSeparator() || action->objectName().isEmpty())
+                continue;
+            // Menus, menu items and tool bar hints alike.
+            const QString caption = plainCaption(action->text());
+            QVERIFY2(text.contains(caption), qPrintable(caption));
+            if (!action->shortcut().isEmpty()) {
+                const QString keys = action->shortcut().toString(QKeySequence::PortableText);
+                QVERIFY2(text.contains(keys), qPrintable(keys));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestOutward)
+#include "test_outward.moc"
