@@ -171,12 +171,12 @@ std::vector<MenuEntry> menuTree()
         {1, "Division1", "Division", {}},
 
         {0, "Stylesheets1", "&Stylesheets", {}},
-        {1, "Setstyle1", "Styleshee&t ...", {}},
-        {1, "SpanE1", "&Span (E) ...", {}},
-        {1, "Importstylesheet1", "&Import stylesheet ...", {}},
-        {1, "Setclass1", "Set class...", {}},
-        {1, "SetID1", "Set ID...", {}},
-        {1, "Styleproperties1", "Style properties...", {}},
+        {1, "Setstyle1", "Styleshee&t ...", {}, &F::Setstyle1Click},
+        {1, "SpanE1", "&Span (E) ...", {}, &F::SpanE1Click},
+        {1, "Importstylesheet1", "&Import stylesheet ...", {}, &F::Importstylesheet1Click},
+        {1, "Setclass1", "Set class...", {}, &F::Setclass1Click},
+        {1, "SetID1", "Set ID...", {}, &F::SetID1Click},
+        {1, "Styleproperties1", "Style properties...", {}, &F::Styleproperties1Click},
 
         {0, "Froams1", "&Frames", {}},
         {1, "Addframeset1", "Add frame&set ...", {}},

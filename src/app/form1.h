@@ -31,6 +31,8 @@ class TForm5;
 class TForm6;
 class TForm10;
 class TForm11;
+class TForm15;
+class TForm17;
 class TPlusMemo;
 struct SimpleTag;
 
@@ -71,6 +73,8 @@ public:
     TForm6 *Form6 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm15 *Form15 = nullptr;
+    TForm17 *Form17 = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
@@ -126,6 +130,14 @@ public slots:
     // Element dialogs (form1_elements.cpp)
     void Image1Click();
     void SpacerN1Click();
+
+    // Style sheets (form1_styles.cpp)
+    void Setstyle1Click();
+    void SpanE1Click();
+    void Importstylesheet1Click();
+    void Setclass1Click();
+    void SetID1Click();
+    void Styleproperties1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

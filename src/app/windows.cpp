@@ -7,6 +7,8 @@
 #include "markup/font_dialog.h"
 #include "markup/list_dialog.h"
 #include "markup/special_characters.h"
+#include "styles/import_dialog.h"
+#include "styles/style_properties_dialog.h"
 
 namespace velbrook {
 
@@ -29,6 +31,12 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1->Form10 = Form10;
     Form11 = new TForm11(platform, Form6, Form1);
     Form1->Form11 = Form11;
+    Form15 = new TForm15(platform, Form1);
+    // A local style sheet is referenced from the folder of the page being edited.
+    Form15->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form1->Form15 = Form15;
+    Form17 = new TForm17(platform, Form6, Form4, Form1);
+    Form1->Form17 = Form17;
 }
 
 Windows::~Windows() = default;

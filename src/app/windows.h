@@ -15,6 +15,8 @@ class TForm5;
 class TForm6;
 class TForm10;
 class TForm11;
+class TForm15;
+class TForm17;
 
 class Windows {
 public:
@@ -30,6 +32,8 @@ public:
     TForm6 *Form6 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm15 *Form15 = nullptr;
+    TForm17 *Form17 = nullptr;
 
 private:
     std::unique_ptr<TForm1> m_mainWindow;
