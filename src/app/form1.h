@@ -29,8 +29,11 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm6;
+class TForm7;
 class TForm10;
 class TForm11;
+class TForm13;
+class TForm14;
 class TPlusMemo;
 struct SimpleTag;
 
@@ -69,8 +72,11 @@ public:
     TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
+    TForm7 *Form7 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm13 *Form13 = nullptr;
+    TForm14 *Form14 = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
@@ -126,6 +132,11 @@ public slots:
     // Element dialogs (form1_elements.cpp)
     void Image1Click();
     void SpacerN1Click();
+
+    // Horizontal line, frameset and frame dialogs (form1_frames_rules.cpp)
+    void Horizontalline1Click();
+    void Addframeset1Click();
+    void Addframe1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
