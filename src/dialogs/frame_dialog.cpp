@@ -69,9 +69,6 @@ TForm14::TForm14(Platform &platform, TForm6 *picker, const QString &documentPath
     Button3 = new QPushButton(QStringLiteral("&Set"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Label1->setBuddy(Button3);
-    RadioGroup1 = new RadioGroup(QStringLiteral("Scr&olling"),
-                                 {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Auto")}, this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     Label2 = namedLabel("Label2", QStringLiteral("&HTML file"), this);
     // Filled only through its "Set" button.
     Edit2 = new QLineEdit(this);
@@ -84,6 +81,10 @@ TForm14::TForm14(Platform &platform, TForm6 *picker, const QString &documentPath
     Edit3 = new QLineEdit(this);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Label6->setBuddy(Edit3);
+    // Made after the fields on its left, so Tab reaches it after them.
+    RadioGroup1 = new RadioGroup(QStringLiteral("Scr&olling"),
+                                 {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Auto")}, this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     Label3 = namedLabel("Label3", QStringLiteral("Margin"), this);
     CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
