@@ -36,7 +36,9 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1->Form11 = Form11;
     Form13 = new TForm13(platform, Form6, Form1);
     Form1->Form13 = Form13;
-    Form14 = new TForm14(platform, Form6, Form1->CurrentFileName, Form1);
+    Form14 = new TForm14(platform, Form6, Form1);
+    // A picked page is referenced from the folder of the page being edited.
+    Form14->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
     Form1->Form14 = Form14;
 }
 

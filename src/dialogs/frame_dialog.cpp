@@ -54,8 +54,8 @@ QString buildFrameTag(const FrameChoice &choice)
     return tag + QLatin1Char('>');
 }
 
-TForm14::TForm14(Platform &platform, TForm6 *picker, const QString &documentPath, QWidget *parent)
-    : QDialog(parent), m_platform(platform), m_picker(picker), m_documentPath(documentPath)
+TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
+    : QDialog(parent), m_platform(platform), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QStringLiteral("Add frame"));
@@ -174,7 +174,7 @@ void TForm14::Button4Click()
 {
     const QString picked = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
     if (!picked.isEmpty())
-        Edit2->setText(localReference(picked, m_documentPath));
+        Edit2->setText(localReference(picked, DocumentPath()));
 }
 
 void TForm14::Button1Click()
@@ -183,7 +183,7 @@ void TForm14::Button1Click()
                                        Edit2->text(), SpinEdit1->value(), SpinEdit2->value(),
                                        CheckBox2->isChecked(), Edit3->text()});
     if (tag.isEmpty()) {
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Velbrook"),
+        m_platform.message(this, MessageKind::Information, windowTitle(),
                            QString::fromLatin1(kMissingFile), MessageButtons::Ok);
         return;
     }

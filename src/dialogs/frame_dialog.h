@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -37,15 +38,16 @@ QString buildFrameTag(const FrameChoice &choice);
 class TForm14 : public QDialog {
     Q_OBJECT
 public:
-    // documentPath is the page's file ("Untitled" while it has none); picked files are referred
-    // to from its folder.
-    TForm14(Platform &platform, TForm6 *picker, const QString &documentPath, QWidget *parent = nullptr);
+    TForm14(Platform &platform, TForm6 *picker, QWidget *parent = nullptr);
 
     static constexpr const char *kMissingFile = "You must enter a filename!";
     static constexpr const char *kFileFilter = "HTML files|*.html;*.htm|Text files|*.txt|All files|*.*";
 
     // The tag of the last OK; emptied by Cancel and the close box.
     QString FrameTag;
+    // The full path of the page being edited, asked when a page is picked; a path without a
+    // folder (the "Untitled" of a page never saved) means the page has none.
+    std::function<QString()> DocumentPath = [] { return QString(); };
 
     QLabel *Label1 = nullptr;
     ColorSwatch *Panel1 = nullptr;
@@ -80,7 +82,6 @@ protected:
 private:
     Platform &m_platform;
     TForm6 *m_picker;
-    const QString &m_documentPath;
 };
 
 } // namespace velbrook

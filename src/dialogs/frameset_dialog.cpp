@@ -147,7 +147,7 @@ void TForm13::ButtonOKClick()
     const QString tag = buildFramesetTag({Panel1->colorText(), SpinEdit1->value(), SpinEdit2->value(),
                                           CheckBox1->isChecked(), ComboBox1->currentIndex(), Edit2->text()});
     if (tag.isEmpty()) {
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Velbrook"),
+        m_platform.message(this, MessageKind::Information, windowTitle(),
                            QString::fromLatin1(kMissingDivision), MessageButtons::Ok);
         return;
     }
