@@ -114,7 +114,7 @@ std::vector<MenuEntry> menuTree()
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},
         {1, "Paragraph1", "&Paragraph", ctrl(Qt::Key_P)},
         {1, "Centerelements1", "&Center elements", {}},
-        {1, "Horizontalline1", "&Horizontal line...", {}},
+        {1, "Horizontalline1", "&Horizontal line...", {}, &F::Horizontalline1Click},
         {1, "N7", "-", {}},
         {1, "Addlist1", "Add &list...", {}, &F::Addlist1Click},
         {1, "Addlistitem1", "Add list &item", ctrl(Qt::Key_L)},
@@ -179,8 +179,8 @@ std::vector<MenuEntry> menuTree()
         {1, "Styleproperties1", "Style properties...", {}, &F::Styleproperties1Click},
 
         {0, "Froams1", "&Frames", {}},
-        {1, "Addframeset1", "Add frame&set ...", {}},
-        {1, "Addframe1", "Add &frame ...", {}},
+        {1, "Addframeset1", "Add frame&set ...", {}, &F::Addframeset1Click},
+        {1, "Addframe1", "Add &frame ...", {}, &F::Addframe1Click},
         {1, "Noframesalternative1", "&No frames alternative", {}},
 
         {0, "Help1", "&Help", {}},

@@ -2,6 +2,9 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "dialogs/frame_dialog.h"
+#include "dialogs/frameset_dialog.h"
+#include "dialogs/horizontal_line_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
@@ -27,10 +30,18 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1->Form5 = Form5;
     Form6 = new TForm6(Form1);
     Form1->Form6 = Form6;
+    Form7 = new TForm7(platform, Form6, Form1);
+    Form1->Form7 = Form7;
     Form10 = new TForm10(Form1);
     Form1->Form10 = Form10;
     Form11 = new TForm11(platform, Form6, Form1);
     Form1->Form11 = Form11;
+    Form13 = new TForm13(platform, Form6, Form1);
+    Form1->Form13 = Form13;
+    Form14 = new TForm14(platform, Form6, Form1);
+    // A picked page is referenced from the folder of the page being edited.
+    Form14->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form1->Form14 = Form14;
     Form15 = new TForm15(platform, Form1);
     // A local style sheet is referenced from the folder of the page being edited.
     Form15->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };

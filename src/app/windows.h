@@ -13,8 +13,11 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm6;
+class TForm7;
 class TForm10;
 class TForm11;
+class TForm13;
+class TForm14;
 class TForm15;
 class TForm17;
 
@@ -30,8 +33,11 @@ public:
     TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
+    TForm7 *Form7 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm13 *Form13 = nullptr;
+    TForm14 *Form14 = nullptr;
     TForm15 *Form15 = nullptr;
     TForm17 *Form17 = nullptr;
 
