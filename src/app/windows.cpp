@@ -2,7 +2,10 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "dialogs/cell_dialog.h"
+#include "dialogs/hyperlink_dialog.h"
 #include "dialogs/image_dialog.h"
+#include "dialogs/table_dialog.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
 #include "markup/list_dialog.h"
@@ -17,14 +20,23 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     // the program's fixed order: TForm2 to TForm15, then TForm17.
     Form2 = new TForm2(Form1->AppTitle, Form1);
     Form1->Form2 = Form2;
+    // Local pages and images are referenced from the folder of the page being edited.
+    const auto documentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form3 = new TForm3(platform, Form1);
+    Form3->DocumentPath = documentPath;
+    Form1->Form3 = Form3;
     Form4 = new TForm4(platform, Form1);
-    // Local images are referenced from the folder of the page being edited.
-    Form4->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form4->DocumentPath = documentPath;
     Form1->Form4 = Form4;
+    Form3->Form4 = Form4;
     Form5 = new TForm5(Form1);
     Form1->Form5 = Form5;
     Form6 = new TForm6(Form1);
     Form1->Form6 = Form6;
+    Form8 = new TForm8(platform, Form4, Form6, Form1);
+    Form1->Form8 = Form8;
+    Form9 = new TForm9(platform, Form4, Form6, Form1);
+    Form1->Form9 = Form9;
     Form10 = new TForm10(Form1);
     Form1->Form10 = Form10;
     Form11 = new TForm11(platform, Form6, Form1);
