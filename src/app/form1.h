@@ -26,10 +26,13 @@ namespace velbrook {
 
 class FindReplaceDialog;
 class TForm2;
+class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
 class TForm7;
+class TForm8;
+class TForm9;
 class TForm10;
 class TForm11;
 class TForm13;
@@ -71,10 +74,13 @@ public:
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
+    TForm3 *Form3 = nullptr;
     TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm7 *Form7 = nullptr;
+    TForm8 *Form8 = nullptr;
+    TForm9 *Form9 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
     TForm13 *Form13 = nullptr;
@@ -136,6 +142,11 @@ public slots:
     // Element dialogs (form1_elements.cpp)
     void Image1Click();
     void SpacerN1Click();
+    void Hyperlink1Click();
+    void Addtable1Click();
+    void Addtableheader1Click();
+    void Addrow1Click();
+    void Addcell1Click();
 
     // Horizontal line, frameset and frame dialogs (form1_frames_rules.cpp)
     void Horizontalline1Click();

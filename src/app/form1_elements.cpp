@@ -1,13 +1,30 @@
-// The main window's element commands: images and spacers.
+// The main window's element commands: images and spacers, links, tables and their cells.
 #include "app/form1.h"
 
+#include "dialogs/cell_dialog.h"
+#include "dialogs/hyperlink_dialog.h"
 #include "dialogs/image_dialog.h"
+#include "dialogs/table_dialog.h"
 #include "editor/plus_memo.h"
 #include "markup/insertion.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace velbrook {
+
+namespace {
+
+// Wraps the selection in the element that the cell dialog completes; nothing after Cancel.
+void addTableElement(Platform &platform, TForm9 *dialog, TPlusMemo &memo, const TableElement &element)
+{
+    dialog->Prepare(element);
+    platform.showModal(dialog);
+    if (!dialog->CellOpenTag.isEmpty())
+        WrapSelection(memo, dialog->CellOpenTag, QLatin1String(element.end));
+}
+
+} // namespace
 
 void TForm1::Image1Click()
 {
@@ -25,6 +42,42 @@ void TForm1::SpacerN1Click()
     m_platform.showModal(Form4);
     if (!Form4->ImageTag.isEmpty())
         AppendAfterSelection(*PlusMemo1, Form4->ImageTag);
+}
+
+void TForm1::Hyperlink1Click()
+{
+    Form3->Edit2->setText(PlusMemo1->SelectedText());
+    m_platform.showModal(Form3);
+    if (Form3->LinkTag.isEmpty())
+        return;
+    // The selected words become the link when they are still its text; otherwise they stay and
+    // the link follows them.
+    if (PlusMemo1->SelectedText() == Form3->Edit2->text())
+        PlusMemo1->ReplaceSelection(Form3->LinkTag);
+    else
+        AppendAfterSelection(*PlusMemo1, Form3->LinkTag);
+}
+
+void TForm1::Addtable1Click()
+{
+    m_platform.showModal(Form8);
+    if (!Form8->TableTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, Form8->TableTag);
+}
+
+void TForm1::Addtableheader1Click()
+{
+    addTableElement(m_platform, Form9, *PlusMemo1, kHeaderCell);
+}
+
+void TForm1::Addrow1Click()
+{
+    addTableElement(m_platform, Form9, *PlusMemo1, kRow);
+}
+
+void TForm1::Addcell1Click()
+{
+    addTableElement(m_platform, Form9, *PlusMemo1, kDataCell);
 }
 
 } // namespace velbrook

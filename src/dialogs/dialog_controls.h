@@ -1,0 +1,77 @@
+// Small makers for the controls of the element dialogs: each control gets its object name, and
+// each input control its label as buddy, so that the label names it for screen readers and its
+// accelerator reaches it.
+#pragma once
+
+#include "toolkit/spin_edit.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+namespace velbrook::controls {
+
+inline QLabel *label(const QString &text, const char *name, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(QLatin1String(name));
+    return result;
+}
+
+inline QLineEdit *lineEdit(const char *name, QLabel *buddy, QWidget *parent)
+{
+    auto *result = new QLineEdit(parent);
+    result->setObjectName(QLatin1String(name));
+    if (buddy)
+        buddy->setBuddy(result);
+    return result;
+}
+
+inline SpinEdit *spinEdit(const char *name, QLabel *buddy, QWidget *parent)
+{
+    auto *result = new SpinEdit(parent);
+    result->setObjectName(QLatin1String(name));
+    buddy->setBuddy(result);
+    return result;
+}
+
+// An editable drop-down list whose text is whatever its edit part shows; typing adds no item.
+inline QComboBox *comboBox(const char *name, const QStringList &items, QLabel *buddy, QWidget *parent)
+{
+    auto *result = new QComboBox(parent);
+    result->setObjectName(QLatin1String(name));
+    result->setEditable(true);
+    result->setInsertPolicy(QComboBox::NoInsert);
+    result->addItems(items);
+    result->setCurrentIndex(-1);
+    buddy->setBuddy(result);
+    return result;
+}
+
+inline QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *result = new QPushButton(text, parent);
+    result->setObjectName(QLatin1String(name));
+    return result;
+}
+
+// A thin horizontal rule between groups of rows.
+inline QFrame *rule(const char *name, QWidget *parent)
+{
+    auto *result = new QFrame(parent);
+    result->setObjectName(QLatin1String(name));
+    result->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return result;
+}
+
+// Empties the text of an editable drop-down list, with no item chosen.
+inline void clearText(QComboBox *box)
+{
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+} // namespace velbrook::controls

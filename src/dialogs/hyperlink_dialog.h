@@ -1,0 +1,77 @@
+// TForm3: the hyperlink dialog. It composes one link from a protocol, an address, a link text
+// and an optional target frame. The target outlasts each showing; the address and the protocol
+// start afresh. The link text may be an image tag made in the image dialog ("Image as link").
+// It never touches the editor.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velbrook {
+
+class Platform;
+class TForm4;
+
+// What OK reads. The texts go into the link exactly as typed.
+struct LinkChoice {
+    QString protocol; // may be empty: a relative link
+    QString address;
+    QString text;
+    QString target; // empty: no target attribute
+};
+
+// "<a href=\"" + protocol + address + "\"" + optional target + ">" + text + "</a>".
+QString buildLinkTag(const LinkChoice &choice);
+
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(Platform &platform, QWidget *parent = nullptr);
+
+    static constexpr const char *kCaption = "Add Hyperlink";
+    static constexpr const char *kPageFilter =
+        "HTML files|*.htm*|Text files|*.txt|Archive files|*.zip;*.arj;*.rar;|All files|*.*";
+    static constexpr const char *kFieldsMissingMessage = "Make sure the URL and text fields are filled";
+    static constexpr const char *kImageDialogCaption = "Image as hyperlink";
+
+    // The finished link of an OK; emptied by Cancel and the close box.
+    QString LinkTag;
+    // The image dialog that "Image as link" opens. It is made after this dialog, so the object
+    // that makes the windows hands it over afterwards.
+    TForm4 *Form4 = nullptr;
+    // The full path of the page being edited, asked when a local page is picked.
+    std::function<QString()> DocumentPath = [] { return QString(); };
+
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox2 = nullptr; // protocol
+    QLineEdit *Edit1 = nullptr;     // address
+    QPushButton *Button4 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit2 = nullptr; // link text
+    QPushButton *Button3 = nullptr;
+    QLabel *Label3 = nullptr;
+    QComboBox *ComboBox1 = nullptr; // target
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button1 = nullptr;
+
+public slots:
+    void FormActivate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Platform &m_platform;
+};
+
+} // namespace velbrook

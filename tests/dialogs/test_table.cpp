@@ -1,0 +1,257 @@
+// The table dialog and "Add &table...": the block from caption, border, colour, image and size,
+// "Default Table", every field starting afresh at each showing, Cancel and the close box, and the
+// colour picker and the image dialog opened from it.
+#include "app_fixture.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/table_dialog.h"
+#include "fetch.h"
+#include "markup/colour_picker.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/spin_edit.h"
+#include "widget_input.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+
+using namespace velbrook;
+
+namespace {
+
+TForm8 *tableDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm8 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+// Queues the colour picker's showing: the colour and OK, or Cancel.
+void queuePicker(ScriptedPlatform &platform, QColor color, bool accept = true)
+{
+    platform.queueModal([=](QDialog *d) {
+        auto *picker = qobject_cast<TForm6 *>(d);
+        QVERIFY(picker);
+        picker->ScrollBar1->setValue(color.red());
+        picker->ScrollBar2->setValue(color.green());
+        picker->ScrollBar3->setValue(color.blue());
+        (accept ? picker->Button1 : picker->Button2)->click();
+    });
+}
+
+// Runs "Add &table..." on a page holding "Hello", all selected. The dialogs that the table
+// dialog opens take the scripts queued by nested(), in the order they are shown.
+void runOnHello(AppFixture &app, ScriptedPlatform::ModalScript script, const std::function<void()> &nested = {})
+{
+    app.setText(QStringLiteral("Hello"));
+    app.memo.SelectAll();
+    app.platform.queueModal(std::move(script));
+    if (nested)
+        nested();
+    app.trigger("Addtable1");
+}
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+} // namespace
+
+class TestTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blocks_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("border");
+        QTest::addColumn<bool>("silver");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<bool>("constrain"); // the box's state at OK; the size is typed while it is ticked
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("expected"); // after "Hello", which stays in front
+        QTest::newRow("every field") << "Prices" << "1" << true << "bg.gif" << true << "200" << "400"
+                                     << "<table border=1 bgcolor=\"#C0C0C0\" background=bg.gif height=200 "
+                                        "width=400>\n<caption>Prices</caption>\n</table>";
+        QTest::newRow("nothing filled in") << "" << "0" << false << "" << false << "0" << "0" << "<table>\n</table>";
+        QTest::newRow("size without the box is left out")
+            << "" << "0" << false << "" << false << "200" << "400" << "<table>\n</table>";
+        QTest::newRow("width alone") << "" << "0" << false << "" << true << "0" << "300" << "<table width=300>\n</table>";
+        QTest::newRow("size brought into 0 to 1000")
+            << "" << "0" << false << "" << true << "1500" << "-5" << "<table height=1000>\n</table>";
+        QTest::newRow("border unquoted") << "" << "2" << false << "" << false << "0" << "0"
+                                         << "<table border=2>\n</table>";
+        QTest::newRow("negative border left out") << "" << "-1" << false << "" << false << "0" << "0"
+                                                  << "<table>\n</table>";
+        QTest::newRow("numbers that are no whole numbers count as 0")
+            << "" << "x" << false << "" << true << "-" << "" << "<table>\n</table>";
+        QTest::newRow("caption with markup, unchanged") << "<b>Q1</b> \"net\"" << "0" << false << "" << false << "0"
+                                                        << "0" << "<table>\n<caption><b>Q1</b> \"net\"</caption>\n</table>";
+        QTest::newRow("colour and image") << "" << "0" << true << "pics/tile one.gif" << false << "0" << "0"
+                                          << "<table bgcolor=\"#C0C0C0\" background=pics/tile one.gif>\n</table>";
+    }
+    void blocks()
+    {
+        QFETCH(bool, silver);
+        AppFixture app;
+        runOnHello(app, [](QDialog *d) {
+            TForm8 *form = tableDialog(d);
+            form->Edit1->setText(fetch<QString>("caption"));
+            setSpinText(form->SpinEdit1, fetch<QString>("border"));
+            if (fetch<bool>("silver"))
+                form->Button3->click();
+            form->Edit4->setText(fetch<QString>("image"));
+            form->CheckBox1->click();
+            QVERIFY(form->SpinEdit2->isEnabled() && form->SpinEdit3->isEnabled());
+            setSpinText(form->SpinEdit2, fetch<QString>("height"));
+            setSpinText(form->SpinEdit3, fetch<QString>("width"));
+            if (!fetch<bool>("constrain")) {
+                form->CheckBox1->click();
+                QVERIFY(!form->SpinEdit2->isEnabled() && !form->SpinEdit3->isEnabled());
+            }
+            form->Button1->click();
+        }, [&] {
+            if (silver)
+                queuePicker(app.platform, kSilver);
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("Hello") + fetch<QString>("expected"));
+        QVERIFY(app.memo.Modified());
+    }
+
+    void defaultTableIgnoresTheFields()
+    {
+        AppFixture app;
+        runOnHello(app, [](QDialog *d) {
+            TForm8 *form = tableDialog(d);
+            form->Edit1->setText(QStringLiteral("Prices"));
+            setSpinText(form->SpinEdit1, QStringLiteral("3"));
+            form->Button3->click();
+            form->Edit4->setText(QStringLiteral("bg.gif"));
+            form->CheckBox1->click();
+            setSpinText(form->SpinEdit3, QStringLiteral("300"));
+            form->Button5->click();
+        }, [&] { queuePicker(app.platform, kSilver); });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("Hello<table>\n</table>"));
+    }
+
+    void eachShowingStartsEmpty_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+    void eachShowingStartsEmpty()
+    {
+        QFETCH(bool, closeBox);
+        AppFixture app;
+        TForm8 &dialog = *app.form.Form8;
+        const auto fillEverything = [](TForm8 *form) {
+            form->Edit1->setText(QStringLiteral("Prices"));
+            setSpinText(form->SpinEdit1, QStringLiteral("3"));
+            form->Button3->click();
+            form->Edit4->setText(QStringLiteral("bg.gif"));
+            form->CheckBox1->click();
+            setSpinText(form->SpinEdit2, QStringLiteral("20"));
+            setSpinText(form->SpinEdit3, QStringLiteral("30"));
+        };
+        const auto expectEmpty = [](TForm8 *form) {
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add table"));
+            QCOMPARE(form->TableTag, QString());
+            QCOMPARE(form->Edit1->text(), QString());
+            QCOMPARE(form->Edit4->text(), QString());
+            QVERIFY(!form->Panel1->hasColor());
+            QVERIFY(!form->CheckBox1->isChecked());
+            QVERIFY(!form->SpinEdit2->isEnabled() && !form->SpinEdit3->isEnabled());
+            QCOMPARE((QStringList{form->SpinEdit1->text(), form->SpinEdit2->text(), form->SpinEdit3->text()}),
+                     (QStringList{"0", "0", "0"}));
+        };
+
+        const auto silverPick = [&] { queuePicker(app.platform, kSilver); };
+        runOnHello(app, [&](QDialog *d) {
+            expectEmpty(tableDialog(d));
+            fillEverything(tableDialog(d));
+            tableDialog(d)->Button1->click();
+        }, silverPick);
+        QCOMPARE(dialog.TableTag, QStringLiteral("<table border=3 bgcolor=\"#C0C0C0\" background=bg.gif height=20 "
+                                                 "width=30>\r<caption>Prices</caption>\r</table>"));
+
+        runOnHello(app, [&](QDialog *d) {
+            TForm8 *form = tableDialog(d);
+            expectEmpty(form);
+            fillEverything(form);
+            if (closeBox)
+                form->close();
+            else
+                form->Button2->click();
+        }, silverPick);
+        QCOMPARE(dialog.TableTag, QString());
+        QCOMPARE(app.text(), QStringLiteral("Hello"));
+        QVERIFY(!app.memo.Modified());
+
+        runOnHello(app, [&](QDialog *d) {
+            expectEmpty(tableDialog(d));
+            tableDialog(d)->Button2->click();
+        });
+        QVERIFY(app.platform.drained());
+    }
+
+    void cancelledPickKeepsTheColour()
+    {
+        AppFixture app;
+        runOnHello(app, [](QDialog *d) {
+            TForm8 *form = tableDialog(d);
+            form->Button3->click();
+            form->Button3->click();
+            QCOMPARE(form->Panel1->color(), kSilver);
+            form->Button1->click();
+        }, [&] {
+            queuePicker(app.platform, kSilver);
+            queuePicker(app.platform, Qt::red, false);
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("Hello<table bgcolor=\"#C0C0C0\">\n</table>"));
+    }
+
+    void backgroundFromTheImageDialog_data()
+    {
+        QTest::addColumn<bool>("spacer"); // the mode the image dialog was left in
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("image: its name") << false << true << "Hello<table background=tile.gif>\n</table>";
+        QTest::newRow("cancelled: the typed name stays") << false << false << "Hello<table background=old.gif>\n</table>";
+        QTest::newRow("spacer mode: the field is emptied") << true << true << "Hello<table>\n</table>";
+    }
+    void backgroundFromTheImageDialog()
+    {
+        QFETCH(bool, spacer);
+        QFETCH(bool, accept);
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
+        app.trigger(spacer ? "SpacerN1" : "Image1");
+
+        runOnHello(app, [](QDialog *d) {
+            TForm8 *form = tableDialog(d);
+            form->Edit4->setText(QStringLiteral("old.gif"));
+            form->Button4->click();
+            QVERIFY(form->isVisible());
+            form->Button1->click();
+        }, [&] {
+            app.platform.queueModal([&](QDialog *d) {
+                auto *image = qobject_cast<TForm4 *>(d);
+                QVERIFY(image);
+                QCOMPARE(image->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
+                if (!spacer)
+                    image->Edit1->setText(QStringLiteral("tile.gif"));
+                (accept ? image->Button2 : image->Button3)->click();
+            });
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), fetch<QString>("expected"));
+    }
+};
+
+QTEST_MAIN(TestTable)
+#include "test_table.moc"
