@@ -1,6 +1,6 @@
 #include "dialogs/cell_dialog.h"
 
-#include "dialogs/dialog_controls.h"
+#include "toolkit/dialog_controls.h"
 #include "dialogs/image_picker.h"
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"

@@ -1,6 +1,6 @@
 #include "dialogs/hyperlink_dialog.h"
 
-#include "dialogs/dialog_controls.h"
+#include "toolkit/dialog_controls.h"
 #include "dialogs/image_dialog.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"

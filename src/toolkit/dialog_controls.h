@@ -1,4 +1,4 @@
-// Small makers for the controls of the element dialogs: each control gets its object name, and
+// Small makers for the controls of the dialogs: each control gets its object name, and
 // each input control its label as buddy, so that the label names it for screen readers and its
 // accelerator reaches it.
 #pragma once
