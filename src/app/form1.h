@@ -31,6 +31,7 @@ class TForm5;
 class TForm6;
 class TForm10;
 class TForm11;
+class TForm12;
 class TPlusMemo;
 struct SimpleTag;
 
@@ -71,6 +72,7 @@ public:
     TForm6 *Form6 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm12 *Form12 = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
@@ -126,6 +128,11 @@ public slots:
     // Element dialogs (form1_elements.cpp)
     void Image1Click();
     void SpacerN1Click();
+
+    // The document header (form1_header.cpp)
+    void New1Click();
+    void Editheader1Click();
+    void ConverttexttoHTML1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "dialogs/image_dialog.h"
+#include "header/header_dialog.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
 #include "markup/list_dialog.h"
@@ -29,6 +30,10 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1->Form10 = Form10;
     Form11 = new TForm11(platform, Form6, Form1);
     Form1->Form11 = Form11;
+    Form12 = new TForm12(platform, Form6, Form4, Form1);
+    // A local style sheet is referenced from the folder of the page being edited.
+    Form12->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form1->Form12 = Form12;
 }
 
 Windows::~Windows() = default;

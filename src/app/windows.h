@@ -15,6 +15,7 @@ class TForm5;
 class TForm6;
 class TForm10;
 class TForm11;
+class TForm12;
 
 class Windows {
 public:
@@ -30,6 +31,7 @@ public:
     TForm6 *Form6 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm12 *Form12 = nullptr;
 
 private:
     std::unique_ptr<TForm1> m_mainWindow;
