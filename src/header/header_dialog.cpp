@@ -82,6 +82,7 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
     SpinEdit1 = new SpinEdit(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setValue(0);
+    SpinEdit1->setMinimumWidth(80);
     Label13->setBuddy(SpinEdit1);
     Edit8 = edit("Edit8", nullptr, this);
     Edit8->setAccessibleName(QStringLiteral("Refresh URL"));
@@ -186,6 +187,7 @@ void TForm12::FormActivate()
 {
     // The refresh lasts for one use; everything else is where the last use left it.
     SpinEdit1->setValue(0);
+    SpinEdit1->setMinimumWidth(80);
     Edit8->clear();
     HeaderRefresh.clear();
 }
