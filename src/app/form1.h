@@ -29,9 +29,14 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm6;
+class TForm7;
 class TForm10;
 class TForm11;
 class TForm12;
+class TForm13;
+class TForm14;
+class TForm15;
+class TForm17;
 class TPlusMemo;
 struct SimpleTag;
 
@@ -70,9 +75,14 @@ public:
     TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
+    TForm7 *Form7 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
     TForm12 *Form12 = nullptr;
+    TForm13 *Form13 = nullptr;
+    TForm14 *Form14 = nullptr;
+    TForm15 *Form15 = nullptr;
+    TForm17 *Form17 = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
@@ -133,6 +143,19 @@ public slots:
     void New1Click();
     void Editheader1Click();
     void ConverttexttoHTML1Click();
+
+    // Horizontal line, frameset and frame dialogs (form1_frames_rules.cpp)
+    void Horizontalline1Click();
+    void Addframeset1Click();
+    void Addframe1Click();
+
+    // Style sheets (form1_styles.cpp)
+    void Setstyle1Click();
+    void SpanE1Click();
+    void Importstylesheet1Click();
+    void Setclass1Click();
+    void SetID1Click();
+    void Styleproperties1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,12 +2,17 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "dialogs/frame_dialog.h"
+#include "dialogs/frameset_dialog.h"
+#include "dialogs/horizontal_line_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "header/header_dialog.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
 #include "markup/list_dialog.h"
 #include "markup/special_characters.h"
+#include "styles/import_dialog.h"
+#include "styles/style_properties_dialog.h"
 
 namespace velbrook {
 
@@ -26,6 +31,8 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1->Form5 = Form5;
     Form6 = new TForm6(Form1);
     Form1->Form6 = Form6;
+    Form7 = new TForm7(platform, Form6, Form1);
+    Form1->Form7 = Form7;
     Form10 = new TForm10(Form1);
     Form1->Form10 = Form10;
     Form11 = new TForm11(platform, Form6, Form1);
@@ -34,6 +41,18 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     // A local style sheet is referenced from the folder of the page being edited.
     Form12->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
     Form1->Form12 = Form12;
+    Form13 = new TForm13(platform, Form6, Form1);
+    Form1->Form13 = Form13;
+    Form14 = new TForm14(platform, Form6, Form1);
+    // A picked page is referenced from the folder of the page being edited.
+    Form14->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form1->Form14 = Form14;
+    Form15 = new TForm15(platform, Form1);
+    // A local style sheet is referenced from the folder of the page being edited.
+    Form15->DocumentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    Form1->Form15 = Form15;
+    Form17 = new TForm17(platform, Form6, Form4, Form1);
+    Form1->Form17 = Form17;
 }
 
 Windows::~Windows() = default;

@@ -13,9 +13,14 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm6;
+class TForm7;
 class TForm10;
 class TForm11;
 class TForm12;
+class TForm13;
+class TForm14;
+class TForm15;
+class TForm17;
 
 class Windows {
 public:
@@ -29,9 +34,14 @@ public:
     TForm4 *Form4 = nullptr;
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
+    TForm7 *Form7 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
     TForm12 *Form12 = nullptr;
+    TForm13 *Form13 = nullptr;
+    TForm14 *Form14 = nullptr;
+    TForm15 *Form15 = nullptr;
+    TForm17 *Form17 = nullptr;
 
 private:
     std::unique_ptr<TForm1> m_mainWindow;

@@ -1,0 +1,206 @@
+#include "dialogs/frame_dialog.h"
+
+#include "markup/colour_picker.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/file_names.h"
+#include "toolkit/platform.h"
+#include "toolkit/radio_group.h"
+#include "toolkit/spin_edit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velbrook {
+
+namespace {
+
+QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+constexpr int kScrollingAuto = 2;
+
+} // namespace
+
+QString buildFrameTag(const FrameChoice &choice)
+{
+    static const char *const scrollingValues[] = {"yes", "no", "auto"};
+    if (choice.file.isEmpty())
+        return QString();
+    QString tag = QStringLiteral("<frame");
+    if (!choice.colorText.isEmpty())
+        tag += QStringLiteral(" bordercolor=") + choice.colorText;
+    if (choice.frameBorder)
+        tag += QStringLiteral(" frameborder=\"yes\"");
+    const int scrolling = choice.scrolling >= 0 && choice.scrolling <= 2 ? choice.scrolling : kScrollingAuto;
+    tag += QStringLiteral(" scrolling=\"%1\"").arg(QLatin1String(scrollingValues[scrolling]));
+    tag += QStringLiteral(" src=\"") + choice.file + QLatin1Char('"');
+    if (choice.marginWidth > 0)
+        tag += QStringLiteral(" marginwidth=\"%1\"").arg(choice.marginWidth);
+    if (choice.marginHeight > 0)
+        tag += QStringLiteral(" marginheight=\"%1\"").arg(choice.marginHeight);
+    if (choice.noResize)
+        tag += QStringLiteral(" noresize");
+    if (!choice.name.isEmpty())
+        tag += QStringLiteral(" name=\"") + choice.name + QLatin1Char('"');
+    return tag + QLatin1Char('>');
+}
+
+TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
+    : QDialog(parent), m_platform(platform), m_picker(picker)
+{
+    setObjectName(QStringLiteral("Form14"));
+    setWindowTitle(QStringLiteral("Add frame"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    Label1 = namedLabel("Label1", QStringLiteral("Border &color (N)"), this);
+    Panel1 = new ColorSwatch(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Border color"));
+    Button3 = new QPushButton(QStringLiteral("&Set"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Label1->setBuddy(Button3);
+    Label2 = namedLabel("Label2", QStringLiteral("&HTML file"), this);
+    // Filled only through its "Set" button.
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setReadOnly(true);
+    Label2->setBuddy(Edit2);
+    Button4 = new QPushButton(QStringLiteral("S&et"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Label6 = namedLabel("Label6", QStringLiteral("&Name"), this);
+    Edit3 = new QLineEdit(this);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Label6->setBuddy(Edit3);
+    // Made after the fields on its left, so Tab reaches it after them.
+    RadioGroup1 = new RadioGroup(QStringLiteral("Scr&olling"),
+                                 {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Auto")}, this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    Label3 = namedLabel("Label3", QStringLiteral("Margin"), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Label4 = namedLabel("Label4", QStringLiteral("&Width"), this);
+    SpinEdit1 = new SpinEdit(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    Label4->setBuddy(SpinEdit1);
+    CheckBox2 = new QCheckBox(QStringLiteral("No &resizing"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    Label5 = namedLabel("Label5", QStringLiteral("Hei&ght"), this);
+    SpinEdit2 = new SpinEdit(this);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    Label5->setBuddy(SpinEdit2);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+
+    connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm14::Button4Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);
+
+    // Left: colour, file and name over the margins; right: the scrolling group.
+    auto *colour = new QHBoxLayout;
+    colour->addWidget(Panel1);
+    colour->addWidget(Button3);
+    colour->addStretch();
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addLayout(colour, 0, 1, 1, 2);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Edit2, 1, 1);
+    fields->addWidget(Button4, 1, 2);
+    fields->addWidget(Label6, 2, 0);
+    fields->addWidget(Edit3, 2, 1, 1, 2);
+    fields->setColumnStretch(1, 1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addWidget(RadioGroup1);
+
+    auto *margins = new QGridLayout;
+    margins->addWidget(Label3, 0, 0, 1, 2);
+    margins->addWidget(CheckBox1, 0, 2);
+    margins->addWidget(Label4, 1, 0);
+    margins->addWidget(SpinEdit1, 1, 1);
+    margins->addWidget(CheckBox2, 1, 2);
+    margins->addWidget(Label5, 2, 0);
+    margins->addWidget(SpinEdit2, 2, 1);
+    margins->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(margins);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(340);
+}
+
+void TForm14::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm14::FormActivate()
+{
+    // The frame border, "No resizing" and the margins stay as the last showing left them.
+    Panel1->clearColor();
+    Edit2->clear();
+    Edit3->clear();
+    RadioGroup1->setItemIndex(kScrollingAuto);
+}
+
+void TForm14::Button3Click()
+{
+    m_picker->setWindowTitle(QStringLiteral("Bordercolor"));
+    PickColorInto(m_platform, *m_picker, *Panel1);
+}
+
+void TForm14::Button4Click()
+{
+    const QString picked = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
+    if (!picked.isEmpty())
+        Edit2->setText(localReference(picked, DocumentPath()));
+}
+
+void TForm14::Button1Click()
+{
+    const QString tag = buildFrameTag({Panel1->colorText(), CheckBox1->isChecked(), RadioGroup1->itemIndex(),
+                                       Edit2->text(), SpinEdit1->value(), SpinEdit2->value(),
+                                       CheckBox2->isChecked(), Edit3->text()});
+    if (tag.isEmpty()) {
+        m_platform.message(this, MessageKind::Information, windowTitle(),
+                           QString::fromLatin1(kMissingFile), MessageButtons::Ok);
+        return;
+    }
+    FrameTag = tag;
+    accept();
+}
+
+void TForm14::Button2Click()
+{
+    reject();
+}
+
+void TForm14::reject()
+{
+    // Cancel, Escape and the close box.
+    FrameTag.clear();
+    QDialog::reject();
+}
+
+} // namespace velbrook

@@ -1,0 +1,170 @@
+#include "dialogs/frameset_dialog.h"
+
+#include "markup/colour_picker.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/platform.h"
+#include "toolkit/spin_edit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace velbrook {
+
+namespace {
+
+QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+QString buildFramesetTag(const FramesetChoice &choice)
+{
+    if (choice.sizes.isEmpty() || (choice.division != 0 && choice.division != 1))
+        return QString();
+    QString tag = QStringLiteral("<frameset");
+    if (!choice.colorText.isEmpty())
+        tag += QStringLiteral(" bordercolor=") + choice.colorText;
+    if (choice.border > 0)
+        tag += QStringLiteral(" border=\"%1\"").arg(choice.border);
+    if (choice.spacing > 0)
+        tag += QStringLiteral(" framespacing=\"%1\"").arg(choice.spacing);
+    if (choice.frameBorder)
+        tag += QStringLiteral(" frameborder=\"yes\"");
+    tag += choice.division == 0 ? QStringLiteral(" cols=\"") : QStringLiteral(" rows=\"");
+    return tag + choice.sizes + QStringLiteral("\"> </frameset>");
+}
+
+TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
+    : QDialog(parent), m_platform(platform), m_picker(picker)
+{
+    setObjectName(QStringLiteral("Form13"));
+    setWindowTitle(QStringLiteral("Frameset"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    Label6 = namedLabel("Label6", QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"), this);
+    Label6->setTextFormat(Qt::PlainText);
+    // The note stands out a little: 10 points where the dialog's text has 8.
+    QFont noteFont = Label6->font();
+    noteFont.setPointSizeF(noteFont.pointSizeF() * 10 / 8);
+    Label6->setFont(noteFont);
+    CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Label4 = namedLabel("Label4", QStringLiteral("Frames&pacing (N)"), this);
+    SpinEdit2 = new SpinEdit(this);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    Label4->setBuddy(SpinEdit2);
+    Label5 = namedLabel("Label5", QStringLiteral("pixels"), this);
+    Label3 = namedLabel("Label3", QStringLiteral("Border c&olor (N)"), this);
+    Panel1 = new ColorSwatch(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Border color"));
+    Button1 = new QPushButton(QStringLiteral("&Set"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Label3->setBuddy(Button1);
+    Label1 = namedLabel("Label1", QStringLiteral("&Border (N)"), this);
+    SpinEdit1 = new SpinEdit(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    Label1->setBuddy(SpinEdit1);
+    Label2 = namedLabel("Label2", QStringLiteral("pixels"), this);
+    // Only a choice from the list counts, so the list takes no typing.
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setAccessibleName(QStringLiteral("Cols or rows"));
+    ComboBox1->addItems({QStringLiteral("Cols"), QStringLiteral("Rows")});
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setAccessibleName(QStringLiteral("Sizes"));
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setDefault(true);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
+    connect(ButtonOK, &QPushButton::clicked, this, &TForm13::ButtonOKClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TForm13::ButtonCancelClick);
+
+    auto *colour = new QHBoxLayout;
+    colour->addWidget(Panel1);
+    colour->addWidget(Button1);
+    colour->addStretch();
+    auto *division = new QHBoxLayout;
+    division->addWidget(ComboBox1);
+    division->addWidget(Edit2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonCancel);
+    buttons->addWidget(ButtonOK);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(Label6, 0, 0, 1, 3);
+    layout->addWidget(CheckBox1, 1, 0, 1, 3);
+    layout->addWidget(Label4, 2, 0);
+    layout->addWidget(SpinEdit2, 2, 1);
+    layout->addWidget(Label5, 2, 2);
+    layout->addWidget(Label3, 3, 0);
+    layout->addLayout(colour, 3, 1, 1, 2);
+    layout->addWidget(Label1, 4, 0);
+    layout->addWidget(SpinEdit1, 4, 1);
+    layout->addWidget(Label2, 4, 2);
+    layout->addLayout(division, 5, 0, 1, 3);
+    layout->addLayout(buttons, 6, 0, 1, 3);
+    layout->setColumnStretch(1, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm13::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm13::FormActivate()
+{
+    // The frame border, border and spacing stay as the last showing left them.
+    Panel1->clearColor();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void TForm13::Button1Click()
+{
+    m_picker->setWindowTitle(QStringLiteral("Bordercolor"));
+    PickColorInto(m_platform, *m_picker, *Panel1);
+}
+
+void TForm13::ButtonOKClick()
+{
+    const QString tag = buildFramesetTag({Panel1->colorText(), SpinEdit1->value(), SpinEdit2->value(),
+                                          CheckBox1->isChecked(), ComboBox1->currentIndex(), Edit2->text()});
+    if (tag.isEmpty()) {
+        m_platform.message(this, MessageKind::Information, windowTitle(),
+                           QString::fromLatin1(kMissingDivision), MessageButtons::Ok);
+        return;
+    }
+    FramesetTag = tag;
+    accept();
+}
+
+void TForm13::ButtonCancelClick()
+{
+    reject();
+}
+
+void TForm13::reject()
+{
+    // Cancel, Escape and the close box.
+    FramesetTag.clear();
+    QDialog::reject();
+}
+
+} // namespace velbrook

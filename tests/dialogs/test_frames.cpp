@@ -1,0 +1,427 @@
+// The frameset and frame dialogs: the markup from their fields, their messages (the dialog stays
+// open with everything as entered), what each keeps and what it resets between showings, the
+// border colour through the picker, the picked page's reference, Cancel and the close box.
+#include "app_fixture.h"
+#include "dialogs/frame_dialog.h"
+#include "dialogs/frameset_dialog.h"
+#include "fetch.h"
+#include "markup/colour_picker.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/radio_group.h"
+#include "toolkit/spin_edit.h"
+#include "widget_input.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+TForm13 *framesetDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm13 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+TForm14 *frameDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm14 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+// Queues the picker's showing for a border colour "Set": the colour and OK, or Cancel.
+void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept = true)
+{
+    platform.queueModal([colour, accept](QDialog *d) {
+        auto *picker = qobject_cast<TForm6 *>(d);
+        QVERIFY(picker);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Bordercolor"));
+        picker->ScrollBar1->setValue(colour.red());
+        picker->ScrollBar2->setValue(colour.green());
+        picker->ScrollBar3->setValue(colour.blue());
+        (accept ? picker->Button1 : picker->Button2)->click();
+    });
+}
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QString kMissingDivision = QStringLiteral("You must specify rows/cols and their sizes!");
+const QString kMissingFile = QStringLiteral("You must enter a filename!");
+
+enum Division { NoDivision = -1, Cols, Rows };
+enum Scrolling { Yes, No, Auto };
+
+} // namespace
+
+class TestFrames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesets_data()
+    {
+        QTest::addColumn<int>("division");
+        QTest::addColumn<QString>("sizes");
+        QTest::addColumn<QString>("border");
+        QTest::addColumn<QString>("spacing");
+        QTest::addColumn<bool>("frameBorder");
+        QTest::addColumn<bool>("navy");
+        QTest::addColumn<QString>("inserted"); // "Text" was selected
+        QTest::newRow("columns only") << int(Cols) << "25%,*" << "0" << "0" << false << false
+                                      << "Text<frameset cols=\"25%,*\"> </frameset>";
+        QTest::newRow("rows, every attribute")
+            << int(Rows) << "80,*" << "2" << "4" << true << true
+            << "Text<frameset bordercolor=\"#000080\" border=\"2\" framespacing=\"4\" frameborder=\"yes\" rows=\"80,*\"> </frameset>";
+        QTest::newRow("sizes as typed") << int(Cols) << "abc" << "0" << "0" << false << false
+                                        << "Text<frameset cols=\"abc\"> </frameset>";
+        QTest::newRow("border and spacing below 1") << int(Rows) << "*,*" << "-1" << "0" << false << false
+                                                    << "Text<frameset rows=\"*,*\"> </frameset>";
+        QTest::newRow("numbers not read") << int(Cols) << "50%,50%" << "x" << "" << false << false
+                                          << "Text<frameset cols=\"50%,50%\"> </frameset>";
+    }
+    void framesets()
+    {
+        QFETCH(bool, navy);
+        QFETCH(QString, inserted);
+        AppFixture app;
+        app.setText(QStringLiteral("Text"));
+        app.memo.SelectAll();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm13 *form = framesetDialog(d);
+            form->ComboBox1->setCurrentIndex(fetch<int>("division"));
+            form->Edit2->setText(fetch<QString>("sizes"));
+            setSpinText(form->SpinEdit1, fetch<QString>("border"));
+            setSpinText(form->SpinEdit2, fetch<QString>("spacing"));
+            form->CheckBox1->setChecked(fetch<bool>("frameBorder"));
+            if (navy)
+                form->Button1->click();
+            form->ButtonOK->click();
+        });
+        if (navy)
+            queuePicker(app.platform, kNavy);
+        app.trigger("Addframeset1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), inserted);
+        QVERIFY(app.platform.messages.isEmpty());
+    }
+
+    void framesetNeedsDivisionAndSizes_data()
+    {
+        QTest::addColumn<int>("division");
+        QTest::addColumn<QString>("sizes");
+        QTest::newRow("no division chosen") << int(NoDivision) << "25%,*";
+        QTest::newRow("no sizes") << int(Rows) << "";
+        QTest::newRow("neither") << int(NoDivision) << "";
+    }
+    void framesetNeedsDivisionAndSizes()
+    {
+        QFETCH(int, division);
+        QFETCH(QString, sizes);
+        AppFixture app;
+        app.platform.queueModal([&](QDialog *d) {
+            TForm13 *form = framesetDialog(d);
+            form->ComboBox1->setCurrentIndex(division);
+            form->Edit2->setText(sizes);
+            setSpinText(form->SpinEdit1, QStringLiteral("2"));
+            form->ButtonOK->click();
+            QCOMPARE(app.platform.messageTexts(), QStringList{kMissingDivision});
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->ComboBox1->currentIndex(), division);
+            QCOMPARE(form->Edit2->text(), sizes);
+            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("2"));
+            form->ComboBox1->setCurrentIndex(Cols);
+            form->Edit2->setText(QStringLiteral("*,*"));
+            form->ButtonOK->click();
+        });
+        app.trigger("Addframeset1");
+        QCOMPARE(app.platform.messages.size(), 1);
+        QCOMPARE(app.text(), QStringLiteral("<frameset border=\"2\" cols=\"*,*\"> </frameset>"));
+    }
+
+    void framesetKeepsBorderSpacingAndFrameborder()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm13 *form = framesetDialog(d);
+            form->CheckBox1->setChecked(true);
+            setSpinText(form->SpinEdit1, QStringLiteral("3"));
+            setSpinText(form->SpinEdit2, QStringLiteral("5"));
+            form->Button1->click();
+            form->ComboBox1->setCurrentIndex(Rows);
+            form->Edit2->setText(QStringLiteral("80,*"));
+            form->ButtonOK->click();
+        });
+        queuePicker(app.platform, kNavy);
+        app.trigger("Addframeset1");
+
+        app.setText(QString());
+        app.platform.queueModal([](QDialog *d) {
+            TForm13 *form = framesetDialog(d);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Frameset"));
+            QCOMPARE(form->Label6->text(), QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"));
+            QVERIFY(!form->Panel1->hasColor());
+            QCOMPARE(form->Edit2->text(), QString());
+            QCOMPARE(form->ComboBox1->currentIndex(), -1);
+            QCOMPARE(form->ComboBox1->currentText(), QString());
+            QVERIFY(form->CheckBox1->isChecked());
+            form->ComboBox1->setCurrentIndex(Cols);
+            form->Edit2->setText(QStringLiteral("*"));
+            form->ButtonOK->click();
+        });
+        app.trigger("Addframeset1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("<frameset border=\"3\" framespacing=\"5\" frameborder=\"yes\" cols=\"*\"> </frameset>"));
+    }
+
+    void framesetCancelledPickKeepsTheColour()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm13 *form = framesetDialog(d);
+            form->Button1->click();
+            form->Button1->click();
+            QCOMPARE(form->Panel1->color(), kNavy);
+            form->ComboBox1->setCurrentIndex(Cols);
+            form->Edit2->setText(QStringLiteral("25%,*"));
+            form->ButtonOK->click();
+        });
+        queuePicker(app.platform, kNavy);
+        queuePicker(app.platform, kRed, false);
+        app.trigger("Addframeset1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("<frameset bordercolor=\"#000080\" cols=\"25%,*\"> </frameset>"));
+    }
+
+    void frames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("scrolling");
+        QTest::addColumn<bool>("frameBorder");
+        QTest::addColumn<bool>("noResize");
+        QTest::addColumn<QString>("marginWidth");
+        QTest::addColumn<QString>("marginHeight");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("inserted"); // "Text" was selected; "/site/Menu.HTM" picked
+        QTest::newRow("file and name") << "left" << int(Auto) << false << false << "0" << "0" << false
+                                       << "Text<frame scrolling=\"auto\" src=\"Menu.HTM\" name=\"left\">";
+        QTest::newRow("every attribute")
+            << "left" << int(No) << true << true << "5" << "5" << true
+            << "Text<frame bordercolor=\"#FF0000\" frameborder=\"yes\" scrolling=\"no\" src=\"Menu.HTM\" "
+               "marginwidth=\"5\" marginheight=\"5\" noresize name=\"left\">";
+        QTest::newRow("scrolling yes, no name") << "" << int(Yes) << false << false << "0" << "0" << false
+                                                << "Text<frame scrolling=\"yes\" src=\"Menu.HTM\">";
+        QTest::newRow("margins below 1") << "Main Frame" << int(Auto) << false << false << "-3" << "abc" << false
+                                         << "Text<frame scrolling=\"auto\" src=\"Menu.HTM\" name=\"Main Frame\">";
+        QTest::newRow("one margin") << "" << int(Auto) << false << false << "0" << "8" << false
+                                    << "Text<frame scrolling=\"auto\" src=\"Menu.HTM\" marginheight=\"8\">";
+    }
+    void frames()
+    {
+        QFETCH(bool, red);
+        QFETCH(QString, inserted);
+        AppFixture app;
+        app.setText(QStringLiteral("Text"));
+        app.memo.SelectAll();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            if (red)
+                form->Button3->click();
+            form->RadioGroup1->item(fetch<int>("scrolling"))->click();
+            form->Button4->click();
+            form->Edit3->setText(fetch<QString>("name"));
+            form->CheckBox1->setChecked(fetch<bool>("frameBorder"));
+            setSpinText(form->SpinEdit1, fetch<QString>("marginWidth"));
+            form->CheckBox2->setChecked(fetch<bool>("noResize"));
+            setSpinText(form->SpinEdit2, fetch<QString>("marginHeight"));
+            form->Button1->click();
+        });
+        if (red)
+            queuePicker(app.platform, kRed);
+        app.platform.queueOpenFile(QStringLiteral("/site/Menu.HTM"));
+        app.trigger("Addframe1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), inserted);
+        QVERIFY(app.platform.messages.isEmpty());
+    }
+
+    // A picked page keeps its name's case and is referred to from the folder of the page edited.
+    void pickedPageReference_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("untitled page") << "Untitled" << "/site/pages/Menu.HTM" << "Menu.HTM";
+        QTest::newRow("beside the page") << "/site/pages/index.htm" << "/site/pages/Menu.HTM" << "Menu.HTM";
+        QTest::newRow("in a subfolder") << "/site/index.htm" << "/site/pages/Menu.HTM" << "pages/Menu.HTM";
+        QTest::newRow("in the parent folder") << "/site/pages/index.htm" << "/site/Top.html" << "../Top.html";
+        QTest::newRow("in another tree") << "/site/pages/index.htm" << "/other/a.htm" << "../../other/a.htm";
+    }
+    void pickedPageReference()
+    {
+        AppFixture app;
+        app.form.CurrentFileName = fetch<QString>("document");
+        app.platform.queueOpenFile(fetch<QString>("picked"));
+        app.platform.queueModal([](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            form->Button4->click();
+            QCOMPARE(form->Edit2->text(), fetch<QString>("src"));
+            form->Button1->click();
+        });
+        app.trigger("Addframe1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("<frame scrolling=\"auto\" src=\"%1\">").arg(fetch<QString>("src")));
+    }
+
+    void frameNeedsAFile()
+    {
+        AppFixture app;
+        app.platform.queueModal([&](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            form->Edit3->setText(QStringLiteral("left"));
+            form->RadioGroup1->item(Yes)->click();
+            form->Button4->click(); // the file dialog is cancelled
+            QCOMPARE(form->Edit2->text(), QString());
+            form->Button1->click();
+            QCOMPARE(app.platform.messageTexts(), QStringList{kMissingFile});
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->Edit3->text(), QStringLiteral("left"));
+            QCOMPARE(form->RadioGroup1->itemIndex(), int(Yes));
+            form->Button4->click();
+            form->Button4->click(); // cancelled again: the file stays
+            QCOMPARE(form->Edit2->text(), QStringLiteral("a.htm"));
+            form->Button1->click();
+        });
+        app.platform.queueOpenFile(QString());
+        app.platform.queueOpenFile(QStringLiteral("/site/a.htm"));
+        app.platform.queueOpenFile(QString());
+        app.trigger("Addframe1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.platform.messages.size(), 1);
+        QCOMPARE(app.text(), QStringLiteral("<frame scrolling=\"yes\" src=\"a.htm\" name=\"left\">"));
+
+        // The next showing starts without a file, so OK at once asks for one.
+        app.platform.messages.clear();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            QCOMPARE(form->Edit2->text(), QString());
+            form->Button1->click();
+            QCOMPARE(app.platform.messageTexts(), QStringList{kMissingFile});
+            form->Button2->click();
+        });
+        app.trigger("Addframe1");
+        QCOMPARE(app.form.Form14->FrameTag, QString());
+    }
+
+    void frameKeepsBorderResizingAndMargins()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            form->Button3->click();
+            form->RadioGroup1->item(No)->click();
+            form->Button4->click();
+            form->Edit3->setText(QStringLiteral("left"));
+            form->CheckBox1->setChecked(true);
+            setSpinText(form->SpinEdit1, QStringLiteral("5"));
+            form->CheckBox2->setChecked(true);
+            setSpinText(form->SpinEdit2, QStringLiteral("6"));
+            form->Button1->click();
+        });
+        queuePicker(app.platform, kRed);
+        app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
+        app.trigger("Addframe1");
+
+        app.setText(QString());
+        app.platform.queueModal([](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add frame"));
+            QVERIFY(!form->Panel1->hasColor());
+            QCOMPARE(form->Edit2->text(), QString());
+            QCOMPARE(form->Edit3->text(), QString());
+            QCOMPARE(form->RadioGroup1->itemIndex(), int(Auto));
+            form->Button4->click();
+            form->Button1->click();
+        });
+        app.platform.queueOpenFile(QStringLiteral("/site/main.htm"));
+        app.trigger("Addframe1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("<frame frameborder=\"yes\" scrolling=\"auto\" src=\"main.htm\" "
+                                            "marginwidth=\"5\" marginheight=\"6\" noresize>"));
+    }
+
+    void frameCancelledPickKeepsTheColour()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm14 *form = frameDialog(d);
+            form->Button3->click();
+            form->Button3->click();
+            QCOMPARE(form->Panel1->color(), kRed);
+            form->Button4->click();
+            form->Button1->click();
+        });
+        queuePicker(app.platform, kRed);
+        queuePicker(app.platform, kNavy, false);
+        app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
+        app.trigger("Addframe1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("<frame bordercolor=\"#FF0000\" scrolling=\"auto\" src=\"menu.htm\">"));
+    }
+
+    void nothingInserted_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("frameset, Cancel") << "Addframeset1" << false;
+        QTest::newRow("frameset, close box") << "Addframeset1" << true;
+        QTest::newRow("frame, Cancel") << "Addframe1" << false;
+        QTest::newRow("frame, close box") << "Addframe1" << true;
+    }
+    void nothingInserted()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, closeBox);
+        const bool frameset = command == QLatin1String("Addframeset1");
+        AppFixture app;
+        app.setText(QStringLiteral("Text"));
+        app.memo.SelectAll();
+        // A first showing ends with a result; the one after it, filled in and left, with none.
+        for (bool leave : {false, true}) {
+            app.platform.queueModal([&](QDialog *d) {
+                if (frameset) {
+                    TForm13 *form = framesetDialog(d);
+                    form->ComboBox1->setCurrentIndex(Cols);
+                    form->Edit2->setText(QStringLiteral("*,*"));
+                } else {
+                    frameDialog(d)->Button4->click();
+                }
+                if (!leave)
+                    (frameset ? framesetDialog(d)->ButtonOK : frameDialog(d)->Button1)->click();
+                else if (closeBox)
+                    d->close();
+                else
+                    (frameset ? framesetDialog(d)->ButtonCancel : frameDialog(d)->Button2)->click();
+            });
+            if (!frameset)
+                app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
+            app.trigger(qPrintable(command));
+            if (!leave)
+                app.setText(QStringLiteral("Text"));
+        }
+        QVERIFY(app.platform.drained());
+        QCOMPARE(frameset ? app.form.Form13->FramesetTag : app.form.Form14->FrameTag, QString());
+        QCOMPARE(app.text(), QStringLiteral("Text"));
+        QVERIFY(!app.memo.Modified());
+    }
+};
+
+QTEST_MAIN(TestFrames)
+#include "test_frames.moc"

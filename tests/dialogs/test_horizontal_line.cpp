@@ -1,0 +1,246 @@
+// The horizontal line dialog: the tag from its fields, the width limit under "Percent", the
+// plain rule, the fresh start at each showing, the colour through the picker, Cancel and the
+// close box.
+#include "app_fixture.h"
+#include "dialogs/horizontal_line_dialog.h"
+#include "fetch.h"
+#include "markup/colour_picker.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/spin_edit.h"
+#include "widget_input.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+TForm7 *ruleDialog(QDialog *d)
+{
+    auto *form = qobject_cast<TForm7 *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+// Queues the picker's showing for a "Set": grey (#808080) and OK, or Cancel.
+void queuePicker(ScriptedPlatform &platform, bool accept)
+{
+    platform.queueModal([accept](QDialog *d) {
+        auto *picker = qobject_cast<TForm6 *>(d);
+        QVERIFY(picker);
+        for (QScrollBar *bar : {picker->ScrollBar1, picker->ScrollBar2, picker->ScrollBar3})
+            bar->setValue(0x80);
+        (accept ? picker->Button1 : picker->Button2)->click();
+    });
+}
+
+enum Unit { Pixels, Percent };
+
+} // namespace
+
+class TestHorizontalLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tags_data()
+    {
+        QTest::addColumn<QString>("alignment"); // typed into the list's field
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("noShade");
+        QTest::addColumn<QString>("inserted"); // "Text" was selected
+        QTest::newRow("every attribute") << "Center" << true << "3" << "50" << int(Percent) << true
+                                         << "Text<hr align=CENTER color=\"#808080\" size=\"3\" width=\"50%\" noshade>";
+        QTest::newRow("alignment emptied") << "" << false << "0" << "0" << int(Pixels) << false << "Text<hr>";
+        QTest::newRow("typed alignment upper-cased") << "justify" << false << "0" << "0" << int(Pixels) << false
+                                                     << "Text<hr align=JUSTIFY>";
+        QTest::newRow("only ASCII letters raised") << "centré" << false << "0" << "0" << int(Pixels) << false
+                                                   << "Text<hr align=CENTRé>";
+        QTest::newRow("width in pixels has no limit") << "Right" << false << "0" << "150" << int(Pixels) << false
+                                                      << "Text<hr align=RIGHT width=\"150\">";
+        QTest::newRow("percent above 100") << "Left" << false << "0" << "150" << int(Percent) << false
+                                           << "Text<hr align=LEFT width=\"100%\">";
+        QTest::newRow("size and width 0") << "Left" << false << "0" << "0" << int(Percent) << false << "Text<hr align=LEFT>";
+        QTest::newRow("negative size and width") << "Left" << false << "-2" << "-5" << int(Pixels) << true
+                                                 << "Text<hr align=LEFT noshade>";
+        QTest::newRow("size not a number") << "Left" << false << "abc" << "7" << int(Pixels) << false
+                                           << "Text<hr align=LEFT width=\"7\">";
+    }
+    void tags()
+    {
+        QFETCH(bool, grey);
+        QFETCH(QString, inserted);
+        AppFixture app;
+        app.setText(QStringLiteral("Text"));
+        app.memo.SelectAll();
+        app.platform.queueModal([&](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            form->ComboBox1->setEditText(fetch<QString>("alignment"));
+            if (grey)
+                form->Button4->click();
+            setSpinText(form->SpinEdit1, fetch<QString>("size"));
+            form->ComboBox2->setCurrentIndex(fetch<int>("unit"));
+            setSpinText(form->SpinEdit2, fetch<QString>("width"));
+            form->CheckBox1->setChecked(fetch<bool>("noShade"));
+            form->Button1->click();
+        });
+        if (grey)
+            queuePicker(app.platform, true);
+        app.trigger("Horizontalline1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), inserted);
+        QVERIFY(app.platform.messages.isEmpty());
+    }
+
+    void widthLimitFollowsTheUnit()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            form->ComboBox2->setCurrentIndex(Percent);
+            setSpinText(form->SpinEdit2, QStringLiteral("150"));
+            QTest::keyClick(form->SpinEdit2, Qt::Key_Return); // leaving the field
+            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("100"));
+            form->SpinEdit2->stepBy(1);
+            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("100"));
+
+            form->ComboBox2->setCurrentIndex(Pixels);
+            setSpinText(form->SpinEdit2, QStringLiteral("150"));
+            QTest::keyClick(form->SpinEdit2, Qt::Key_Return);
+            form->SpinEdit2->stepBy(1);
+            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("151"));
+            form->Button1->click();
+        });
+        app.trigger("Horizontalline1");
+        QCOMPARE(app.form.Form7->RuleTag, QStringLiteral("<hr align=LEFT width=\"151\">"));
+    }
+
+    void defaultLineIgnoresTheFields()
+    {
+        AppFixture app;
+        app.setText(QStringLiteral("Text"));
+        app.platform.queueModal([](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            form->Button4->click();
+            form->ComboBox1->setCurrentIndex(2);
+            setSpinText(form->SpinEdit1, QStringLiteral("4"));
+            setSpinText(form->SpinEdit2, QStringLiteral("40"));
+            form->CheckBox1->setChecked(true);
+            form->Button3->click();
+        });
+        queuePicker(app.platform, true);
+        app.trigger("Horizontalline1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("Text<hr>"));
+    }
+
+    void eachShowingStartsAfresh()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            form->Button4->click();
+            form->ComboBox1->setEditText(QStringLiteral("justify"));
+            setSpinText(form->SpinEdit1, QStringLiteral("4"));
+            form->ComboBox2->setCurrentIndex(Percent);
+            setSpinText(form->SpinEdit2, QStringLiteral("40"));
+            form->CheckBox1->setChecked(true);
+            form->Button1->click();
+        });
+        queuePicker(app.platform, true);
+        app.trigger("Horizontalline1");
+        QCOMPARE(app.form.Form7->RuleTag,
+                 QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
+
+        app.setText(QString());
+        app.platform.queueModal([](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Horizontal line"));
+            QCOMPARE(form->RuleTag, QString());
+            QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Left"));
+            QVERIFY(!form->Panel1->hasColor());
+            QCOMPARE(form->Label5->text(), QString());
+            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("0"));
+            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("0"));
+            QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("Pixels"));
+            QVERIFY(!form->CheckBox1->isChecked());
+            form->Button1->click();
+        });
+        app.trigger("Horizontalline1");
+        QCOMPARE(app.text(), QStringLiteral("<hr align=LEFT>"));
+
+        // The width has no upper limit again, though "Percent" was left chosen last time.
+        app.platform.queueModal([](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            setSpinText(form->SpinEdit2, QStringLiteral("300"));
+            QTest::keyClick(form->SpinEdit2, Qt::Key_Return);
+            form->Button1->click();
+        });
+        app.trigger("Horizontalline1");
+        QCOMPARE(app.form.Form7->RuleTag, QStringLiteral("<hr align=LEFT width=\"300\">"));
+    }
+
+    void cancelledPickKeepsTheColour()
+    {
+        AppFixture app;
+        app.platform.queueModal([](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            form->Button4->click();
+            QCOMPARE(form->Label5->text(), QStringLiteral("\"#808080\""));
+            form->Button4->click();
+            QCOMPARE(form->Panel1->color(), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(form->Label5->text(), QStringLiteral("\"#808080\""));
+            form->Button1->click();
+        });
+        queuePicker(app.platform, true);
+        // This dialog gives the picker no caption of its own.
+        app.platform.queueModal([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Color"));
+            qobject_cast<TForm6 *>(d)->Button2->click();
+        });
+        app.trigger("Horizontalline1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("<hr align=LEFT color=\"#808080\">"));
+    }
+
+    void nothingInserted_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+    void nothingInserted()
+    {
+        QFETCH(bool, closeBox);
+        AppFixture app;
+        app.setText(QStringLiteral("Text"));
+        app.memo.SelectAll();
+        app.platform.queueModal([](QDialog *d) { ruleDialog(d)->Button3->click(); });
+        app.trigger("Horizontalline1");
+        app.setText(QStringLiteral("Text"));
+        app.platform.queueModal([&](QDialog *d) {
+            TForm7 *form = ruleDialog(d);
+            setSpinText(form->SpinEdit1, QStringLiteral("5"));
+            form->CheckBox1->setChecked(true);
+            if (closeBox)
+                form->close();
+            else
+                form->Button2->click();
+        });
+        app.trigger("Horizontalline1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.form.Form7->RuleTag, QString());
+        QCOMPARE(app.text(), QStringLiteral("Text"));
+        QVERIFY(!app.memo.Modified());
+    }
+};
+
+QTEST_MAIN(TestHorizontalLine)
+#include "test_horizontal_line.moc"
