@@ -35,6 +35,7 @@ class TForm8;
 class TForm9;
 class TForm10;
 class TForm11;
+class TForm12;
 class TForm13;
 class TForm14;
 class TForm15;
@@ -83,6 +84,7 @@ public:
     TForm9 *Form9 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm12 *Form12 = nullptr;
     TForm13 *Form13 = nullptr;
     TForm14 *Form14 = nullptr;
     TForm15 *Form15 = nullptr;
@@ -147,6 +149,11 @@ public slots:
     void Addtableheader1Click();
     void Addrow1Click();
     void Addcell1Click();
+
+    // The document header (form1_header.cpp)
+    void New1Click();
+    void Editheader1Click();
+    void ConverttexttoHTML1Click();
 
     // Horizontal line, frameset and frame dialogs (form1_frames_rules.cpp)
     void Horizontalline1Click();

@@ -9,6 +9,7 @@
 #include "dialogs/hyperlink_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/table_dialog.h"
+#include "header/header_dialog.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
 #include "markup/list_dialog.h"
@@ -48,6 +49,9 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1->Form10 = Form10;
     Form11 = new TForm11(platform, Form6, Form1);
     Form1->Form11 = Form11;
+    Form12 = new TForm12(platform, Form6, Form4, Form1);
+    Form12->DocumentPath = documentPath;
+    Form1->Form12 = Form12;
     Form13 = new TForm13(platform, Form6, Form1);
     Form1->Form13 = Form13;
     Form14 = new TForm14(platform, Form6, Form1);

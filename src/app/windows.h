@@ -19,6 +19,7 @@ class TForm8;
 class TForm9;
 class TForm10;
 class TForm11;
+class TForm12;
 class TForm13;
 class TForm14;
 class TForm15;
@@ -42,6 +43,7 @@ public:
     TForm9 *Form9 = nullptr;
     TForm10 *Form10 = nullptr;
     TForm11 *Form11 = nullptr;
+    TForm12 *Form12 = nullptr;
     TForm13 *Form13 = nullptr;
     TForm14 *Form14 = nullptr;
     TForm15 *Form15 = nullptr;

@@ -1,0 +1,53 @@
+// The main window's document header commands: a new page from the header dialog, rewriting the
+// head of the page in the editor, and turning plain text into a page.
+#include "app/form1.h"
+
+#include "editor/plus_memo.h"
+#include "header/edit_header.h"
+#include "header/header_dialog.h"
+#include "header/page_skeleton.h"
+
+namespace velbrook {
+
+void TForm1::New1Click()
+{
+    // Cancel, or a save that is cancelled or fails, keeps the page as it is.
+    if (PromptToSave() == PromptResult::Cancelled)
+        return;
+    Form12->setWindowTitle(QStringLiteral("New HTML document"));
+    m_platform.showModal(Form12);
+    if (Form12->HeaderConfirmed) {
+        PlusMemo1->ClearAll();
+        PlusMemo1->SetEncoding(FileEncoding{});
+        CurrentFileName = QString::fromLatin1(kUntitled);
+        m_fileOnDisk.reset();
+        PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
+        // The new page belongs to no file, so the caption names the old one no longer.
+        ShowDocumentCaptions();
+    }
+    // Also after Cancel; this title carries the whole path, not the file name alone.
+    setWindowIconText(AppTitle + QLatin1Char('-') + CurrentFileName);
+}
+
+void TForm1::Editheader1Click()
+{
+    FillHeaderBoxes(*PlusMemo1, *Form12);
+    Form12->setWindowTitle(QStringLiteral("Edit header"));
+    m_platform.showModal(Form12);
+    if (Form12->HeaderConfirmed)
+        RewriteHeader(*PlusMemo1, *Form12);
+}
+
+void TForm1::ConverttexttoHTML1Click()
+{
+    PlusMemo1->SelectAll();
+    Form12->setWindowTitle(QStringLiteral("Convert text to HTML"));
+    m_platform.showModal(Form12);
+    // Cancel leaves the whole text selected.
+    if (!Form12->HeaderConfirmed)
+        return;
+    const QString body = QStringLiteral("<pre>") + PlusMemo1->SelectedText() + QStringLiteral("</pre>");
+    PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, body));
+}
+
+} // namespace velbrook
