@@ -1,14 +1,16 @@
 // Takes the README's screenshots: the main window with a sample page and a few dialogs.
 // Run under a virtual X server: xvfb-run build/velbrook_screenshots docs/screenshots
+// With --all as second argument it also shoots every other dialog, to review their layouts.
 #include "app/form1.h"
 #include "app/windows.h"
 #include "editor/plus_memo.h"
-#include "markup/colour_picker.h"
-#include "markup/font_dialog.h"
-#include "markup/list_dialog.h"
+#include "dialogs/table_dialog.h"
+#include "header/header_dialog.h"
+#include "styles/style_properties_dialog.h"
 #include "toolkit/desktop_platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTest>
 
@@ -47,8 +49,12 @@ int main(int argc, char *argv[])
     main.PlusMemo1->SetCaretLine(8);
     main.resize(720, 480);
     shoot(&main, out.filePath(QStringLiteral("main-window.png")));
-    shoot(windows.Form5, out.filePath(QStringLiteral("list-dialog.png")));
-    shoot(windows.Form6, out.filePath(QStringLiteral("colour-picker.png")));
-    shoot(windows.Form11, out.filePath(QStringLiteral("font-dialog.png")));
+    shoot(windows.Form12, out.filePath(QStringLiteral("header-dialog.png")));
+    shoot(windows.Form8, out.filePath(QStringLiteral("table-dialog.png")));
+    shoot(windows.Form17, out.filePath(QStringLiteral("style-properties.png")));
+    if (argc > 2 && QByteArray(argv[2]) == "--all") {
+        for (QDialog *dialog : main.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+            shoot(dialog, out.filePath(dialog->objectName() + QStringLiteral(".png")));
+    }
     return 0;
 }
