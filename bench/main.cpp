@@ -131,6 +131,7 @@ struct Row {
     QString page;
     std::optional<Reading> velbrook;
     bool showHeld = false;
+    bool wholeProcess = false; // memory is the whole process's peak, not an increase
     std::optional<Reading> plain;
     std::optional<Reading> floor;
     QString floorName;
@@ -177,9 +178,9 @@ struct Bench {
                                              [&] { bytes.clear(); }});
     }
 
-    // The first keystroke after the page was opened and painted: the one that finds the
-    // engine's buffers as loading left them.
-    Reading velbrookType(const Page &page, Qt::Key key, const QString &text)
+    // The first keystroke after the page was opened and painted (and the caret placed), the
+    // one that finds the engine's buffers as loading left them.
+    Reading velbrookType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
         std::unique_ptr<VelbrookSession> session;
         int length = 0;
@@ -188,12 +189,17 @@ struct Bench {
                             session.reset();
                             session = std::make_unique<VelbrookSession>();
                             session->open(page);
+                            if (atEnd) {
+                                session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                                session->memo.SetCaretColumn(1 << 30);
+                                session->paints.paintNow();
+                            }
                             length = session->memo.length();
                         },
                         [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
                         [&] { require(session->memo.length() == length + 1, "character typed"); }});
     }
-    Reading plainType(const Page &page, Qt::Key key, const QString &text)
+    Reading plainType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
         std::unique_ptr<PlainSession> session;
         int length = 0;
@@ -202,6 +208,10 @@ struct Bench {
                                        session.reset();
                                        session = std::make_unique<PlainSession>();
                                        session->open(page);
+                                       if (atEnd) {
+                                           session->editor.moveCursor(QTextCursor::End);
+                                           session->paints.paintNow();
+                                       }
                                        length = session->editor.document()->characterCount();
                                    },
                                    [&] { typeKey(&session->editor, key, text); session->paints.paintNow(); },
@@ -210,31 +220,39 @@ struct Bench {
         return reading;
     }
 
+    // The first jump after opening: nothing but the first screen is coloured yet.
     Reading velbrookJump(const Page &page)
     {
-        VelbrookSession session;
-        session.open(page);
-        TPlusMemo &memo = session.memo;
+        std::unique_ptr<VelbrookSession> session;
         return measure(velbrookRepetitions,
                        {[&] {
-                            memo.SetCaretLine(0);
-                            session.paints.paintNow();
-                            // Forget all colouring, so every jump colours the whole page again.
-                            memo.SendScintilla(TPlusMemo::SCI_STARTSTYLING, 0UL, 0L);
+                            session.reset();
+                            session = std::make_unique<VelbrookSession>();
+                            session->open(page);
                         },
-                        [&] { memo.SetCaretLine(memo.LineCount() - 1); session.paints.paintNow(); },
                         [&] {
+                            session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                            session->paints.paintNow();
+                        },
+                        [&] {
+                            TPlusMemo &memo = session->memo;
                             const long lastLine = memo.SendScintilla(TPlusMemo::SCI_POSITIONFROMLINE, memo.LineCount() - 1);
                             require(memo.SendScintilla(TPlusMemo::SCI_GETENDSTYLED) > lastLine, "coloured to the end");
                         }});
     }
     Reading plainJump(const Page &page)
     {
-        PlainSession session;
-        session.open(page);
-        return measure(plainRepetitions,
-                       {[&] { session.editor.moveCursor(QTextCursor::Start); session.paints.paintNow(); },
-                        [&] { session.editor.moveCursor(QTextCursor::End); session.paints.paintNow(); }, {}});
+        std::unique_ptr<PlainSession> session;
+        Reading reading = measure(plainRepetitions,
+                                  {[&] {
+                                       session.reset();
+                                       session = std::make_unique<PlainSession>();
+                                       session->open(page);
+                                   },
+                                   [&] { session->editor.moveCursor(QTextCursor::End); session->paints.paintNow(); },
+                                   {}});
+        session.reset();
+        return reading;
     }
 
     Reading velbrookSearch(const Page &page)
@@ -308,19 +326,22 @@ struct Bench {
     // Start-up runs in a fresh process each time, so nothing is warm that would not be.
     Reading startup(const char *which)
     {
-        std::vector<double> times, peaks;
+        std::vector<double> times, cpuTimes, peaks;
         for (int i = 0; i < velbrookRepetitions; ++i) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), QString::fromLatin1(which)});
             require(child.waitForFinished(60000) && child.exitCode() == 0, "start-up child ran");
             const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-            require(fields.size() == 2, "start-up child answered");
+            require(fields.size() == 3, "start-up child answered");
             times.push_back(fields[0].toDouble());
-            peaks.push_back(fields[1].toDouble());
+            cpuTimes.push_back(fields[1].toDouble());
+            peaks.push_back(fields[2].toDouble());
         }
-        std::sort(times.begin(), times.end());
-        std::sort(peaks.begin(), peaks.end());
-        return {times[times.size() / 2], peaks[peaks.size() / 2], 0};
+        const auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        return {median(times), median(cpuTimes), median(peaks), 0};
     }
 };
 
@@ -329,10 +350,17 @@ QString milliseconds(double ms)
     return ms < 10 ? QString::number(ms, 'f', 1) + QStringLiteral(" ms") : QString::number(qRound(ms)) + QStringLiteral(" ms");
 }
 
-QString memory(const Reading &r, bool showHeld)
+QString timing(const Reading &r)
 {
+    return milliseconds(r.ms) + QStringLiteral(" (CPU ") + milliseconds(r.cpuMs) + QLatin1Char(')');
+}
+
+QString memory(const Reading &r, const Row &row)
+{
+    if (row.wholeProcess)
+        return QStringLiteral("peak %1 MB").arg(qRound(r.peakMb));
     QString text = QStringLiteral("peak +%1 MB").arg(qRound(r.peakMb));
-    if (showHeld)
+    if (row.showHeld)
         text += QStringLiteral(", holds %1 MB").arg(qRound(r.heldMb));
     return text;
 }
@@ -344,10 +372,10 @@ void printTable(const QList<Row> &rows)
     out << "|---|---|--:|---|--:|---|---|---|---|\n";
     for (const Row &row : rows) {
         out << "| " << row.operation << " | " << row.page << " | "
-            << (row.velbrook ? milliseconds(row.velbrook->ms) : QStringLiteral("—")) << " | "
-            << (row.velbrook ? memory(*row.velbrook, row.showHeld) : QString()) << " | "
-            << (row.plain ? milliseconds(row.plain->ms) : QStringLiteral("—")) << " | "
-            << (row.plain ? memory(*row.plain, row.showHeld) : QString()) << " | "
+            << (row.velbrook ? timing(*row.velbrook) : QStringLiteral("—")) << " | "
+            << (row.velbrook ? memory(*row.velbrook, row) : QString()) << " | "
+            << (row.plain ? timing(*row.plain) : QStringLiteral("—")) << " | "
+            << (row.plain ? memory(*row.plain, row) : QString()) << " | "
             << (row.floor ? row.floorName + QLatin1Char(' ') + milliseconds(row.floor->ms) : QString()) << " | "
             << row.target << " | " << (row.met ? (*row.met ? "yes" : "**no**") : "") << " |\n";
     }
@@ -384,7 +412,7 @@ int runStartup(int argc, char *argv[], QElapsedTimer &clock)
     // Shown and exposed; the first paint of the editor comes with the exposure.
     (plain ? editor->paints : velbrook->paints).paintNow();
     const double ms = clock.nsecsElapsed() / 1e6;
-    QTextStream(stdout) << ms << ' ' << peakMb() << '\n';
+    QTextStream(stdout) << ms << ' ' << processorMs() << ' ' << peakMb() << '\n';
     return 0;
 }
 
@@ -440,6 +468,7 @@ int main(int argc, char *argv[])
         step(QStringLiteral("Start-up"));
         Row row(QStringLiteral("Start-up: all windows created, main window shown and painted (whole process)"),
                 QStringLiteral("—"));
+        row.wholeProcess = true;
         row.velbrook = bench.startup("velbrook");
         if (withPlain)
             row.plain = bench.startup("plain");
@@ -465,18 +494,21 @@ int main(int argc, char *argv[])
         }
         rows << row;
     }
-    struct Typed { const Page *page; Qt::Key key; const char *text; };
-    for (const Typed &typed : {Typed{&table, Qt::Key_X, "x"}, Typed{&text, Qt::Key_Less, "<"}}) {
+    struct Typed { const Page *page; Qt::Key key; const char *text; bool atEnd; };
+    for (const Typed &typed : {Typed{&table, Qt::Key_X, "x", false}, Typed{&text, Qt::Key_Less, "<", false},
+                               Typed{&table, Qt::Key_X, "x", true}}) {
         if (!wanted("type"))
             break;
         step(QStringLiteral("Type on ") + typed.page->label);
-        Row row(QStringLiteral("Type \"%1\" at the start of the first line until painted (first keystroke after opening)")
-                    .arg(QLatin1String(typed.text)),
+        const QString where = typed.atEnd ? QStringLiteral("at the end of the last line")
+                                          : QStringLiteral("at the start of the first line");
+        Row row(QStringLiteral("Type \"%1\" %2 until painted (first keystroke after opening)")
+                    .arg(QLatin1String(typed.text), where),
                 typed.page->label);
         const QString text = QString::fromLatin1(typed.text);
-        row.velbrook = bench.velbrookType(*typed.page, typed.key, text);
+        row.velbrook = bench.velbrookType(*typed.page, typed.key, text, typed.atEnd);
         if (withPlain)
-            row.plain = bench.plainType(*typed.page, typed.key, text);
+            row.plain = bench.plainType(*typed.page, typed.key, text, typed.atEnd);
         row.target = QStringLiteral("≤ 16 ms");
         row.met = row.velbrook->ms <= 16;
         rows << row;

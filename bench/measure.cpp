@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <ctime>
 #include <malloc.h>
 #include <vector>
 
@@ -31,6 +32,13 @@ double median(std::vector<double> values)
 
 } // namespace
 
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double residentMb()
 {
     return statusMb("VmRSS:");
@@ -55,7 +63,7 @@ void returnFreeMemory()
 
 Reading measure(int repetitions, const Step &step)
 {
-    std::vector<double> times, peaks, held;
+    std::vector<double> times, cpuTimes, peaks, held;
     for (int i = 0; i < repetitions; ++i) {
         if (step.prepare)
             step.prepare();
@@ -63,16 +71,18 @@ Reading measure(int repetitions, const Step &step)
         const double before = residentMb();
         resetPeak();
         QElapsedTimer timer;
+        const double cpuStart = processorMs();
         timer.start();
         step.run();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpuTimes.push_back(processorMs() - cpuStart);
         peaks.push_back(std::max(0.0, peakMb() - before));
         returnFreeMemory();
         held.push_back(residentMb() - before);
         if (step.undo)
             step.undo();
     }
-    return {median(times), median(peaks), median(held)};
+    return {median(times), median(cpuTimes), median(peaks), median(held)};
 }
 
 } // namespace bench

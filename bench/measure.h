@@ -9,6 +9,7 @@ namespace bench {
 
 struct Reading {
     double ms = 0;     // median wall time of the timed step
+    double cpuMs = 0;  // median processor time of the process during the step
     double peakMb = 0; // median of the peak resident memory above the level before the step
     double heldMb = 0; // median of the resident memory the step added and still holds after it
 };
@@ -21,6 +22,8 @@ struct Step {
 
 Reading measure(int repetitions, const Step &step);
 
+// Processor time the process has used, in milliseconds.
+double processorMs();
 double residentMb();
 double peakMb();
 // Starts a new peak from the present resident size.
