@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextStream>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,16 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     require(file.open(QIODevice::ReadOnly), "page readable");
     return file.readAll();
+}
+
+// As fast as lines are counted: one memchr from line end to line end.
+qsizetype countLines(QByteArrayView bytes)
+{
+    qsizetype lines = 1;
+    const char *end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data(); (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
+        ++lines;
+    return lines;
 }
 
 bool saveBytes(const QString &path, const QByteArray &bytes)
@@ -165,8 +176,7 @@ struct Bench {
     {
         return measure(velbrookRepetitions, {{}, [&] {
                                                  const QByteArray bytes = readAll(page.path);
-                                                 const auto lines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
-                                                 require(lines > 1000, "lines counted");
+                                                 require(countLines(bytes) > 1000, "lines counted");
                                              }, {}});
     }
     Reading writeFloor(const Page &page)

@@ -269,14 +269,17 @@ void TPlusMemo::PasteClipboard()
 
 void TPlusMemo::LoadFile(QByteArrayView bytes)
 {
-    DecodedText decoded = decodeFile(bytes);
     ChangeBatch batch(*this);
     // The engine's change notifications and undo history would cost more than the load itself.
     call(SCI_SETMODEVENTMASK, 0);
     call(SCI_SETUNDOCOLLECTION, 0);
     call(SCI_CLEARALL);
-    call(SCI_ALLOCATE, decoded.utf8.size() + (1 << 20));
-    SendScintilla(SCI_APPENDTEXT, uintptr_t(decoded.utf8.size()), decoded.utf8.constData());
+    // Room for the text and a megabyte more: with no room left, the first key typed would make
+    // the engine copy the whole page into larger buffers.
+    call(SCI_ALLOCATE, bytes.size() + (1 << 20));
+    m_encoding = decodeFile(bytes, [this](QByteArrayView piece) {
+        SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data());
+    });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.
     SendScintilla(SCI_INSERTTEXT, 0UL, " ");
@@ -285,7 +288,6 @@ void TPlusMemo::LoadFile(QByteArrayView bytes)
     call(SCI_SETUNDOCOLLECTION, 1);
     call(SCI_SETMODEVENTMASK, modificationEvents());
     call(SCI_GOTOPOS, 0);
-    m_encoding = decoded.encoding;
     m_modified = true;
     m_changePending = true;
 }
