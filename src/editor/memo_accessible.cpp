@@ -130,11 +130,6 @@ void MemoAccessible::setCursorPosition(int position)
     send(QsciScintillaBase::SCI_GOTOPOS, positionOf(position));
 }
 
-QString MemoAccessible::text(QAccessible::Text t) const
-{
-    return QAccessibleWidget::text(t);
-}
-
 QString MemoAccessible::text(int startOffset, int endOffset) const
 {
     const long long start = positionOf(startOffset);
@@ -183,7 +178,7 @@ std::optional<MemoAccessible::Span> MemoAccessible::spanAround(long long positio
 QString MemoAccessible::textOf(Span span, int *startOffset, int *endOffset) const
 {
     *startOffset = offsetOf(span.start);
-    *endOffset = *startOffset + offsetOf(span.end) - offsetOf(span.start);
+    *endOffset = offsetOf(span.end);
     return text(*startOffset, *endOffset);
 }
 

@@ -151,7 +151,7 @@ void LineEndNormalizer::deliver(QByteArrayView text)
     m_out.append(text);
     if (m_out.size() >= kPieceSize) {
         m_sink(m_out);
-        m_out.clear();
+        m_out.resize(0); // keeps its capacity for the next piece
     }
 }
 
@@ -159,7 +159,7 @@ void LineEndNormalizer::finish()
 {
     if (!m_out.isEmpty())
         m_sink(m_out);
-    m_out.clear();
+    m_out.resize(0);
 }
 
 void LineEndNormalizer::feed(QByteArrayView piece)
