@@ -203,6 +203,16 @@ void LineEndNormalizer::feed(QByteArrayView piece)
     }
 }
 
+QByteArray normalizeFileLineEnds(QByteArrayView bytes)
+{
+    QByteArray out;
+    const TextSink sink = [&out](QByteArrayView piece) { out.append(piece); };
+    LineEndNormalizer normalizer(sink);
+    normalizer.feed(bytes);
+    normalizer.finish();
+    return out;
+}
+
 QString normalizeInsertedLineEnds(const QString &text)
 {
     if (!text.contains(QLatin1Char('\r')))
@@ -245,6 +255,13 @@ FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink)
     decodeWindows1252(bytes, normalizer);
     normalizer.finish();
     return encoding;
+}
+
+DecodedText decodeFile(QByteArrayView bytes)
+{
+    DecodedText result;
+    result.encoding = decodeFile(bytes, [&result](QByteArrayView piece) { result.utf8.append(piece); });
+    return result;
 }
 
 std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncoding &encoding,

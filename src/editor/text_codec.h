@@ -43,6 +43,8 @@ private:
     char m_partner = 0; // a first character that pairs with the line end that ended the last piece
 };
 
+// CR, LF, CR LF and LF CR each end one line; each becomes one LF.
+QByteArray normalizeFileLineEnds(QByteArrayView bytes);
 // CR LF, CR and LF each end one line (scanned left to right); each becomes one LF.
 QString normalizeInsertedLineEnds(const QString &text);
 
@@ -50,6 +52,13 @@ QString normalizeInsertedLineEnds(const QString &text);
 // bytes carry a UTF-8 byte order mark or are valid UTF-8; else the charset that a <meta> tag
 // names, when Qt converts it both ways exactly; else Windows-1252.
 FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink);
+
+// The same, with the text whole, for files small enough to hold twice.
+struct DecodedText {
+    QByteArray utf8; // line ends are single LF characters
+    FileEncoding encoding;
+};
+DecodedText decodeFile(QByteArrayView bytes);
 
 // Lines joined by CR LF, in the given encoding; nothing when a character cannot be held and
 // the policy is Refuse.

@@ -44,7 +44,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
-        QCOMPARE(normalized(text, {}), expected);
+        QCOMPARE(normalizeFileLineEnds(text), expected);
         for (qsizetype cut = 0; cut <= text.size(); ++cut)
             QCOMPARE(normalized(text, {cut}), expected);
         QList<qsizetype> everyByte;
@@ -64,15 +64,15 @@ private slots:
             page.append("<p>caf\xE9 cr\xE8me</p>\r\n");
         page.append("end");
 
-        QByteArray text;
-        const FileEncoding encoding = decodeFile(page, [&text](QByteArrayView piece) { text.append(piece); });
-        QCOMPARE(encoding.kind, FileEncoding::Kind::Windows1252);
+        const DecodedText decoded = decodeFile(page);
+        const QByteArray &text = decoded.utf8;
+        QCOMPARE(decoded.encoding.kind, FileEncoding::Kind::Windows1252);
         QCOMPARE(text.count('\n'), page.count('\n'));
         QVERIFY(!text.contains('\r'));
         QVERIFY(text.startsWith("\xC3\xA9t\xC3\xA9\n"));
         QVERIFY(text.contains("\n\xE2\x82\xAC and \xE2\x80\x9Cquotes\xE2\x80\x9D\n"));
 
-        const std::optional<QByteArray> saved = encodeFile(text, encoding, UnencodableCharacters::Refuse);
+        const std::optional<QByteArray> saved = encodeFile(text, decoded.encoding, UnencodableCharacters::Refuse);
         QVERIFY(saved);
         QVERIFY(*saved == page);
     }
