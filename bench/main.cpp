@@ -315,7 +315,7 @@ struct Bench {
                                        if (!meta.isNull()) {
                                            QTextCursor end = document->find(QStringLiteral("\">"), meta);
                                            meta.setPosition(meta.selectionStart() + 1);
-                                           meta.setPosition(end.selectionEnd(), QTextCursor::KeepAnchor);
+                                           meta.setPosition(end.selectionStart() + 1, QTextCursor::KeepAnchor);
                                            meta.insertText(tag);
                                        } else {
                                            QTextCursor head = document->find(QStringLiteral("</head>"));
