@@ -1,5 +1,8 @@
 #include "editor/plus_memo.h"
 
+#include "editor/memo_accessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <Qsci/qscicommand.h>
@@ -12,10 +15,17 @@ namespace velbrook {
 // Collects the modifications of one user action or one operation into one change event.
 class TPlusMemo::ChangeBatch {
 public:
-    explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo) { ++m_memo.m_batchDepth; }
+    explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo)
+    {
+        if (m_memo.m_batchDepth++ == 0)
+            m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
+    }
     ~ChangeBatch()
     {
-        if (--m_memo.m_batchDepth == 0 && m_memo.m_changePending) {
+        if (--m_memo.m_batchDepth > 0)
+            return;
+        m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
+        if (m_memo.m_changePending) {
             m_memo.m_changePending = false;
             emit m_memo.Change();
         }
@@ -29,7 +39,8 @@ private:
 
 namespace {
 
-constexpr int kModificationEvents = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+constexpr int kTextChanged = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+constexpr int kTextAboutToChange = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
 char foldAscii(char c)
 {
@@ -46,6 +57,7 @@ bool isWordByte(char c)
 
 TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairLexer(this))
 {
+    MemoAccessible::install();
     setUtf8(true);
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
@@ -58,7 +70,7 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     call(SCI_SETSCROLLWIDTHTRACKING, 1);
-    call(SCI_SETMODEVENTMASK, kModificationEvents);
+    call(SCI_SETMODEVENTMASK, modificationEvents());
 
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
@@ -73,6 +85,7 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
     }
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(this); });
 }
 
 bool TPlusMemo::event(QEvent *e)
@@ -87,9 +100,20 @@ bool TPlusMemo::viewportEvent(QEvent *e)
     return QsciScintilla::viewportEvent(e);
 }
 
+int TPlusMemo::modificationEvents() const
+{
+    // Inside a batch the change event waits for the batch's end, so the engine need only say
+    // that the text is about to change. That notice skips QScintilla's accessibility hook, which
+    // counts every character in front of each change: a pass over the whole page for a key
+    // typed at its end. While assistive technology listens, it gets those events as before.
+    if (m_batchDepth > 0 && !QAccessible::isActive())
+        return kTextAboutToChange;
+    return kTextChanged;
+}
+
 void TPlusMemo::onModified(int, int type, const char *, int, int, int, int, int, int, int)
 {
-    if (!(type & kModificationEvents))
+    if (!(type & (kTextChanged | kTextAboutToChange)))
         return;
     m_modified = true;
     if (m_batchDepth > 0) {
@@ -245,19 +269,25 @@ void TPlusMemo::PasteClipboard()
 
 void TPlusMemo::LoadFile(QByteArrayView bytes)
 {
-    DecodedText decoded = decodeFile(bytes);
     ChangeBatch batch(*this);
     // The engine's change notifications and undo history would cost more than the load itself.
     call(SCI_SETMODEVENTMASK, 0);
     call(SCI_SETUNDOCOLLECTION, 0);
     call(SCI_CLEARALL);
-    call(SCI_ALLOCATE, decoded.utf8.size() + 1);
-    SendScintilla(SCI_APPENDTEXT, uintptr_t(decoded.utf8.size()), decoded.utf8.constData());
+    // Room for the text and a megabyte more: with no room left, the first key typed would make
+    // the engine copy the whole page into larger buffers.
+    call(SCI_ALLOCATE, bytes.size() + (1 << 20));
+    m_encoding = decodeFile(bytes, [this](QByteArrayView piece) {
+        SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data());
+    });
+    // The engine's insertion gap is now after the text; move it to the caret at the start, so
+    // that the first key typed there does not shift the whole page.
+    SendScintilla(SCI_INSERTTEXT, 0UL, " ");
+    call(SCI_DELETERANGE, 0, 1);
     call(SCI_EMPTYUNDOBUFFER);
     call(SCI_SETUNDOCOLLECTION, 1);
-    call(SCI_SETMODEVENTMASK, kModificationEvents);
+    call(SCI_SETMODEVENTMASK, modificationEvents());
     call(SCI_GOTOPOS, 0);
-    m_encoding = decoded.encoding;
     m_modified = true;
     m_changePending = true;
 }

@@ -74,6 +74,7 @@ protected:
 
 private:
     class ChangeBatch;
+    int modificationEvents() const;
     void onModified(int position, int type, const char *text, int length, int linesAdded,
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
     long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;

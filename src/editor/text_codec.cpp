@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <cstring>
 
 namespace velbrook {
 
@@ -18,15 +19,33 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString decodeWindows1252(QByteArrayView bytes)
+// Text is converted in pieces of about this many bytes, so no whole copy of a large page is made.
+constexpr qsizetype kPieceSize = 1 << 20;
+
+// Windows-1252 bytes straight to UTF-8, a piece at a time.
+void decodeWindows1252(QByteArrayView bytes, LineEndNormalizer &normalizer)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(kWindows1252High[b - 0x80]) : QChar(b);
+    QByteArray piece;
+    for (qsizetype from = 0; from < bytes.size(); from += kPieceSize) {
+        const QByteArrayView in = bytes.sliced(from, std::min(kPieceSize, bytes.size() - from));
+        piece.resize(in.size() * 3);
+        char *out = piece.data();
+        for (char c : in) {
+            const auto b = static_cast<unsigned char>(c);
+            const char16_t ch = (b >= 0x80 && b < 0xA0) ? kWindows1252High[b - 0x80] : char16_t(b);
+            if (ch < 0x80) {
+                *out++ = char(ch);
+            } else if (ch < 0x800) {
+                *out++ = char(0xC0 | (ch >> 6));
+                *out++ = char(0x80 | (ch & 0x3F));
+            } else {
+                *out++ = char(0xE0 | (ch >> 12));
+                *out++ = char(0x80 | ((ch >> 6) & 0x3F));
+                *out++ = char(0x80 | (ch & 0x3F));
+            }
+        }
+        normalizer.feed(QByteArrayView(piece.constData(), out - piece.constData()));
     }
-    return text;
 }
 
 // The Windows-1252 byte of a character, or -1 when the code page has none.
@@ -46,18 +65,26 @@ QByteArray characterReference(char32_t ch)
     return "&#" + QByteArray::number(uint(ch)) + ';';
 }
 
-std::optional<QByteArray> encodeWindows1252(const QString &text, UnencodableCharacters policy)
+std::optional<QByteArray> encodeWindows1252(QByteArrayView utf8, UnencodableCharacters policy)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (char32_t ch : QStringView(text).toUcs4()) {
-        const int b = windows1252Byte(ch);
-        if (b >= 0)
-            out.append(char(b));
-        else if (policy == UnencodableCharacters::WriteReferences)
-            out.append(characterReference(ch));
-        else
-            return std::nullopt;
+    out.reserve(utf8.size());
+    // Decoded in pieces that end after a line break: an ASCII byte ends any character, so the
+    // pieces decode exactly as the whole would, without a full copy of a large page.
+    for (qsizetype from = 0; from < utf8.size();) {
+        const qsizetype lineEnd = from + kPieceSize < utf8.size() ? utf8.indexOf('\n', from + kPieceSize) : -1;
+        const qsizetype to = lineEnd < 0 ? utf8.size() : lineEnd + 1;
+        const QString text = QString::fromUtf8(utf8.sliced(from, to - from));
+        for (char32_t ch : QStringView(text).toUcs4()) {
+            const int b = windows1252Byte(ch);
+            if (b >= 0)
+                out.append(char(b));
+            else if (policy == UnencodableCharacters::WriteReferences)
+                out.append(characterReference(ch));
+            else
+                return std::nullopt;
+        }
+        from = to;
     }
     return out;
 }
@@ -119,25 +146,70 @@ QString FileEncoding::displayName() const
     return QString();
 }
 
+void LineEndNormalizer::deliver(QByteArrayView text)
+{
+    m_out.append(text);
+    if (m_out.size() >= kPieceSize) {
+        m_sink(m_out);
+        m_out.resize(0); // keeps its capacity for the next piece
+    }
+}
+
+void LineEndNormalizer::finish()
+{
+    if (!m_out.isEmpty())
+        m_sink(m_out);
+    m_out.resize(0);
+}
+
+void LineEndNormalizer::feed(QByteArrayView piece)
+{
+    const char *begin = piece.data();
+    const char *end = begin + piece.size();
+    const char *p = begin;
+    if (p < end && m_partner) {
+        if (*p == m_partner)
+            ++p;
+        m_partner = 0;
+    }
+    // A piece with no CR needs no change: its LFs are line ends as they stand.
+    if (m_out.isEmpty() && !std::memchr(p, '\r', end - p)) {
+        if (p < end)
+            m_sink(QByteArrayView(p, end - p));
+        if (p < end && end[-1] == '\n')
+            m_partner = '\r';
+        return;
+    }
+    while (p < end) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', end - p));
+        if (!cr) {
+            deliver(QByteArrayView(p, end - p));
+            if (end[-1] == '\n')
+                m_partner = '\r';
+            return;
+        }
+        // Up to the CR every LF ends a line; one right before the CR takes it as its partner.
+        deliver(QByteArrayView(p, cr - p));
+        if (cr > p && cr[-1] == '\n') {
+            p = cr + 1;
+            continue;
+        }
+        deliver("\n");
+        p = cr + 1;
+        if (p == end)
+            m_partner = '\n';
+        else if (*p == '\n')
+            ++p;
+    }
+}
+
 QByteArray normalizeFileLineEnds(QByteArrayView bytes)
 {
     QByteArray out;
-    out.resize(bytes.size());
-    char *dst = out.data();
-    const char *src = bytes.data();
-    const char *end = src + bytes.size();
-    while (src < end) {
-        const char c = *src++;
-        if (c == '\r' || c == '\n') {
-            *dst++ = '\n';
-            const char partner = (c == '\r') ? '\n' : '\r';
-            if (src < end && *src == partner)
-                ++src;
-        } else {
-            *dst++ = c;
-        }
-    }
-    out.truncate(dst - out.data());
+    const TextSink sink = [&out](QByteArrayView piece) { out.append(piece); };
+    LineEndNormalizer normalizer(sink);
+    normalizer.feed(bytes);
+    normalizer.finish();
     return out;
 }
 
@@ -151,16 +223,18 @@ QString normalizeInsertedLineEnds(const QString &text)
     return out;
 }
 
-DecodedText decodeFile(QByteArrayView bytes)
+FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink)
 {
-    DecodedText result;
+    FileEncoding encoding;
+    LineEndNormalizer normalizer(sink);
     if (bytes.startsWith(QByteArrayView(kUtf8Bom, 3))) {
-        result.encoding.byteOrderMark = true;
+        encoding.byteOrderMark = true;
         bytes = bytes.sliced(3);
     }
-    if (result.encoding.byteOrderMark || bytes.isValidUtf8()) {
-        result.utf8 = normalizeFileLineEnds(bytes);
-        return result;
+    if (encoding.byteOrderMark || bytes.isValidUtf8()) {
+        normalizer.feed(bytes);
+        normalizer.finish();
+        return encoding;
     }
     const QByteArray charset = declaredCharset(bytes);
     if (!charset.isEmpty() && !isWindows1252Alias(charset) && charset.toLower() != "utf-8") {
@@ -169,15 +243,24 @@ DecodedText decodeFile(QByteArrayView bytes)
             const QString text = decoder.decode(bytes);
             QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
             if (!decoder.hasError() && encoder.isValid() && QByteArray(encoder.encode(text)) == bytes) {
-                result.encoding.kind = FileEncoding::Kind::Named;
-                result.encoding.name = charset;
-                result.utf8 = normalizeFileLineEnds(text.toUtf8());
-                return result;
+                encoding.kind = FileEncoding::Kind::Named;
+                encoding.name = charset;
+                normalizer.feed(text.toUtf8());
+                normalizer.finish();
+                return encoding;
             }
         }
     }
-    result.encoding.kind = FileEncoding::Kind::Windows1252;
-    result.utf8 = normalizeFileLineEnds(decodeWindows1252(bytes).toUtf8());
+    encoding.kind = FileEncoding::Kind::Windows1252;
+    decodeWindows1252(bytes, normalizer);
+    normalizer.finish();
+    return encoding;
+}
+
+DecodedText decodeFile(QByteArrayView bytes)
+{
+    DecodedText result;
+    result.encoding = decodeFile(bytes, [&result](QByteArrayView piece) { result.utf8.append(piece); });
     return result;
 }
 
@@ -199,7 +282,7 @@ std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncodi
     case FileEncoding::Kind::Utf8:
         return joined;
     case FileEncoding::Kind::Windows1252:
-        return encodeWindows1252(QString::fromUtf8(joined), policy);
+        return encodeWindows1252(joined, policy);
     case FileEncoding::Kind::Named:
         return encodeNamed(QString::fromUtf8(joined), encoding.name, policy);
     }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velbrook {
@@ -18,21 +19,45 @@ struct FileEncoding {
     QString displayName() const;
 };
 
-struct DecodedText {
-    QByteArray utf8; // line ends are single LF characters
-    FileEncoding encoding;
-};
+// Receives the editor text of a file, UTF-8 with LF line ends, a piece at a time.
+using TextSink = std::function<void(QByteArrayView utf8)>;
 
 // What saving does with a character that the file's encoding cannot hold.
 enum class UnencodableCharacters { Refuse, WriteReferences };
+
+// Turns CR, LF, CR LF and LF CR into one LF each, for text that comes a piece at a time: a pair
+// split between two pieces still ends one line. Text goes to the sink in pieces of about a
+// megabyte; a piece that needs no change goes on as it is, uncopied.
+class LineEndNormalizer {
+public:
+    explicit LineEndNormalizer(const TextSink &sink) : m_sink(sink) {}
+    void feed(QByteArrayView piece);
+    // Hands on what is still held back; call once after the last piece.
+    void finish();
+
+private:
+    void deliver(QByteArrayView text);
+
+    const TextSink &m_sink;
+    QByteArray m_out;
+    char m_partner = 0; // a first character that pairs with the line end that ended the last piece
+};
 
 // CR, LF, CR LF and LF CR each end one line; each becomes one LF.
 QByteArray normalizeFileLineEnds(QByteArrayView bytes);
 // CR LF, CR and LF each end one line (scanned left to right); each becomes one LF.
 QString normalizeInsertedLineEnds(const QString &text);
 
-// UTF-8 when the bytes carry a UTF-8 byte order mark or are valid UTF-8; else the charset that a
-// <meta> tag names, when Qt converts it both ways exactly; else Windows-1252.
+// Hands a page file's text to the sink and gives the encoding it was read in: UTF-8 when the
+// bytes carry a UTF-8 byte order mark or are valid UTF-8; else the charset that a <meta> tag
+// names, when Qt converts it both ways exactly; else Windows-1252.
+FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink);
+
+// The same, with the text whole, for files small enough to hold twice.
+struct DecodedText {
+    QByteArray utf8; // line ends are single LF characters
+    FileEncoding encoding;
+};
 DecodedText decodeFile(QByteArrayView bytes);
 
 // Lines joined by CR LF, in the given encoding; nothing when a character cannot be held and

@@ -103,6 +103,13 @@ private slots:
         QTest::keyClick(&memo, Qt::Key_Z);
         QCOMPARE(memo.text(), QStringLiteral("z"));
         QCOMPARE(changes.count(), 2);
+
+        // Undoing it is a change too, and marks the text modified again.
+        memo.SetModified(false);
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo.text(), QStringLiteral("<b>word</b>"));
+        QCOMPARE(changes.count(), 3);
+        QVERIFY(memo.Modified());
     }
 
     void clearAllAndDelete()

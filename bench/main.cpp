@@ -1,0 +1,574 @@
+// Velbrook's benchmark: times the editor on huge pages it writes itself, beside a plain
+// QPlainTextEdit with a tag highlighter and beside the bare cost of reading and writing the
+// file, and prints one Markdown table. Runs headless (offscreen); every step that ends "until
+// painted" repaints the editor synchronously and checks that the paint happened.
+#include "measure.h"
+#include "pages.h"
+#include "plain_editor.h"
+
+#include "app/form1.h"
+#include "app/windows.h"
+#include "editor/plus_memo.h"
+#include "scripted_platform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextStream>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+using namespace bench;
+using velbrook::TForm1;
+using velbrook::TPlusMemo;
+
+namespace {
+
+constexpr qint64 kLargePage = 50'000'000;
+constexpr qint64 kHeaderPage = 10'000'000;
+
+// Counts the paint events a widget receives, so "until painted" is checked, not assumed.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    // Paints the widget now and fails loudly when no paint event arrived.
+    void paintNow()
+    {
+        const int before = m_paints;
+        m_widget->repaint();
+        if (m_paints == before)
+            qFatal("the editor was not painted");
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    int m_paints = 0;
+};
+
+void typeKey(QWidget *editor, Qt::Key key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+}
+
+void require(bool condition, const char *what)
+{
+    if (!condition)
+        qFatal("benchmark check failed: %s", what);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    require(file.open(QIODevice::ReadOnly), "page readable");
+    return file.readAll();
+}
+
+// As fast as lines are counted: one memchr from line end to line end.
+qsizetype countLines(QByteArrayView bytes)
+{
+    qsizetype lines = 1;
+    const char *end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data(); (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
+        ++lines;
+    return lines;
+}
+
+bool saveBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The real main window over a scripted desktop, shown.
+struct VelbrookSession {
+    velbrook::ScriptedPlatform platform;
+    velbrook::Windows windows{platform};
+    TForm1 &form = *windows.Form1;
+    TPlusMemo &memo = *form.PlusMemo1;
+    PaintWatch paints{memo.viewport()};
+
+    VelbrookSession()
+    {
+        form.show();
+        require(QTest::qWaitForWindowExposed(&form), "main window shown");
+    }
+    void open(const Page &page)
+    {
+        platform.queueOpenFile(page.path);
+        form.Open1Click();
+        paints.paintNow();
+    }
+};
+
+struct PlainSession {
+    PlainEditor editor;
+    PaintWatch paints{editor.viewport()};
+
+    PlainSession()
+    {
+        editor.show();
+        require(QTest::qWaitForWindowExposed(&editor), "plain editor shown");
+    }
+    void open(const Page &page)
+    {
+        editor.setPlainText(QString::fromUtf8(readAll(page.path)));
+        paints.paintNow();
+    }
+};
+
+// --- The operations, each on Velbrook and on the plain editor ---------------------------------
+
+struct Row {
+    Row(const QString &operation, const QString &page) : operation(operation), page(page) {}
+    QString operation;
+    QString page;
+    std::optional<Reading> velbrook;
+    bool showHeld = false;
+    bool wholeProcess = false; // memory is the whole process's peak, not an increase
+    std::optional<Reading> plain;
+    std::optional<Reading> floor;
+    QString floorName;
+    QString target;
+    std::optional<bool> met;
+};
+
+struct Bench {
+    int velbrookRepetitions = 5;
+    int plainRepetitions = 3;
+    QString folder;
+
+    Reading velbrookOpen(const Page &page)
+    {
+        std::unique_ptr<VelbrookSession> session;
+        return measure(velbrookRepetitions,
+                       {[&] { session.reset(); session = std::make_unique<VelbrookSession>(); },
+                        [&] { session->open(page); },
+                        [&] { require(session->memo.LineCount() > 1000, "page opened"); }});
+    }
+    Reading plainOpen(const Page &page)
+    {
+        std::unique_ptr<PlainSession> session;
+        Reading reading = measure(plainRepetitions,
+                                  {[&] { session.reset(); session = std::make_unique<PlainSession>(); },
+                                   [&] { session->open(page); }, {}});
+        session.reset();
+        return reading;
+    }
+    Reading readFloor(const Page &page)
+    {
+        return measure(velbrookRepetitions, {{}, [&] {
+                                                 const QByteArray bytes = readAll(page.path);
+                                                 require(countLines(bytes) > 1000, "lines counted");
+                                             }, {}});
+    }
+    Reading writeFloor(const Page &page)
+    {
+        QByteArray bytes;
+        const QString out = folder + QStringLiteral("/written.htm");
+        return measure(velbrookRepetitions, {[&] { bytes = readAll(page.path); },
+                                             [&] { require(saveBytes(out, bytes), "bytes written"); },
+                                             [&] { bytes.clear(); }});
+    }
+
+    // The first keystroke after the page was opened and painted (and the caret placed), the
+    // one that finds the engine's buffers as loading left them.
+    Reading velbrookType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
+    {
+        std::unique_ptr<VelbrookSession> session;
+        int length = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.reset();
+                            session = std::make_unique<VelbrookSession>();
+                            session->open(page);
+                            if (atEnd) {
+                                session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                                session->memo.SetCaretColumn(1 << 30);
+                                session->paints.paintNow();
+                            }
+                            length = session->memo.length();
+                        },
+                        [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
+                        [&] { require(session->memo.length() == length + 1, "character typed"); }});
+    }
+    Reading plainType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
+    {
+        std::unique_ptr<PlainSession> session;
+        int length = 0;
+        Reading reading = measure(plainRepetitions,
+                                  {[&] {
+                                       session.reset();
+                                       session = std::make_unique<PlainSession>();
+                                       session->open(page);
+                                       if (atEnd) {
+                                           session->editor.moveCursor(QTextCursor::End);
+                                           session->paints.paintNow();
+                                       }
+                                       length = session->editor.document()->characterCount();
+                                   },
+                                   [&] { typeKey(&session->editor, key, text); session->paints.paintNow(); },
+                                   [&] { require(session->editor.document()->characterCount() == length + 1, "character typed"); }});
+        session.reset();
+        return reading;
+    }
+
+    // The first jump after opening: nothing but the first screen is coloured yet.
+    Reading velbrookJump(const Page &page)
+    {
+        std::unique_ptr<VelbrookSession> session;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.reset();
+                            session = std::make_unique<VelbrookSession>();
+                            session->open(page);
+                        },
+                        [&] {
+                            session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                            session->paints.paintNow();
+                        },
+                        [&] {
+                            TPlusMemo &memo = session->memo;
+                            const long lastLine = memo.SendScintilla(TPlusMemo::SCI_POSITIONFROMLINE, memo.LineCount() - 1);
+                            require(memo.SendScintilla(TPlusMemo::SCI_GETENDSTYLED) > lastLine, "coloured to the end");
+                        }});
+    }
+    Reading plainJump(const Page &page)
+    {
+        std::unique_ptr<PlainSession> session;
+        Reading reading = measure(plainRepetitions,
+                                  {[&] {
+                                       session.reset();
+                                       session = std::make_unique<PlainSession>();
+                                       session->open(page);
+                                   },
+                                   [&] { session->editor.moveCursor(QTextCursor::End); session->paints.paintNow(); },
+                                   {}});
+        session.reset();
+        return reading;
+    }
+
+    Reading velbrookSearch(const Page &page)
+    {
+        VelbrookSession session;
+        session.open(page);
+        const QString word = QString::fromLatin1(kLastLineWord);
+        bool found = false;
+        return measure(velbrookRepetitions,
+                       {[&] { session.memo.SetCaretLine(0); },
+                        [&] { found = session.memo.SearchText(word, true, false); },
+                        [&] { require(found && session.memo.SelectedText() == word, "word found"); }});
+    }
+    Reading plainSearch(const Page &page)
+    {
+        PlainSession session;
+        session.open(page);
+        const QString word = QString::fromLatin1(kLastLineWord);
+        bool found = false;
+        return measure(plainRepetitions,
+                       {[&] { session.editor.moveCursor(QTextCursor::Start); },
+                        [&] { found = session.editor.find(word); },
+                        [&] { require(found, "word found"); }});
+    }
+
+    Reading velbrookSave(const Page &page)
+    {
+        VelbrookSession session;
+        const QString out = folder + QStringLiteral("/saved.htm");
+        return measure(velbrookRepetitions,
+                       {[&] { session.open(page); session.form.CurrentFileName = out; },
+                        [&] { session.form.Save1Click(); },
+                        [&] { require(!session.memo.Modified() && QFileInfo(out).size() >= page.bytes, "page saved"); }});
+    }
+    Reading plainSave(const Page &page)
+    {
+        const QString out = folder + QStringLiteral("/saved.htm");
+        std::unique_ptr<PlainSession> session;
+        Reading reading = measure(plainRepetitions,
+                                  {[&] {
+                                       session.reset();
+                                       session = std::make_unique<PlainSession>();
+                                       session->open(page);
+                                   },
+                                   [&] {
+                                       // The same stamp: rewrite a generator tag, else add one before "</head>".
+                                       QTextDocument *document = session->editor.document();
+                                       const QString tag = QStringLiteral("meta name=generator content=\"Velbrook 1.1 \"");
+                                       QTextCursor meta = document->find(QStringLiteral("<meta name=generator content="));
+                                       if (!meta.isNull()) {
+                                           QTextCursor end = document->find(QStringLiteral("\">"), meta);
+                                           meta.setPosition(meta.selectionStart() + 1);
+                                           meta.setPosition(end.selectionStart() + 1, QTextCursor::KeepAnchor);
+                                           meta.insertText(tag);
+                                       } else {
+                                           QTextCursor head = document->find(QStringLiteral("</head>"));
+                                           if (!head.isNull()) {
+                                               head.setPosition(head.selectionStart());
+                                               head.insertText(QLatin1Char('<') + tag + QStringLiteral(">\n"));
+                                           }
+                                       }
+                                       QString text = document->toPlainText();
+                                       text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                                       require(saveBytes(out, text.toUtf8()), "plain page saved");
+                                   },
+                                   {}});
+        session.reset();
+        return reading;
+    }
+
+    // Start-up runs in a fresh process each time, so nothing is warm that would not be.
+    Reading startup(const char *which)
+    {
+        std::vector<double> times, cpuTimes, peaks;
+        for (int i = 0; i < velbrookRepetitions; ++i) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), QString::fromLatin1(which)});
+            require(child.waitForFinished(60000) && child.exitCode() == 0, "start-up child ran");
+            const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+            require(fields.size() == 3, "start-up child answered");
+            times.push_back(fields[0].toDouble());
+            cpuTimes.push_back(fields[1].toDouble());
+            peaks.push_back(fields[2].toDouble());
+        }
+        const auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        return {median(times), median(cpuTimes), median(peaks), 0};
+    }
+};
+
+QString milliseconds(double ms)
+{
+    return ms < 10 ? QString::number(ms, 'f', 1) + QStringLiteral(" ms") : QString::number(qRound(ms)) + QStringLiteral(" ms");
+}
+
+QString timing(const Reading &r)
+{
+    return milliseconds(r.ms) + QStringLiteral(" (CPU ") + milliseconds(r.cpuMs) + QLatin1Char(')');
+}
+
+QString memory(const Reading &r, const Row &row)
+{
+    if (row.wholeProcess)
+        return QStringLiteral("peak %1 MB").arg(qRound(r.peakMb));
+    QString text = QStringLiteral("peak +%1 MB").arg(qRound(r.peakMb));
+    if (row.showHeld)
+        text += QStringLiteral(", holds %1 MB").arg(qRound(r.heldMb));
+    return text;
+}
+
+void printTable(const QList<Row> &rows)
+{
+    QTextStream out(stdout);
+    out << "| Operation | Page | Velbrook | Velbrook memory | QPlainTextEdit | QPlainTextEdit memory | Floor | Target | Met |\n";
+    out << "|---|---|--:|---|--:|---|---|---|---|\n";
+    for (const Row &row : rows) {
+        out << "| " << row.operation << " | " << row.page << " | "
+            << (row.velbrook ? timing(*row.velbrook) : QStringLiteral("—")) << " | "
+            << (row.velbrook ? memory(*row.velbrook, row) : QString()) << " | "
+            << (row.plain ? timing(*row.plain) : QStringLiteral("—")) << " | "
+            << (row.plain ? memory(*row.plain, row) : QString()) << " | "
+            << (row.floor ? row.floorName + QLatin1Char(' ') + milliseconds(row.floor->ms) : QString()) << " | "
+            << row.target << " | " << (row.met ? (*row.met ? "yes" : "**no**") : "") << " |\n";
+    }
+}
+
+QString machine()
+{
+    QString cpu;
+    QFile info(QStringLiteral("/proc/cpuinfo"));
+    if (info.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (line.startsWith("model name")) {
+                cpu = QString::fromLatin1(line.mid(line.indexOf(':') + 1).trimmed());
+                break;
+            }
+        }
+    }
+    return QStringLiteral("%1, %2 cores; Qt %3; platform %4")
+        .arg(cpu).arg(QThread::idealThreadCount()).arg(QString::fromLatin1(qVersion()), QApplication::platformName());
+}
+
+int runStartup(int argc, char *argv[], QElapsedTimer &clock)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velbrook"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velbrook.svg")));
+    const bool plain = qstrcmp(argv[2], "plain") == 0;
+    std::optional<VelbrookSession> velbrook;
+    std::optional<PlainSession> editor;
+    if (plain)
+        editor.emplace();
+    else
+        velbrook.emplace();
+    // Shown and exposed; the first paint of the editor comes with the exposure.
+    (plain ? editor->paints : velbrook->paints).paintNow();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    QTextStream(stdout) << ms << ' ' << processorMs() << ' ' << peakMb() << '\n';
+    return 0;
+}
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// The offscreen platform warns at every window shown that it cannot pass on size hints.
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")))
+        defaultMessageHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    defaultMessageHandler = qInstallMessageHandler(dropSizeHintWarnings);
+    QElapsedTimer clock;
+    clock.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--startup") == 0)
+        return runStartup(argc, argv, clock);
+
+    QApplication app(argc, argv);
+    Bench bench;
+    const QStringList args = QApplication::arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
+        bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
+    // For profiling one operation: --only open|type|jump|search|save|startup, --velbrook-only.
+    QString only;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
+        only = args[i + 1];
+    const bool withPlain = !args.contains(QStringLiteral("--velbrook-only"));
+    const auto wanted = [&](const char *operation) { return only.isEmpty() || only == QLatin1String(operation); };
+
+    QTemporaryDir folder;
+    require(folder.isValid(), "temporary folder");
+    bench.folder = folder.path();
+
+    QTextStream err(stderr);
+    err << "Writing pages...\n" << Qt::flush;
+    const Page table = writeTablePage(folder.path(), kLargePage);
+    const Page header = writeHeaderPage(folder.path(), kHeaderPage);
+    const Page text = writeLogText(folder.path(), kLargePage);
+    // The targets hold for the two large pages.
+    const auto large = [&](const Page *page) { return page != &header; };
+
+    QList<Row> rows;
+    auto step = [&](const QString &what) { err << what << "...\n" << Qt::flush; };
+
+    if (wanted("startup")) {
+        step(QStringLiteral("Start-up"));
+        Row row(QStringLiteral("Start-up: all windows created, main window shown and painted (whole process)"),
+                QStringLiteral("—"));
+        row.wholeProcess = true;
+        row.velbrook = bench.startup("velbrook");
+        if (withPlain)
+            row.plain = bench.startup("plain");
+        row.target = QStringLiteral("≤ 150 ms");
+        row.met = row.velbrook->ms <= 150;
+        rows << row;
+    }
+    for (const Page *page : {&table, &header, &text}) {
+        if (!wanted("open"))
+            break;
+        step(QStringLiteral("Open ") + page->label);
+        Row row(QStringLiteral("Open (`Open1Click`: read, `LoadFile`) until painted"), page->label);
+        row.velbrook = bench.velbrookOpen(*page);
+        if (withPlain)
+            row.plain = bench.plainOpen(*page);
+        row.floor = bench.readFloor(*page);
+        row.floorName = QStringLiteral("read + count lines");
+        row.showHeld = true;
+        if (large(page)) {
+            row.target = QStringLiteral("≤ 400 ms and ≤ 1/10 of QPlainTextEdit; holds ≤ 3 × file size");
+            row.met = row.velbrook->ms <= 400 && (!row.plain || row.velbrook->ms * 10 <= row.plain->ms)
+                && row.velbrook->heldMb <= 3 * page->bytes / 1e6;
+        }
+        rows << row;
+    }
+    struct Typed { const Page *page; Qt::Key key; const char *text; bool atEnd; };
+    for (const Typed &typed : {Typed{&table, Qt::Key_X, "x", false}, Typed{&text, Qt::Key_Less, "<", false},
+                               Typed{&table, Qt::Key_X, "x", true}}) {
+        if (!wanted("type"))
+            break;
+        step(QStringLiteral("Type on ") + typed.page->label);
+        const QString where = typed.atEnd ? QStringLiteral("at the end of the last line")
+                                          : QStringLiteral("at the start of the first line");
+        Row row(QStringLiteral("Type \"%1\" %2 until painted (first keystroke after opening)")
+                    .arg(QLatin1String(typed.text), where),
+                typed.page->label);
+        const QString text = QString::fromLatin1(typed.text);
+        row.velbrook = bench.velbrookType(*typed.page, typed.key, text, typed.atEnd);
+        if (withPlain)
+            row.plain = bench.plainType(*typed.page, typed.key, text, typed.atEnd);
+        row.target = QStringLiteral("≤ 16 ms");
+        row.met = row.velbrook->ms <= 16;
+        rows << row;
+    }
+    for (const Page *page : {&table, &text}) {
+        if (!wanted("jump"))
+            break;
+        step(QStringLiteral("Jump on ") + page->label);
+        Row row(QStringLiteral("Jump to the last line until painted (colouring all before it)"), page->label);
+        row.velbrook = bench.velbrookJump(*page);
+        if (withPlain)
+            row.plain = bench.plainJump(*page);
+        row.target = QStringLiteral("≤ 300 ms");
+        row.met = row.velbrook->ms <= 300;
+        rows << row;
+    }
+    for (const Page *page : {&table, &text}) {
+        if (!wanted("search"))
+            break;
+        step(QStringLiteral("Search on ") + page->label);
+        Row row(QStringLiteral("`SearchText` of the word on the last line, from the start"), page->label);
+        row.velbrook = bench.velbrookSearch(*page);
+        if (withPlain)
+            row.plain = bench.plainSearch(*page);
+        row.target = QStringLiteral("≤ 100 ms");
+        row.met = row.velbrook->ms <= 100;
+        rows << row;
+    }
+    for (const Page *page : {&table, &header, &text}) {
+        if (!wanted("save"))
+            break;
+        step(QStringLiteral("Save ") + page->label);
+        const QString what = page == &table ? QStringLiteral("\"</head>\" on the last line")
+            : page == &header ? QStringLiteral("generator tag on line 7")
+                              : QStringLiteral("nothing to stamp");
+        Row row(QStringLiteral("Save (`Save1Click`: stamp, encode, write), ") + what, page->label);
+        row.velbrook = bench.velbrookSave(*page);
+        if (withPlain)
+            row.plain = bench.plainSave(*page);
+        row.floor = bench.writeFloor(*page);
+        row.floorName = QStringLiteral("write the bytes");
+        if (large(page)) {
+            row.target = QStringLiteral("≤ 400 ms");
+            row.met = row.velbrook->ms <= 400;
+        }
+        rows << row;
+    }
+
+    QTextStream(stdout) << "Measured on " << machine() << "; medians of " << bench.velbrookRepetitions
+                        << " runs (QPlainTextEdit: " << bench.plainRepetitions << ").\n\n";
+    printTable(rows);
+    return 0;
+}

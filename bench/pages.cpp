@@ -1,0 +1,87 @@
+#include "pages.h"
+
+#include <QFile>
+
+namespace bench {
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(qRound(bytes / 1e6));
+}
+
+Page write(const QString &label, const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return {label + QLatin1Char(' ') + megabytes(text.size()), path, text.size()};
+}
+
+QByteArray number(qint64 n)
+{
+    return QByteArray::number(n);
+}
+
+} // namespace
+
+Page writeTablePage(const QString &folder, qint64 bytes)
+{
+    QByteArray text;
+    text.reserve(bytes + 4096);
+    text += "<html>\r\n<body bgcolor=\"#FFFFFF\">\r\n<table border=1 cellpadding=2 width=\"100%\">\r\n";
+    text += "<tr><th>No.</th><th>Order</th><th>Customer</th><th>Amount</th></tr>\r\n";
+    for (qint64 row = 1; text.size() < bytes - 200; ++row) {
+        text += "<tr><td align=right>" + number(row) + "</td><td>Order " + number(row * 7 % 100003)
+            + "</td><td>Shipped to customer " + number(row % 977) + ", batch " + number(row / 50)
+            + "</td><td bgcolor=\"#F0F0F0\" align=right>" + number(row % 1000) + '.'
+            + number(10 + row % 90) + "</td></tr>\r\n";
+    }
+    text += "</table>\r\n<p>Last row: ";
+    text += kLastLineWord;
+    text += "</p></body></head>";
+    return write(QStringLiteral("table"), folder + QStringLiteral("/table.htm"), text);
+}
+
+Page writeHeaderPage(const QString &folder, qint64 bytes)
+{
+    QByteArray text;
+    text.reserve(bytes + 4096);
+    text += "<html>\r\n<head>\r\n<title>Quarterly report</title>\r\n"
+            "<meta name=author content=\"Report writer\">\r\n"
+            "<meta name=keywords content=\"report, quarter, sales\">\r\n"
+            "<meta name=description content=\"Sales of the quarter by region\">\r\n"
+            "<meta name=generator content=\"Velbrook 1.1 \">\r\n"
+            "<base href=http://example.org/reports/>\r\n"
+            "<link rel=stylesheet href=\"report.css\" type=\"text/css\">\r\n"
+            "<meta http-equiv=\"refresh\" content=\"30; url=next.htm\">\r\n"
+            "</head>\r\n"
+            "<body background=paper.gif text=\"#000000\" bgcolor=\"#FFFFFF\" link=\"#0000FF\" "
+            "alink=\"#FF0000\" vlink=\"#800080\">\r\n";
+    for (qint64 n = 1; text.size() < bytes - 200; ++n) {
+        text += "<p>Paragraph " + number(n) + " of the report: sales in region " + number(n % 31)
+            + " rose by <b>" + number(n % 17) + "%</b>, see <a href=\"region" + number(n % 31)
+            + ".htm\">the region page</a>.</p>\r\n";
+    }
+    text += "<p>End of the report, ";
+    text += kLastLineWord;
+    text += ".</p>\r\n</body>\r\n</html>";
+    return write(QStringLiteral("header page"), folder + QStringLiteral("/header.htm"), text);
+}
+
+Page writeLogText(const QString &folder, qint64 bytes)
+{
+    QByteArray text;
+    text.reserve(bytes + 4096);
+    for (qint64 n = 1; text.size() < bytes - 200; ++n) {
+        text += "2024-05-17 " + number(10 + n / 360000 % 14) + ':' + number(10 + n / 6000 % 50) + ':'
+            + number(10 + n / 100 % 50) + " worker " + number(n % 8) + " finished job " + number(n)
+            + " in " + number(n * 13 % 997) + " ms, queue length " + number(n % 41) + ", status ok\n";
+    }
+    text += "2024-05-17 23:59:59 worker 0 stopped, ";
+    text += kLastLineWord;
+    return write(QStringLiteral("text"), folder + QStringLiteral("/log.txt"), text);
+}
+
+} // namespace bench

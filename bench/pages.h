@@ -1,0 +1,28 @@
+// The pages the benchmark works on, written by itself: a large table page, a page with a full
+// header, and a plain text with no tag characters at all.
+#pragma once
+
+#include <QString>
+
+namespace bench {
+
+// The word the search looks for: it stands only at the very end of every page.
+inline constexpr char kLastLineWord[] = "needle";
+
+struct Page {
+    QString label; // for the table, for example "table 50 MB"
+    QString path;
+    qint64 bytes = 0;
+};
+
+// Rows of a report table, CR LF line ends; the last line holds the search word and "</head>"
+// (no generator tag anywhere), so both the search and the stamp run through the whole page.
+Page writeTablePage(const QString &folder, qint64 bytes);
+// The fifteen-line skeleton of a new page with every header field filled in and a long body,
+// CR LF line ends; its generator tag is on line 7.
+Page writeHeaderPage(const QString &folder, qint64 bytes);
+// A log: LF line ends, neither "<" nor ">" anywhere, so a "<" typed on the first line colours
+// everything after it.
+Page writeLogText(const QString &folder, qint64 bytes);
+
+} // namespace bench
