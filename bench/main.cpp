@@ -9,13 +9,16 @@
 #include "app/form1.h"
 #include "app/windows.h"
 #include "editor/plus_memo.h"
+#include "header/header_dialog.h"
 #include "scripted_platform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -288,6 +291,22 @@ struct Bench {
                         [&] { require(found, "word found"); }});
     }
 
+    // Edit header from the top of the page, its dialog confirmed unchanged: both scans run
+    // through the whole page.
+    Reading velbrookEditHeader(const Page &page)
+    {
+        VelbrookSession session;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.memo.SetModified(false); // the last run's edit is dropped
+                            session.open(page);
+                            session.memo.SetCaretLine(0);
+                            session.platform.queueModal([](QDialog *d) { qobject_cast<velbrook::TForm12 *>(d)->Button1->click(); });
+                        },
+                        [&] { session.form.Editheader1Click(); },
+                        [&] { require(session.platform.drained(), "header rewritten"); }});
+    }
+
     Reading velbrookSave(const Page &page)
     {
         VelbrookSession session;
@@ -452,7 +471,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
         bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
-    // For profiling one operation: --only open|type|jump|search|save|startup, --velbrook-only.
+    // For profiling one operation: --only open|type|jump|search|save|header|startup, --velbrook-only.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
@@ -565,6 +584,21 @@ int main(int argc, char *argv[])
             row.met = row.velbrook->ms <= 400;
         }
         rows << row;
+    }
+    if (wanted("header")) {
+        step(QStringLiteral("Edit header"));
+        QDir(folder.path()).mkpath(QStringLiteral("twice"));
+        const Page doubled = writeHeaderPage(folder.path() + QStringLiteral("/twice"), 2 * kHeaderPage);
+        Row row(QStringLiteral("Edit header (`Editheader1Click`), caret at the start, confirmed"), header.label);
+        row.velbrook = bench.velbrookEditHeader(header);
+        Row twice(QStringLiteral("Edit header (`Editheader1Click`), caret at the start, confirmed"), doubled.label);
+        twice.velbrook = bench.velbrookEditHeader(doubled);
+        const double ratio = twice.velbrook->ms / std::max(row.velbrook->ms, 0.001);
+        row.target = QStringLiteral("≤ 1 s");
+        row.met = row.velbrook->ms <= 1000;
+        twice.target = QStringLiteral("about twice the 10 MB time (%1×)").arg(ratio, 0, 'f', 2);
+        twice.met = ratio <= 2.5;
+        rows << row << twice;
     }
 
     QTextStream(stdout) << "Measured on " << machine() << "; medians of " << bench.velbrookRepetitions
