@@ -311,8 +311,15 @@ struct Bench {
     {
         VelbrookSession session;
         const QString out = folder + QStringLiteral("/saved.htm");
+        // Each run saves over a fresh copy of the page, opened as itself, as a user would.
+        const Page copy{page.label, out, page.bytes};
         return measure(velbrookRepetitions,
-                       {[&] { session.open(page); session.form.CurrentFileName = out; },
+                       {[&] {
+                            session.memo.SetModified(false);
+                            QFile::remove(out);
+                            require(QFile::copy(page.path, out), "page copied");
+                            session.open(copy);
+                        },
                         [&] { session.form.Save1Click(); },
                         [&] { require(!session.memo.Modified() && QFileInfo(out).size() >= page.bytes, "page saved"); }});
     }
