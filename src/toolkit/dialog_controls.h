@@ -58,6 +58,15 @@ inline QPushButton *button(const QString &text, const char *name, QWidget *paren
     return result;
 }
 
+// A button that does not become the default when it takes the focus, so that Enter always
+// reaches the dialog's own default button.
+inline QPushButton *nonAutoDefaultButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *result = button(text, name, parent);
+    result->setAutoDefault(false);
+    return result;
+}
+
 // A thin horizontal rule between groups of rows.
 inline QFrame *rule(const char *name, QWidget *parent)
 {
