@@ -47,7 +47,8 @@ inline QComboBox *comboBox(const char *name, const QStringList &items, QLabel *b
     result->setInsertPolicy(QComboBox::NoInsert);
     result->addItems(items);
     result->setCurrentIndex(-1);
-    buddy->setBuddy(result);
+    if (buddy)
+        buddy->setBuddy(result);
     return result;
 }
 
