@@ -2,6 +2,7 @@
 
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/spin_edit.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 
 namespace velbrook {
 
+using namespace controls;
+
 namespace {
 
 // Only A to Z are raised, so a typed alignment is otherwise written as it stands.
@@ -23,16 +26,6 @@ QString asciiUpper(QString text)
             c = QChar(c.unicode() - ('a' - 'A'));
     }
     return text;
-}
-
-QComboBox *editableList(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    return box;
 }
 
 } // namespace
@@ -63,8 +56,8 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("&Alignment"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = editableList("ComboBox1", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, this);
-    Label1->setBuddy(ComboBox1);
+    ComboBox1 = comboBoxOnFirstItem("ComboBox1", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
+                                    Label1, this);
     Label2 = new QLabel(QStringLiteral("&Color (E)"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Panel1 = new ColorSwatch(this);
@@ -86,7 +79,7 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
     SpinEdit2 = new SpinEdit(this);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     Label4->setBuddy(SpinEdit2);
-    ComboBox2 = editableList("ComboBox2", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, this);
+    ComboBox2 = comboBoxOnFirstItem("ComboBox2", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, nullptr, this);
     ComboBox2->setAccessibleName(QStringLiteral("Width unit"));
     CheckBox1 = new QCheckBox(QStringLiteral("&No shade"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
