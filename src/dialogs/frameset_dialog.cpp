@@ -52,21 +52,16 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     Label4 = label(QStringLiteral("Frames&pacing (N)"), "Label4", this);
-    SpinEdit2 = new SpinEdit(this);
-    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    Label4->setBuddy(SpinEdit2);
+    SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
     Label5 = label(QStringLiteral("pixels"), "Label5", this);
     Label3 = label(QStringLiteral("Border c&olor (N)"), "Label3", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Border color"));
-    Button1 = new QPushButton(QStringLiteral("&Set"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = button(QStringLiteral("&Set"), "Button1", this);
     Label3->setBuddy(Button1);
     Label1 = label(QStringLiteral("&Border (N)"), "Label1", this);
-    SpinEdit1 = new SpinEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    Label1->setBuddy(SpinEdit1);
+    SpinEdit1 = spinEdit("SpinEdit1", Label1, this);
     Label2 = label(QStringLiteral("pixels"), "Label2", this);
     // Only a choice from the list counts, so the list takes no typing.
     ComboBox1 = new QComboBox(this);
@@ -76,10 +71,8 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setAccessibleName(QStringLiteral("Sizes"));
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonCancel = button(QStringLiteral("Cancel"), "ButtonCancel", this);
+    ButtonOK = button(QStringLiteral("OK"), "ButtonOK", this);
     ButtonOK->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);

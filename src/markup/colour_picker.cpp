@@ -66,11 +66,9 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Color"));
     Panel1->setMinimumSize(64, 64);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = button(QStringLiteral("OK"), "Button1", this);
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
 
     for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
         connect(bar, &QScrollBar::valueChanged, this, &TForm6::ScrollBar1Change);
