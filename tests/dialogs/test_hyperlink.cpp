@@ -3,6 +3,7 @@
 // each showing resets and what it keeps, Cancel and the close box, local pages, and an image
 // from the image dialog as the link's text.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/hyperlink_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
@@ -284,8 +285,7 @@ private slots:
         QFETCH(bool, spacer);
         QFETCH(bool, accept);
         AppFixture app;
-        app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
-        app.trigger(spacer ? "SpacerN1" : "Image1");
+        leaveImageDialogInMode(app, spacer);
 
         selectPage(app, QStringLiteral("home"));
         app.platform.queueModal([&](QDialog *d) {

@@ -2,6 +2,7 @@
 // showing and each switch of mode empties and what outlasts them, the required image, Cancel and
 // the close box, local images, the image picker and the one-time caption of the hyperlink dialog.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/image_picker.h"
 #include "fetch.h"
@@ -80,13 +81,6 @@ void runOnHello(AppFixture &app, const char *command, ScriptedPlatform::ModalScr
     app.memo.SelectAll();
     app.platform.queueModal(std::move(script));
     app.trigger(command);
-}
-
-// Leaves the dialog in image or spacer mode, as a cancelled command does.
-void leaveInMode(AppFixture &app, bool spacer)
-{
-    app.platform.queueModal([](QDialog *d) { imageDialog(d)->Button3->click(); });
-    app.trigger(spacer ? "SpacerN1" : "Image1");
 }
 
 } // namespace
@@ -172,7 +166,7 @@ private slots:
         QFETCH(bool, spacer);
         AppFixture app;
         // Each command finds the dialog left in the other mode.
-        leaveInMode(app, !spacer);
+        leaveImageDialogInMode(app, !spacer);
         app.platform.queueModal([&](QDialog *d) {
             TForm4 *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
@@ -385,7 +379,7 @@ private slots:
         QFETCH(bool, spacer);
         QFETCH(bool, accept);
         AppFixture app;
-        leaveInMode(app, spacer);
+        leaveImageDialogInMode(app, spacer);
         app.platform.queueModal([&](QDialog *d) {
             TForm4 *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
@@ -415,7 +409,7 @@ private slots:
         const QString otherCaption = spacer ? QStringLiteral("Add Image") : QStringLiteral("Spacer (N)");
         AppFixture app;
         TForm4 &dialog = *app.form.Form4;
-        leaveInMode(app, spacer);
+        leaveImageDialogInMode(app, spacer);
 
         dialog.SetCaptionForNextShowing(QStringLiteral("Image as hyperlink"));
         app.platform.queueModal([&](QDialog *d) {

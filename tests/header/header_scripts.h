@@ -2,12 +2,10 @@
 #pragma once
 
 #include "header/header_dialog.h"
-#include "markup/colour_picker.h"
 #include "scripted_platform.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
@@ -43,19 +41,6 @@ inline void queueHeaderCancel(ScriptedPlatform &platform, bool closeBox = false)
             form->close();
         else
             form->Button2->click();
-    });
-}
-
-// Queues the colour picker: the colour and OK, or Cancel.
-inline void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept = true)
-{
-    platform.queueModal([colour, accept](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        picker->ScrollBar1->setValue(colour.red());
-        picker->ScrollBar2->setValue(colour.green());
-        picker->ScrollBar3->setValue(colour.blue());
-        (accept ? picker->Button1 : picker->Button2)->click();
     });
 }
 

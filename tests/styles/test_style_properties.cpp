@@ -2,6 +2,7 @@
 // lists offered, the rule OK writes into the page, the required selector, what each showing
 // empties and keeps, Cancel and the close box, and the colour and image pickers.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
 #include "markup/colour_picker.h"
@@ -400,15 +401,7 @@ private slots:
         withDialog(app, [&](TForm17 *form) {
             auto *field = form->findChild<QLineEdit *>(box);
             field->setText(QStringLiteral("green"));
-            app.platform.queueModal([accept](QDialog *d) {
-                auto *picker = qobject_cast<TForm6 *>(d);
-                QVERIFY(picker);
-                QCOMPARE(picker->windowTitle(), QStringLiteral("Last caption"));
-                picker->ScrollBar1->setValue(255);
-                picker->ScrollBar2->setValue(0);
-                picker->ScrollBar3->setValue(0);
-                (accept ? picker->Button1 : picker->Button2)->click();
-            });
+            queuePicker(app.platform, Qt::red, accept, QStringLiteral("Last caption"));
             form->findChild<QPushButton *>(button)->click();
             QCOMPARE(field->text(), fetch<QString>("expected"));
         });
