@@ -31,24 +31,6 @@ TForm9 *cellDialog(QDialog *d)
     return form;
 }
 
-// Chooses the text from the list when it is there, else types it.
-void setComboText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList result;
-    for (int n = 0; n < box->count(); ++n)
-        result << box->itemText(n);
-    return result;
-}
-
 // Colspan, rowspan, cell width, cell height as shown.
 QStringList spins(const TForm9 *form)
 {

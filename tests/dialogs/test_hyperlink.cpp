@@ -7,6 +7,7 @@
 #include "dialogs/hyperlink_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
+#include "widget_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,24 +24,6 @@ TForm3 *linkDialog(QDialog *d)
     auto *form = qobject_cast<TForm3 *>(d);
     Q_ASSERT(form);
     return form;
-}
-
-// Chooses the text from the list when it is there, else types it.
-void setComboText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList result;
-    for (int n = 0; n < box->count(); ++n)
-        result << box->itemText(n);
-    return result;
 }
 
 // A page holding only the text, all of it selected (an empty page has nothing selected).

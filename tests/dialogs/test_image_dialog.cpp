@@ -36,16 +36,6 @@ QString caption(const QWidget *widget)
     return QString(qobject_cast<const QAbstractButton *>(widget)->text()).remove(QLatin1Char('&'));
 }
 
-// Chooses the text from the list when it is there, else types it.
-void setComboText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
-}
-
 // The five numbers in the order border (or size), height, width, horizontal, vertical space.
 void setNumbers(TForm4 *form, const QStringList &numbers)
 {
@@ -64,14 +54,6 @@ QStringList texts(const TForm4 *form)
 {
     return {form->Edit1->text(), form->Edit3->text(), form->Edit2->text(), form->ComboBox1->currentText(),
             form->ComboBox2->currentText()};
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList result;
-    for (int n = 0; n < box->count(); ++n)
-        result << box->itemText(n);
-    return result;
 }
 
 // Runs a command whose showing is answered by the script, from a page holding "Hello", all selected.

@@ -7,6 +7,7 @@
 #include "fetch.h"
 #include "markup/colour_picker.h"
 #include "styles/style_properties_dialog.h"
+#include "widget_input.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,15 +41,10 @@ QStringList listed(const TForm17 *form)
 // Chooses the text from the list when it is there (trailing blank included), else types it.
 void enter(QWidget *control, const QString &text)
 {
-    if (auto *box = qobject_cast<QComboBox *>(control)) {
-        const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            box->setCurrentIndex(index);
-        else
-            box->setEditText(text);
-    } else {
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        setComboText(box, text);
+    else
         qobject_cast<QLineEdit *>(control)->setText(text);
-    }
 }
 
 QString textOf(const QWidget *control)
