@@ -24,12 +24,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm9 *cellDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm9 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto cellDialog = dialogAs<TForm9>;
 
 // Colspan, rowspan, cell width, cell height as shown.
 QStringList spins(const TForm9 *form)

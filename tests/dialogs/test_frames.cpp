@@ -25,19 +25,9 @@ using namespace velbrook;
 
 namespace {
 
-TForm13 *framesetDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm13 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto framesetDialog = dialogAs<TForm13>;
 
-TForm14 *frameDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm14 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto frameDialog = dialogAs<TForm14>;
 
 // The border colour "Set" buttons show the picker under this caption.
 const QString kPickerCaption = QStringLiteral("Bordercolor");

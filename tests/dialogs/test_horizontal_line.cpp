@@ -21,12 +21,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm7 *ruleDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm7 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto ruleDialog = dialogAs<TForm7>;
 
 // What the tests mix in the picker for a "Set".
 const QColor kGrey(0x80, 0x80, 0x80);

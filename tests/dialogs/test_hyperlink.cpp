@@ -19,12 +19,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm3 *linkDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm3 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto linkDialog = dialogAs<TForm3>;
 
 // A page holding only the text, all of it selected (an empty page has nothing selected).
 void selectPage(AppFixture &app, const QString &text)

@@ -22,12 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm4 *imageDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm4 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto imageDialog = dialogAs<TForm4>;
 
 QString caption(const QWidget *widget)
 {

@@ -22,12 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm8 *tableDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm8 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto tableDialog = dialogAs<TForm8>;
 
 // Runs "Add &table..." on a page holding "Hello", all selected. The dialogs that the table
 // dialog opens take the scripts queued by nested(), in the order they are shown.

@@ -1,6 +1,7 @@
 // Scripts for the document header dialog and the dialogs it opens, shared by the header tests.
 #pragma once
 
+#include "dialog_scripts.h"
 #include "header/header_dialog.h"
 #include "scripted_platform.h"
 
@@ -11,12 +12,7 @@
 
 namespace velbrook {
 
-inline TForm12 *headerDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm12 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+inline constexpr auto headerDialog = dialogAs<TForm12>;
 
 // Queues one showing of the header dialog: checks its caption, lets fill change the controls
 // (or press buttons that open nested dialogs), then presses OK.

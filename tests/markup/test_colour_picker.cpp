@@ -15,12 +15,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm6 *picker(QDialog *d)
-{
-    auto *form = qobject_cast<TForm6 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto picker = dialogAs<TForm6>;
 
 } // namespace
 

@@ -22,12 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm11 *fontDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm11 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto fontDialog = dialogAs<TForm11>;
 
 // The font dialog's "Set" shows the picker under this caption.
 const QString kPickerCaption = QStringLiteral("Font color");

@@ -22,12 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm17 *styleDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm17 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto styleDialog = dialogAs<TForm17>;
 
 // The list's lines as the user sees them.
 QStringList listed(const TForm17 *form)

@@ -1,4 +1,5 @@
-// Scripts for the dialogs that many others open, shared by the tests of those others.
+// For the scripts that answer shown dialogs: the shown dialog as its form, and scripts for the
+// dialogs that many others open.
 #pragma once
 
 #include "app_fixture.h"
@@ -12,6 +13,15 @@
 #include <QTest>
 
 namespace velbrook {
+
+// The dialog a script was handed, as the form the script expects.
+template <class Form>
+Form *dialogAs(QDialog *d)
+{
+    auto *form = qobject_cast<Form *>(d);
+    Q_ASSERT(form);
+    return form;
+}
 
 // Queues one showing of the colour picker: mixes the colour and presses OK, or presses Cancel.
 // Given a caption, first checks that the picker shows it.
