@@ -105,13 +105,7 @@ private slots:
             QCOMPARE(box->windowTitle(), prompt[0]);
             QCOMPARE(box->Prompt->text(), prompt[1]);
             QCOMPARE(box->Edit->text(), QString());
-            box->Edit->setText(fetch<QString>("answer"));
-            if (button == QLatin1String("ok"))
-                box->OKButton->click();
-            else if (button == QLatin1String("cancel"))
-                box->CancelButton->click();
-            else
-                box->close();
+            answerInputBox(box, fetch<QString>("answer"), button);
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());

@@ -6,8 +6,10 @@
 #include "dialogs/image_dialog.h"
 #include "markup/colour_picker.h"
 #include "scripted_platform.h"
+#include "toolkit/input_box.h"
 
 #include <QColor>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -45,6 +47,18 @@ inline void leaveImageDialogInMode(AppFixture &app, bool spacer)
 {
     app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
     app.trigger(spacer ? "SpacerN1" : "Image1");
+}
+
+// Types the answer into the input box and leaves it by "ok", "cancel" or else its close box.
+inline void answerInputBox(InputBoxDialog *box, const QString &answer, const QString &button)
+{
+    box->Edit->setText(answer);
+    if (button == QLatin1String("ok"))
+        box->OKButton->click();
+    else if (button == QLatin1String("cancel"))
+        box->CancelButton->click();
+    else
+        box->close();
 }
 
 } // namespace velbrook
