@@ -2,6 +2,7 @@
 
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
 #include "toolkit/radio_group.h"
@@ -17,14 +18,9 @@
 
 namespace velbrook {
 
-namespace {
+using namespace controls;
 
-QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
+namespace {
 
 constexpr int kScrollingAuto = 2;
 
@@ -62,46 +58,34 @@ TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = namedLabel("Label1", QStringLiteral("Border &color (N)"), this);
+    Label1 = label(QStringLiteral("Border &color (N)"), "Label1", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Border color"));
-    Button3 = new QPushButton(QStringLiteral("&Set"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3 = button(QStringLiteral("&Set"), "Button3", this);
     Label1->setBuddy(Button3);
-    Label2 = namedLabel("Label2", QStringLiteral("&HTML file"), this);
+    Label2 = label(QStringLiteral("&HTML file"), "Label2", this);
     // Filled only through its "Set" button.
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = lineEdit("Edit2", Label2, this);
     Edit2->setReadOnly(true);
-    Label2->setBuddy(Edit2);
-    Button4 = new QPushButton(QStringLiteral("S&et"), this);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Label6 = namedLabel("Label6", QStringLiteral("&Name"), this);
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Label6->setBuddy(Edit3);
+    Button4 = button(QStringLiteral("S&et"), "Button4", this);
+    Label6 = label(QStringLiteral("&Name"), "Label6", this);
+    Edit3 = lineEdit("Edit3", Label6, this);
     // Made after the fields on its left, so Tab reaches it after them.
     RadioGroup1 = new RadioGroup(QStringLiteral("Scr&olling"),
                                  {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Auto")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Label3 = namedLabel("Label3", QStringLiteral("Margin"), this);
+    Label3 = label(QStringLiteral("Margin"), "Label3", this);
     CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = namedLabel("Label4", QStringLiteral("&Width"), this);
-    SpinEdit1 = new SpinEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    Label4->setBuddy(SpinEdit1);
+    Label4 = label(QStringLiteral("&Width"), "Label4", this);
+    SpinEdit1 = spinEdit("SpinEdit1", Label4, this);
     CheckBox2 = new QCheckBox(QStringLiteral("No &resizing"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    Label5 = namedLabel("Label5", QStringLiteral("Hei&ght"), this);
-    SpinEdit2 = new SpinEdit(this);
-    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    Label5->setBuddy(SpinEdit2);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Label5 = label(QStringLiteral("Hei&ght"), "Label5", this);
+    SpinEdit2 = spinEdit("SpinEdit2", Label5, this);
+    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
+    Button1 = button(QStringLiteral("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);

@@ -2,6 +2,7 @@
 
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
@@ -15,16 +16,7 @@
 
 namespace velbrook {
 
-namespace {
-
-QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-} // namespace
+using namespace controls;
 
 QString buildFramesetTag(const FramesetChoice &choice)
 {
@@ -51,7 +43,7 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label6 = namedLabel("Label6", QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"), this);
+    Label6 = label(QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"), "Label6", this);
     Label6->setTextFormat(Qt::PlainText);
     // The note stands out a little: 10 points where the dialog's text has 8.
     QFont noteFont = Label6->font();
@@ -59,23 +51,18 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     Label6->setFont(noteFont);
     CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = namedLabel("Label4", QStringLiteral("Frames&pacing (N)"), this);
-    SpinEdit2 = new SpinEdit(this);
-    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    Label4->setBuddy(SpinEdit2);
-    Label5 = namedLabel("Label5", QStringLiteral("pixels"), this);
-    Label3 = namedLabel("Label3", QStringLiteral("Border c&olor (N)"), this);
+    Label4 = label(QStringLiteral("Frames&pacing (N)"), "Label4", this);
+    SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
+    Label5 = label(QStringLiteral("pixels"), "Label5", this);
+    Label3 = label(QStringLiteral("Border c&olor (N)"), "Label3", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Border color"));
-    Button1 = new QPushButton(QStringLiteral("&Set"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = button(QStringLiteral("&Set"), "Button1", this);
     Label3->setBuddy(Button1);
-    Label1 = namedLabel("Label1", QStringLiteral("&Border (N)"), this);
-    SpinEdit1 = new SpinEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    Label1->setBuddy(SpinEdit1);
-    Label2 = namedLabel("Label2", QStringLiteral("pixels"), this);
+    Label1 = label(QStringLiteral("&Border (N)"), "Label1", this);
+    SpinEdit1 = spinEdit("SpinEdit1", Label1, this);
+    Label2 = label(QStringLiteral("pixels"), "Label2", this);
     // Only a choice from the list counts, so the list takes no typing.
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -84,10 +71,8 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setAccessibleName(QStringLiteral("Sizes"));
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonCancel = button(QStringLiteral("Cancel"), "ButtonCancel", this);
+    ButtonOK = button(QStringLiteral("OK"), "ButtonOK", this);
     ButtonOK->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);

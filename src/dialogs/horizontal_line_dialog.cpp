@@ -2,6 +2,7 @@
 
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/spin_edit.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 
 namespace velbrook {
 
+using namespace controls;
+
 namespace {
 
 // Only A to Z are raised, so a typed alignment is otherwise written as it stands.
@@ -23,16 +26,6 @@ QString asciiUpper(QString text)
             c = QChar(c.unicode() - ('a' - 'A'));
     }
     return text;
-}
-
-QComboBox *editableList(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    return box;
 }
 
 } // namespace
@@ -61,41 +54,28 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("&Alignment"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = editableList("ComboBox1", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, this);
-    Label1->setBuddy(ComboBox1);
-    Label2 = new QLabel(QStringLiteral("&Color (E)"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = label(QStringLiteral("&Alignment"), "Label1", this);
+    ComboBox1 = comboBoxOnFirstItem("ComboBox1", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
+                                    Label1, this);
+    Label2 = label(QStringLiteral("&Color (E)"), "Label2", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Color"));
-    Button4 = new QPushButton(QStringLiteral("&Set"), this);
-    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4 = button(QStringLiteral("&Set"), "Button4", this);
     Label2->setBuddy(Button4);
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = label(QString(), "Label5", this);
     Label5->setAccessibleName(QStringLiteral("Color value"));
-    Label3 = new QLabel(QStringLiteral("Si&ze"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    SpinEdit1 = new SpinEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    Label3->setBuddy(SpinEdit1);
-    Label4 = new QLabel(QStringLiteral("&Width"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    SpinEdit2 = new SpinEdit(this);
-    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    Label4->setBuddy(SpinEdit2);
-    ComboBox2 = editableList("ComboBox2", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, this);
+    Label3 = label(QStringLiteral("Si&ze"), "Label3", this);
+    SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
+    Label4 = label(QStringLiteral("&Width"), "Label4", this);
+    SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
+    ComboBox2 = comboBoxOnFirstItem("ComboBox2", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, nullptr, this);
     ComboBox2->setAccessibleName(QStringLiteral("Width unit"));
     CheckBox1 = new QCheckBox(QStringLiteral("&No shade"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Button3 = new QPushButton(QStringLiteral("&Default horizontal line"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button3 = button(QStringLiteral("&Default horizontal line"), "Button3", this);
+    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
+    Button1 = button(QStringLiteral("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(ComboBox2, &QComboBox::currentTextChanged, this, &TForm7::ComboBox2Change);

@@ -1,5 +1,6 @@
 #include "dialogs/image_dialog.h"
 
+#include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
 #include "toolkit/radio_group.h"
@@ -17,6 +18,8 @@
 
 namespace velbrook {
 
+using namespace controls;
+
 namespace {
 
 // " name=value" for a number above 0, written as the format gives it; nothing otherwise.
@@ -25,53 +28,6 @@ QString positive(const char *name, int value, const char *format = "%1")
     if (value <= 0)
         return QString();
     return QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + QString::fromLatin1(format).arg(value);
-}
-
-QLabel *label(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(QLatin1String(name));
-    return result;
-}
-
-QLineEdit *edit(const char *name, QLabel *buddy, QWidget *parent)
-{
-    auto *result = new QLineEdit(parent);
-    result->setObjectName(QLatin1String(name));
-    buddy->setBuddy(result);
-    return result;
-}
-
-SpinEdit *spinEdit(const char *name, QLabel *buddy, QWidget *parent)
-{
-    auto *result = new SpinEdit(parent);
-    result->setObjectName(QLatin1String(name));
-    buddy->setBuddy(result);
-    return result;
-}
-
-QComboBox *comboBox(const char *name, const QStringList &items, QLabel *buddy, QWidget *parent)
-{
-    auto *result = new QComboBox(parent);
-    result->setObjectName(QLatin1String(name));
-    result->setEditable(true);
-    result->setInsertPolicy(QComboBox::NoInsert);
-    result->addItems(items);
-    buddy->setBuddy(result);
-    return result;
-}
-
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = new QPushButton(text, parent);
-    result->setObjectName(QLatin1String(name));
-    return result;
-}
-
-void clearText(QComboBox *box)
-{
-    box->setCurrentIndex(-1);
-    box->clearEditText();
 }
 
 } // namespace
@@ -115,13 +71,13 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
 
     // Made in the order of the rows, which is also the tab order.
     Label1 = label(QStringLiteral("&Image"), "Label1", this);
-    Edit1 = edit("Edit1", Label1, this);
+    Edit1 = lineEdit("Edit1", Label1, this);
     Button1 = button(QStringLiteral("&Local image"), "Button1", this);
     Label8 = label(QStringLiteral("L&ow res image (N)"), "Label8", this);
-    Edit3 = edit("Edit3", Label8, this);
+    Edit3 = lineEdit("Edit3", Label8, this);
     Button4 = button(QStringLiteral("Lo&cal image"), "Button4", this);
     Label2 = label(QStringLiteral("&Alternative text"), "Label2", this);
-    Edit2 = edit("Edit2", Label2, this);
+    Edit2 = lineEdit("Edit2", Label2, this);
     Alignment = label(QStringLiteral("Alig&nment"), "Alignment", this);
     ComboBox1 = comboBox("ComboBox1",
                          {QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),

@@ -4,6 +4,7 @@
 #include "header/page_skeleton.h"
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
@@ -17,34 +18,12 @@
 
 namespace velbrook {
 
+using namespace controls;
+
 namespace {
 
 // Body colour attributes have room for 20 characters.
 constexpr int kColourAttrCapacity = 20;
-
-QLabel *label(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(QLatin1String(name));
-    return result;
-}
-
-QLineEdit *edit(const char *name, QLabel *buddy, QWidget *parent)
-{
-    auto *result = new QLineEdit(parent);
-    result->setObjectName(QLatin1String(name));
-    if (buddy)
-        buddy->setBuddy(result);
-    return result;
-}
-
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = new QPushButton(text, parent);
-    result->setObjectName(QLatin1String(name));
-    result->setAutoDefault(false);
-    return result;
-}
 
 ColorSwatch *swatch(const char *name, const QString &accessibleName, QWidget *parent)
 {
@@ -66,33 +45,28 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
 
     // Created top to bottom, so Tab goes through the controls in the order they are shown.
     Label10 = label(QStringLiteral("&Title:"), "Label10", this);
-    Edit5 = edit("Edit5", Label10, this);
+    Edit5 = lineEdit("Edit5", Label10, this);
     Label1 = label(QStringLiteral("&Author:"), "Label1", this);
-    Edit1 = edit("Edit1", Label1, this);
+    Edit1 = lineEdit("Edit1", Label1, this);
     Label2 = label(QStringLiteral("&Keywords"), "Label2", this);
-    Edit2 = edit("Edit2", Label2, this);
+    Edit2 = lineEdit("Edit2", Label2, this);
     Label3 = label(QStringLiteral("&Description:"), "Label3", this);
-    Edit3 = edit("Edit3", Label3, this);
+    Edit3 = lineEdit("Edit3", Label3, this);
     Label11 = label(QStringLiteral("&Base URL"), "Label11", this);
-    Edit6 = edit("Edit6", Label11, this);
+    Edit6 = lineEdit("Edit6", Label11, this);
     Label12 = label(QStringLiteral("&Stylesheet"), "Label12", this);
-    Edit7 = edit("Edit7", Label12, this);
-    Button14 = button(QStringLiteral("Local &file"), "Button14", this);
+    Edit7 = lineEdit("Edit7", Label12, this);
+    Button14 = nonAutoDefaultButton(QStringLiteral("Local &file"), "Button14", this);
     Label13 = label(QStringLiteral("&Refresh"), "Label13", this);
-    SpinEdit1 = new SpinEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1 = spinEdit("SpinEdit1", Label13, this);
     SpinEdit1->setValue(0);
     SpinEdit1->setMinimumWidth(80);
-    Label13->setBuddy(SpinEdit1);
-    Edit8 = edit("Edit8", nullptr, this);
+    Edit8 = lineEdit("Edit8", nullptr, this);
     Edit8->setAccessibleName(QStringLiteral("Refresh URL"));
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1 = rule("Bevel1", this);
     Label4 = label(QStringLiteral("Background &image: "), "Label4", this);
-    Edit4 = edit("Edit4", Label4, this);
-    Button3 = button(QStringLiteral("Set"), "Button3", this);
+    Edit4 = lineEdit("Edit4", Label4, this);
+    Button3 = nonAutoDefaultButton(QStringLiteral("Set"), "Button3", this);
     Button3->setAccessibleName(QStringLiteral("Set background image"));
 
     // A colour row's label leads to its Set button; the buttons say which colour they change.
@@ -102,10 +76,10 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
         const QString name = QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
         rowLabel = label(caption, labelName, this);
         rowSwatch = swatch(swatchName, name, this);
-        set = button(QStringLiteral("Set"), setName, this);
+        set = nonAutoDefaultButton(QStringLiteral("Set"), setName, this);
         set->setAccessibleName(QStringLiteral("Set ") + name.toLower());
         rowLabel->setBuddy(set);
-        clear = button(QStringLiteral("Clear"), clearName, this);
+        clear = nonAutoDefaultButton(QStringLiteral("Clear"), clearName, this);
         clear->setAccessibleName(QStringLiteral("Clear ") + name.toLower());
     };
     colourRow(Label5, "Label5", QStringLiteral("Te&xt color:"), Panel1, "Panel1", Button4, "Button4", Button9, "Button9");
@@ -119,8 +93,8 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
                      {Panel4, &HeaderFields::ALinkColorAttr, " alink="},
                      {Panel5, &HeaderFields::VLinkColorAttr, " vlink="}}};
 
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = button(QStringLiteral("OK"), "Button1", this);
+    Button2 = nonAutoDefaultButton(QStringLiteral("Cancel"), "Button2", this);
+    Button1 = nonAutoDefaultButton(QStringLiteral("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);

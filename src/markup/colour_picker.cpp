@@ -1,6 +1,7 @@
 #include "markup/colour_picker.h"
 
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 
 #include <QGridLayout>
@@ -10,6 +11,8 @@
 #include <QScrollBar>
 
 namespace velbrook {
+
+using namespace controls;
 
 QString hexComponent(int value)
 {
@@ -22,13 +25,6 @@ QString quotedColor(int red, int green, int blue)
 }
 
 namespace {
-
-QLabel *namedLabel(const char *name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QScrollBar *componentBar(const char *name, QWidget *parent)
 {
@@ -54,27 +50,25 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = namedLabel("Label1", QStringLiteral("&R"), this);
-    Label2 = namedLabel("Label2", QStringLiteral("&G"), this);
-    Label3 = namedLabel("Label3", QStringLiteral("&B"), this);
+    Label1 = label(QStringLiteral("&R"), "Label1", this);
+    Label2 = label(QStringLiteral("&G"), "Label2", this);
+    Label3 = label(QStringLiteral("&B"), "Label3", this);
     ScrollBar1 = componentBar("ScrollBar1", this);
     ScrollBar2 = componentBar("ScrollBar2", this);
     ScrollBar3 = componentBar("ScrollBar3", this);
     Label1->setBuddy(ScrollBar1);
     Label2->setBuddy(ScrollBar2);
     Label3->setBuddy(ScrollBar3);
-    Label4 = namedLabel("Label4", QString(), this);
-    Label5 = namedLabel("Label5", QString(), this);
-    Label6 = namedLabel("Label6", QString(), this);
+    Label4 = label(QString(), "Label4", this);
+    Label5 = label(QString(), "Label5", this);
+    Label6 = label(QString(), "Label6", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Color"));
     Panel1->setMinimumSize(64, 64);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = button(QStringLiteral("OK"), "Button1", this);
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
 
     for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
         connect(bar, &QScrollBar::valueChanged, this, &TForm6::ScrollBar1Change);

@@ -2,6 +2,7 @@
 
 #include "dialogs/image_picker.h"
 #include "markup/colour_picker.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 
 #include <QComboBox>
@@ -19,34 +20,9 @@
 
 namespace velbrook {
 
+using namespace controls;
+
 namespace {
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *result = new QLineEdit(parent);
-    result->setObjectName(QLatin1String(name));
-    return result;
-}
-
-// An editable list: the user picks an item or types any text. It starts empty.
-QComboBox *comboBox(const char *name, const QStringList &items, QWidget *parent)
-{
-    auto *result = new QComboBox(parent);
-    result->setObjectName(QLatin1String(name));
-    result->setEditable(true);
-    result->setInsertPolicy(QComboBox::NoInsert);
-    result->addItems(items);
-    result->setCurrentIndex(-1);
-    result->clearEditText();
-    return result;
-}
-
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *result = new QPushButton(text, parent);
-    result->setObjectName(QLatin1String(name));
-    return result;
-}
 
 // One row of a page: the label names the control; a button may stand beside the control.
 void addRow(QFormLayout *form, const QString &text, QWidget *control, QPushButton *beside = nullptr)
@@ -104,10 +80,8 @@ TForm17::TForm17(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
     setSizeGripEnabled(true);
 
     // Made in the order of the window, which is also the tab order.
-    LabelTag = new QLabel(QStringLiteral("&TAG:"), this);
-    LabelTag->setObjectName(QStringLiteral("LabelTag"));
-    EditTag = lineEdit("EditTag", this);
-    LabelTag->setBuddy(EditTag);
+    LabelTag = label(QStringLiteral("&TAG:"), "LabelTag", this);
+    EditTag = lineEdit("EditTag", LabelTag, this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     createFontPage();
@@ -163,22 +137,22 @@ TForm17::TForm17(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
 void TForm17::createFontPage()
 {
     TabSheet1 = page("TabSheet1", PageControl1);
-    Edit1 = lineEdit("Edit1", TabSheet1);
+    Edit1 = lineEdit("Edit1", nullptr, TabSheet1);
     ComboBox1 = comboBox("ComboBox1", {QStringLiteral("normal"), QStringLiteral("italic"), QStringLiteral("oblique")},
-                         TabSheet1);
-    ComboBox2 = comboBox("ComboBox2", {QStringLiteral("normal"), QStringLiteral("small-caps")}, TabSheet1);
+                         nullptr, TabSheet1);
+    ComboBox2 = comboBox("ComboBox2", {QStringLiteral("normal"), QStringLiteral("small-caps")}, nullptr, TabSheet1);
     ComboBox3 = comboBox("ComboBox3",
                          {QStringLiteral("normal"), QStringLiteral("bold"), QStringLiteral("bolder"),
                           QStringLiteral("lighter"), QStringLiteral("100"), QStringLiteral("200"),
                           QStringLiteral("300"), QStringLiteral("400"), QStringLiteral("500"),
                           QStringLiteral("600"), QStringLiteral("700"), QStringLiteral("800"),
                           QStringLiteral("900")},
-                         TabSheet1);
+                         nullptr, TabSheet1);
     ComboBox4 = comboBox("ComboBox4",
                          {QStringLiteral("xx-small"), QStringLiteral("x-small"), QStringLiteral("small"),
                           QStringLiteral("medium"), QStringLiteral("large"), QStringLiteral("x-large"),
                           QStringLiteral("xx-large")},
-                         TabSheet1);
+                         nullptr, TabSheet1);
     Button1 = button(QStringLiteral("&Add"), "Button1", TabSheet1);
 
     QFormLayout *rows = formLayout();
@@ -200,21 +174,21 @@ void TForm17::createFontPage()
 void TForm17::createColorsPage()
 {
     TabSheet2 = page("TabSheet2", PageControl1);
-    Edit2 = lineEdit("Edit2", TabSheet2);
+    Edit2 = lineEdit("Edit2", nullptr, TabSheet2);
     BtnPickColor = button(QStringLiteral("&Pick color"), "BtnPickColor", TabSheet2);
-    Edit3 = lineEdit("Edit3", TabSheet2);
+    Edit3 = lineEdit("Edit3", nullptr, TabSheet2);
     BtnPickBackGrColor = button(QStringLiteral("Pick c&olor"), "BtnPickBackGrColor", TabSheet2);
-    Edit4 = lineEdit("Edit4", TabSheet2);
+    Edit4 = lineEdit("Edit4", nullptr, TabSheet2);
     BtnPickImage = button(QStringLiteral("&Local image"), "BtnPickImage", TabSheet2);
     ComboBox5 = comboBox("ComboBox5",
                          {QStringLiteral("repeat"), QStringLiteral("repeat-x"), QStringLiteral("repeat-y"),
                           QStringLiteral("no-repeat")},
-                         TabSheet2);
-    ComboBox6 = comboBox("ComboBox6", {QStringLiteral("scroll"), QStringLiteral("fixed")}, TabSheet2);
+                         nullptr, TabSheet2);
+    ComboBox6 = comboBox("ComboBox6", {QStringLiteral("scroll"), QStringLiteral("fixed")}, nullptr, TabSheet2);
     ComboBox7 = comboBox("ComboBox7",
                          {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom"),
                           QStringLiteral("left "), QStringLiteral("right")},
-                         TabSheet2);
+                         nullptr, TabSheet2);
     BtnAddColors = button(QStringLiteral("&Add"), "BtnAddColors", TabSheet2);
 
     QFormLayout *rows = formLayout();
@@ -242,34 +216,34 @@ void TForm17::createBoxPage()
                               QStringLiteral("Right:")};
     GroupBox1 = new QGroupBox(QStringLiteral("&Margins"), TabSheet3);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Edit9 = lineEdit("Edit9", GroupBox1);
-    Edit10 = lineEdit("Edit10", GroupBox1);
-    Edit11 = lineEdit("Edit11", GroupBox1);
-    Edit12 = lineEdit("Edit12", GroupBox1);
+    Edit9 = lineEdit("Edit9", nullptr, GroupBox1);
+    Edit10 = lineEdit("Edit10", nullptr, GroupBox1);
+    Edit11 = lineEdit("Edit11", nullptr, GroupBox1);
+    Edit12 = lineEdit("Edit12", nullptr, GroupBox1);
     GroupBox2 = new QGroupBox(QStringLiteral("&Padding"), TabSheet3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    Edit13 = lineEdit("Edit13", GroupBox2);
-    Edit14 = lineEdit("Edit14", GroupBox2);
-    Edit15 = lineEdit("Edit15", GroupBox2);
-    Edit16 = lineEdit("Edit16", GroupBox2);
+    Edit13 = lineEdit("Edit13", nullptr, GroupBox2);
+    Edit14 = lineEdit("Edit14", nullptr, GroupBox2);
+    Edit15 = lineEdit("Edit15", nullptr, GroupBox2);
+    Edit16 = lineEdit("Edit16", nullptr, GroupBox2);
     GroupBox3 = new QGroupBox(QStringLiteral("Border &width"), TabSheet3);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    ComboBox12 = comboBox("ComboBox12", kBorderWidths, GroupBox3);
-    ComboBox13 = comboBox("ComboBox13", kBorderWidths, GroupBox3);
-    ComboBox14 = comboBox("ComboBox14", kBorderWidths, GroupBox3);
-    ComboBox15 = comboBox("ComboBox15", kBorderWidths, GroupBox3);
-    Edit17 = lineEdit("Edit17", TabSheet3);
+    ComboBox12 = comboBox("ComboBox12", kBorderWidths, nullptr, GroupBox3);
+    ComboBox13 = comboBox("ComboBox13", kBorderWidths, nullptr, GroupBox3);
+    ComboBox14 = comboBox("ComboBox14", kBorderWidths, nullptr, GroupBox3);
+    ComboBox15 = comboBox("ComboBox15", kBorderWidths, nullptr, GroupBox3);
+    Edit17 = lineEdit("Edit17", nullptr, TabSheet3);
     Button2 = button(QStringLiteral("P&ick color"), "Button2", TabSheet3);
     ComboBox16 = comboBox("ComboBox16",
                           {QStringLiteral("none "), QStringLiteral("dotted "), QStringLiteral("dashed "),
                            QStringLiteral("solid "), QStringLiteral("double "), QStringLiteral("groove "),
                            QStringLiteral("ridge "), QStringLiteral("inset "), QStringLiteral("outset ")},
-                          TabSheet3);
-    Edit18 = lineEdit("Edit18", TabSheet3);
-    Edit19 = lineEdit("Edit19", TabSheet3);
+                          nullptr, TabSheet3);
+    Edit18 = lineEdit("Edit18", nullptr, TabSheet3);
+    Edit19 = lineEdit("Edit19", nullptr, TabSheet3);
     ComboBox17 = comboBox("ComboBox17", {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("none")},
-                          TabSheet3);
-    ComboBox18 = comboBox("ComboBox18", {}, TabSheet3);
+                          nullptr, TabSheet3);
+    ComboBox18 = comboBox("ComboBox18", {}, nullptr, TabSheet3);
     BtnAddBox = button(QStringLiteral("&Add"), "BtnAddBox", TabSheet3);
 
     auto *groups = new QHBoxLayout;
@@ -329,17 +303,17 @@ void TForm17::createClassificationPage()
     ComboBox19 = comboBox("ComboBox19",
                           {QStringLiteral("block"), QStringLiteral("inline"), QStringLiteral("list-item "),
                            QStringLiteral("none")},
-                          TabSheet4);
+                          nullptr, TabSheet4);
     ComboBox20 = comboBox("ComboBox20", {QStringLiteral("normal"), QStringLiteral("pre"), QStringLiteral("nowrap")},
-                          TabSheet4);
+                          nullptr, TabSheet4);
     ComboBox21 = comboBox("ComboBox21",
                           {QStringLiteral("disc"), QStringLiteral("circle"), QStringLiteral("square"),
                            QStringLiteral("decimal"), QStringLiteral("lower-roman"), QStringLiteral("upper-roman "),
                            QStringLiteral("lower-alpha "), QStringLiteral("upper-alpha "), QStringLiteral("none")},
-                          TabSheet4);
-    Edit20 = lineEdit("Edit20", TabSheet4);
+                          nullptr, TabSheet4);
+    Edit20 = lineEdit("Edit20", nullptr, TabSheet4);
     BtnLocalImage = button(QStringLiteral("L&ocal image"), "BtnLocalImage", TabSheet4);
-    ComboBox22 = comboBox("ComboBox22", {QStringLiteral("inside"), QStringLiteral("outside")}, TabSheet4);
+    ComboBox22 = comboBox("ComboBox22", {QStringLiteral("inside"), QStringLiteral("outside")}, nullptr, TabSheet4);
     BtnAddClass = button(QStringLiteral("&Add"), "BtnAddClass", TabSheet4);
 
     QFormLayout *rows = formLayout();
@@ -361,27 +335,27 @@ void TForm17::createClassificationPage()
 void TForm17::createTextPage()
 {
     TabSheet5 = page("TabSheet5", PageControl1);
-    Edit5 = lineEdit("Edit5", TabSheet5);
-    Edit6 = lineEdit("Edit6", TabSheet5);
+    Edit5 = lineEdit("Edit5", nullptr, TabSheet5);
+    Edit6 = lineEdit("Edit6", nullptr, TabSheet5);
     ComboBox8 = comboBox("ComboBox8",
                          {QStringLiteral("none"), QStringLiteral("underline"), QStringLiteral("overline"),
                           QStringLiteral("line-through"), QStringLiteral("blink")},
-                         TabSheet5);
+                         nullptr, TabSheet5);
     ComboBox9 = comboBox("ComboBox9",
                          {QStringLiteral("baseline"), QStringLiteral("sub"), QStringLiteral("super"),
                           QStringLiteral("top"), QStringLiteral("text-top"), QStringLiteral("middle"),
                           QStringLiteral("bottom"), QStringLiteral("text-bottom")},
-                         TabSheet5);
+                         nullptr, TabSheet5);
     ComboBox10 = comboBox("ComboBox10",
                           {QStringLiteral("none"), QStringLiteral("capitalize"), QStringLiteral("uppercase"),
                            QStringLiteral("lowercase")},
-                          TabSheet5);
+                          nullptr, TabSheet5);
     ComboBox11 = comboBox("ComboBox11",
                           {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center"),
                            QStringLiteral("justify")},
-                          TabSheet5);
-    Edit7 = lineEdit("Edit7", TabSheet5);
-    Edit8 = lineEdit("Edit8", TabSheet5);
+                          nullptr, TabSheet5);
+    Edit7 = lineEdit("Edit7", nullptr, TabSheet5);
+    Edit8 = lineEdit("Edit8", nullptr, TabSheet5);
     BtnAddText = button(QStringLiteral("&Add"), "BtnAddText", TabSheet5);
 
     QFormLayout *rows = formLayout();

@@ -39,15 +39,24 @@ inline SpinEdit *spinEdit(const char *name, QLabel *buddy, QWidget *parent)
 }
 
 // An editable drop-down list whose text is whatever its edit part shows; typing adds no item.
-inline QComboBox *comboBox(const char *name, const QStringList &items, QLabel *buddy, QWidget *parent)
+// It starts on its first item.
+inline QComboBox *comboBoxOnFirstItem(const char *name, const QStringList &items, QLabel *buddy, QWidget *parent)
 {
     auto *result = new QComboBox(parent);
     result->setObjectName(QLatin1String(name));
     result->setEditable(true);
     result->setInsertPolicy(QComboBox::NoInsert);
     result->addItems(items);
+    if (buddy)
+        buddy->setBuddy(result);
+    return result;
+}
+
+// The same list starting with no item chosen and an empty text.
+inline QComboBox *comboBox(const char *name, const QStringList &items, QLabel *buddy, QWidget *parent)
+{
+    auto *result = comboBoxOnFirstItem(name, items, buddy, parent);
     result->setCurrentIndex(-1);
-    buddy->setBuddy(result);
     return result;
 }
 
@@ -55,6 +64,15 @@ inline QPushButton *button(const QString &text, const char *name, QWidget *paren
 {
     auto *result = new QPushButton(text, parent);
     result->setObjectName(QLatin1String(name));
+    return result;
+}
+
+// A button that does not become the default when it takes the focus, so that Enter always
+// reaches the dialog's own default button.
+inline QPushButton *nonAutoDefaultButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *result = button(text, name, parent);
+    result->setAutoDefault(false);
     return result;
 }
 

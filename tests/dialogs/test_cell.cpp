@@ -3,6 +3,7 @@
 // each command offers, every field starting afresh at each showing, Cancel and the close box,
 // and the colour picker and the image dialog opened from it.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/cell_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
@@ -23,43 +24,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm9 *cellDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm9 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
-
-// Queues the colour picker's showing: the colour and OK, or Cancel.
-void queuePicker(ScriptedPlatform &platform, QColor color, bool accept = true)
-{
-    platform.queueModal([=](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        picker->ScrollBar1->setValue(color.red());
-        picker->ScrollBar2->setValue(color.green());
-        picker->ScrollBar3->setValue(color.blue());
-        (accept ? picker->Button1 : picker->Button2)->click();
-    });
-}
-
-// Chooses the text from the list when it is there, else types it.
-void setComboText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList result;
-    for (int n = 0; n < box->count(); ++n)
-        result << box->itemText(n);
-    return result;
-}
+constexpr auto cellDialog = dialogAs<TForm9>;
 
 // Colspan, rowspan, cell width, cell height as shown.
 QStringList spins(const TForm9 *form)
@@ -261,8 +226,7 @@ private slots:
         QFETCH(bool, spacer);
         QFETCH(bool, accept);
         AppFixture app;
-        app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
-        app.trigger(spacer ? "SpacerN1" : "Image1");
+        leaveImageDialogInMode(app, spacer);
 
         runOn(app, "Addcell1", QStringLiteral("x"), [](QDialog *d) {
             TForm9 *form = cellDialog(d);

@@ -2,6 +2,7 @@
 // open with everything as entered), what each keeps and what it resets between showings, the
 // border colour through the picker, the picked page's reference, Cancel and the close box.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/frame_dialog.h"
 #include "dialogs/frameset_dialog.h"
 #include "fetch.h"
@@ -24,34 +25,12 @@ using namespace velbrook;
 
 namespace {
 
-TForm13 *framesetDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm13 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto framesetDialog = dialogAs<TForm13>;
 
-TForm14 *frameDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm14 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto frameDialog = dialogAs<TForm14>;
 
-// Queues the picker's showing for a border colour "Set": the colour and OK, or Cancel.
-void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept = true)
-{
-    platform.queueModal([colour, accept](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        QCOMPARE(picker->windowTitle(), QStringLiteral("Bordercolor"));
-        picker->ScrollBar1->setValue(colour.red());
-        picker->ScrollBar2->setValue(colour.green());
-        picker->ScrollBar3->setValue(colour.blue());
-        (accept ? picker->Button1 : picker->Button2)->click();
-    });
-}
-
+// The border colour "Set" buttons show the picker under this caption.
+const QString kPickerCaption = QStringLiteral("Bordercolor");
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QString kMissingDivision = QStringLiteral("You must specify rows/cols and their sizes!");
@@ -106,7 +85,7 @@ private slots:
             form->ButtonOK->click();
         });
         if (navy)
-            queuePicker(app.platform, kNavy);
+            queuePicker(app.platform, kNavy, true, kPickerCaption);
         app.trigger("Addframeset1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), inserted);
@@ -159,7 +138,7 @@ private slots:
             form->Edit2->setText(QStringLiteral("80,*"));
             form->ButtonOK->click();
         });
-        queuePicker(app.platform, kNavy);
+        queuePicker(app.platform, kNavy, true, kPickerCaption);
         app.trigger("Addframeset1");
 
         app.setText(QString());
@@ -193,8 +172,8 @@ private slots:
             form->Edit2->setText(QStringLiteral("25%,*"));
             form->ButtonOK->click();
         });
-        queuePicker(app.platform, kNavy);
-        queuePicker(app.platform, kRed, false);
+        queuePicker(app.platform, kNavy, true, kPickerCaption);
+        queuePicker(app.platform, kRed, false, kPickerCaption);
         app.trigger("Addframeset1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("<frameset bordercolor=\"#000080\" cols=\"25%,*\"> </frameset>"));
@@ -244,7 +223,7 @@ private slots:
             form->Button1->click();
         });
         if (red)
-            queuePicker(app.platform, kRed);
+            queuePicker(app.platform, kRed, true, kPickerCaption);
         app.platform.queueOpenFile(QStringLiteral("/site/Menu.HTM"));
         app.trigger("Addframe1");
         QVERIFY(app.platform.drained());
@@ -335,7 +314,7 @@ private slots:
             setSpinText(form->SpinEdit2, QStringLiteral("6"));
             form->Button1->click();
         });
-        queuePicker(app.platform, kRed);
+        queuePicker(app.platform, kRed, true, kPickerCaption);
         app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
         app.trigger("Addframe1");
 
@@ -368,8 +347,8 @@ private slots:
             form->Button4->click();
             form->Button1->click();
         });
-        queuePicker(app.platform, kRed);
-        queuePicker(app.platform, kNavy, false);
+        queuePicker(app.platform, kRed, true, kPickerCaption);
+        queuePicker(app.platform, kNavy, false, kPickerCaption);
         app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
         app.trigger("Addframe1");
         QVERIFY(app.platform.drained());

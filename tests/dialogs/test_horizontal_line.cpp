@@ -2,6 +2,7 @@
 // plain rule, the fresh start at each showing, the colour through the picker, Cancel and the
 // close box.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/horizontal_line_dialog.h"
 #include "fetch.h"
 #include "markup/colour_picker.h"
@@ -20,24 +21,10 @@ using namespace velbrook;
 
 namespace {
 
-TForm7 *ruleDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm7 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto ruleDialog = dialogAs<TForm7>;
 
-// Queues the picker's showing for a "Set": grey (#808080) and OK, or Cancel.
-void queuePicker(ScriptedPlatform &platform, bool accept)
-{
-    platform.queueModal([accept](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        for (QScrollBar *bar : {picker->ScrollBar1, picker->ScrollBar2, picker->ScrollBar3})
-            bar->setValue(0x80);
-        (accept ? picker->Button1 : picker->Button2)->click();
-    });
-}
+// What the tests mix in the picker for a "Set".
+const QColor kGrey(0x80, 0x80, 0x80);
 
 enum Unit { Pixels, Percent };
 
@@ -92,7 +79,7 @@ private slots:
             form->Button1->click();
         });
         if (grey)
-            queuePicker(app.platform, true);
+            queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), inserted);
@@ -135,7 +122,7 @@ private slots:
             form->CheckBox1->setChecked(true);
             form->Button3->click();
         });
-        queuePicker(app.platform, true);
+        queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Text<hr>"));
@@ -154,7 +141,7 @@ private slots:
             form->CheckBox1->setChecked(true);
             form->Button1->click();
         });
-        queuePicker(app.platform, true);
+        queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
         QCOMPARE(app.form.Form7->RuleTag,
                  QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
@@ -199,7 +186,7 @@ private slots:
             QCOMPARE(form->Label5->text(), QStringLiteral("\"#808080\""));
             form->Button1->click();
         });
-        queuePicker(app.platform, true);
+        queuePicker(app.platform, kGrey);
         // This dialog gives the picker no caption of its own.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Color"));

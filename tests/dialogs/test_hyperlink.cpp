@@ -3,9 +3,11 @@
 // each showing resets and what it keeps, Cancel and the close box, local pages, and an image
 // from the image dialog as the link's text.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/hyperlink_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
+#include "widget_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,30 +19,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm3 *linkDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm3 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
-
-// Chooses the text from the list when it is there, else types it.
-void setComboText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList result;
-    for (int n = 0; n < box->count(); ++n)
-        result << box->itemText(n);
-    return result;
-}
+constexpr auto linkDialog = dialogAs<TForm3>;
 
 // A page holding only the text, all of it selected (an empty page has nothing selected).
 void selectPage(AppFixture &app, const QString &text)
@@ -284,8 +263,7 @@ private slots:
         QFETCH(bool, spacer);
         QFETCH(bool, accept);
         AppFixture app;
-        app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
-        app.trigger(spacer ? "SpacerN1" : "Image1");
+        leaveImageDialogInMode(app, spacer);
 
         selectPage(app, QStringLiteral("home"));
         app.platform.queueModal([&](QDialog *d) {

@@ -2,6 +2,7 @@
 // showing and each switch of mode empties and what outlasts them, the required image, Cancel and
 // the close box, local images, the image picker and the one-time caption of the hyperlink dialog.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/image_picker.h"
 #include "fetch.h"
@@ -21,28 +22,13 @@ using namespace velbrook;
 
 namespace {
 
-TForm4 *imageDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm4 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto imageDialog = dialogAs<TForm4>;
 
 QString caption(const QWidget *widget)
 {
     if (auto *label = qobject_cast<const QLabel *>(widget))
         return QString(label->text()).remove(QLatin1Char('&'));
     return QString(qobject_cast<const QAbstractButton *>(widget)->text()).remove(QLatin1Char('&'));
-}
-
-// Chooses the text from the list when it is there, else types it.
-void setComboText(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-    else
-        box->setEditText(text);
 }
 
 // The five numbers in the order border (or size), height, width, horizontal, vertical space.
@@ -65,14 +51,6 @@ QStringList texts(const TForm4 *form)
             form->ComboBox2->currentText()};
 }
 
-QStringList items(const QComboBox *box)
-{
-    QStringList result;
-    for (int n = 0; n < box->count(); ++n)
-        result << box->itemText(n);
-    return result;
-}
-
 // Runs a command whose showing is answered by the script, from a page holding "Hello", all selected.
 void runOnHello(AppFixture &app, const char *command, ScriptedPlatform::ModalScript script)
 {
@@ -80,13 +58,6 @@ void runOnHello(AppFixture &app, const char *command, ScriptedPlatform::ModalScr
     app.memo.SelectAll();
     app.platform.queueModal(std::move(script));
     app.trigger(command);
-}
-
-// Leaves the dialog in image or spacer mode, as a cancelled command does.
-void leaveInMode(AppFixture &app, bool spacer)
-{
-    app.platform.queueModal([](QDialog *d) { imageDialog(d)->Button3->click(); });
-    app.trigger(spacer ? "SpacerN1" : "Image1");
 }
 
 } // namespace
@@ -172,7 +143,7 @@ private slots:
         QFETCH(bool, spacer);
         AppFixture app;
         // Each command finds the dialog left in the other mode.
-        leaveInMode(app, !spacer);
+        leaveImageDialogInMode(app, !spacer);
         app.platform.queueModal([&](QDialog *d) {
             TForm4 *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
@@ -385,7 +356,7 @@ private slots:
         QFETCH(bool, spacer);
         QFETCH(bool, accept);
         AppFixture app;
-        leaveInMode(app, spacer);
+        leaveImageDialogInMode(app, spacer);
         app.platform.queueModal([&](QDialog *d) {
             TForm4 *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
@@ -415,7 +386,7 @@ private slots:
         const QString otherCaption = spacer ? QStringLiteral("Add Image") : QStringLiteral("Spacer (N)");
         AppFixture app;
         TForm4 &dialog = *app.form.Form4;
-        leaveInMode(app, spacer);
+        leaveImageDialogInMode(app, spacer);
 
         dialog.SetCaptionForNextShowing(QStringLiteral("Image as hyperlink"));
         app.platform.queueModal([&](QDialog *d) {

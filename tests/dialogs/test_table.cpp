@@ -2,6 +2,7 @@
 // "Default Table", every field starting afresh at each showing, Cancel and the close box, and the
 // colour picker and the image dialog opened from it.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/table_dialog.h"
 #include "fetch.h"
@@ -21,25 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm8 *tableDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm8 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
-
-// Queues the colour picker's showing: the colour and OK, or Cancel.
-void queuePicker(ScriptedPlatform &platform, QColor color, bool accept = true)
-{
-    platform.queueModal([=](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        picker->ScrollBar1->setValue(color.red());
-        picker->ScrollBar2->setValue(color.green());
-        picker->ScrollBar3->setValue(color.blue());
-        (accept ? picker->Button1 : picker->Button2)->click();
-    });
-}
+constexpr auto tableDialog = dialogAs<TForm8>;
 
 // Runs "Add &table..." on a page holding "Hello", all selected. The dialogs that the table
 // dialog opens take the scripts queued by nested(), in the order they are shown.
@@ -229,8 +212,7 @@ private slots:
         QFETCH(bool, spacer);
         QFETCH(bool, accept);
         AppFixture app;
-        app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
-        app.trigger(spacer ? "SpacerN1" : "Image1");
+        leaveImageDialogInMode(app, spacer);
 
         runOnHello(app, [](QDialog *d) {
             TForm8 *form = tableDialog(d);

@@ -1,24 +1,18 @@
 // Scripts for the document header dialog and the dialogs it opens, shared by the header tests.
 #pragma once
 
+#include "dialog_scripts.h"
 #include "header/header_dialog.h"
-#include "markup/colour_picker.h"
 #include "scripted_platform.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 #include <functional>
 
 namespace velbrook {
 
-inline TForm12 *headerDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm12 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+inline constexpr auto headerDialog = dialogAs<TForm12>;
 
 // Queues one showing of the header dialog: checks its caption, lets fill change the controls
 // (or press buttons that open nested dialogs), then presses OK.
@@ -43,19 +37,6 @@ inline void queueHeaderCancel(ScriptedPlatform &platform, bool closeBox = false)
             form->close();
         else
             form->Button2->click();
-    });
-}
-
-// Queues the colour picker: the colour and OK, or Cancel.
-inline void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept = true)
-{
-    platform.queueModal([colour, accept](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        picker->ScrollBar1->setValue(colour.red());
-        picker->ScrollBar2->setValue(colour.green());
-        picker->ScrollBar3->setValue(colour.blue());
-        (accept ? picker->Button1 : picker->Button2)->click();
     });
 }
 

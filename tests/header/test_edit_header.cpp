@@ -2,6 +2,7 @@
 // rewritten in place; the head lines a page without a title line gets; the body tag rebuilt;
 // Cancel.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "header_scripts.h"
 #include "widget_input.h"

@@ -2,6 +2,7 @@
 // dialog keeps between uses, the colour rows, the background image and the local style sheet,
 // Cancel and the close box, and the unsaved-changes question before a new page.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
 #include "header_scripts.h"

@@ -1,6 +1,7 @@
 // The colour picker: mixing, the hexadecimal labels, the four results, Cancel, the caption, and
 // the "Color..." command that inserts the quoted colour.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
@@ -14,24 +15,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm6 *picker(QDialog *d)
-{
-    auto *form = qobject_cast<TForm6 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
-
-// Queues one showing that mixes the colour and presses OK.
-void queuePick(ScriptedPlatform &platform, int red, int green, int blue)
-{
-    platform.queueModal([=](QDialog *d) {
-        TForm6 *form = picker(d);
-        form->ScrollBar1->setValue(red);
-        form->ScrollBar2->setValue(green);
-        form->ScrollBar3->setValue(blue);
-        form->Button1->click();
-    });
-}
+constexpr auto picker = dialogAs<TForm6>;
 
 } // namespace
 
@@ -104,7 +88,7 @@ private slots:
     {
         QFETCH(QString, how);
         AppFixture app;
-        queuePick(app.platform, 10, 20, 30);
+        queuePicker(app.platform, QColor(10, 20, 30));
         app.trigger("Color1");
         app.setText(QStringLiteral("keep"));
         app.memo.SelectAll();
@@ -137,7 +121,7 @@ private slots:
         AppFixture app;
         TForm6 &form = *app.form.Form6;
         ColorSwatch swatch;
-        queuePick(app.platform, 255, 0, 0);
+        queuePicker(app.platform, QColor(255, 0, 0));
         QVERIFY(PickColorInto(app.platform, form, swatch));
         QCOMPARE(swatch.color(), QColor(255, 0, 0));
         QCOMPARE(swatch.colorText(), QStringLiteral("\"#FF0000\""));

@@ -1,6 +1,7 @@
 // The font dialog in both modes: the tag from colour, faces and size, what each showing resets
 // and what it keeps, the colour through the picker, Cancel and the close box.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
@@ -21,25 +22,10 @@ using namespace velbrook;
 
 namespace {
 
-TForm11 *fontDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm11 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto fontDialog = dialogAs<TForm11>;
 
-// Queues the picker's showing for a "Set": red and OK, or Cancel.
-void queuePicker(ScriptedPlatform &platform, bool accept)
-{
-    platform.queueModal([accept](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
-        QVERIFY(picker);
-        QCOMPARE(picker->windowTitle(), QStringLiteral("Font color"));
-        picker->ScrollBar2->setValue(0);
-        picker->ScrollBar3->setValue(0);
-        (accept ? picker->Button1 : picker->Button2)->click();
-    });
-}
+// The font dialog's "Set" shows the picker under this caption.
+const QString kPickerCaption = QStringLiteral("Font color");
 
 void addFace(TForm11 *form, const QString &face)
 {
@@ -110,7 +96,7 @@ private slots:
             form->Button1->click();
         });
         if (red)
-            queuePicker(app.platform, true);
+            queuePicker(app.platform, Qt::red, true, kPickerCaption);
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
@@ -164,7 +150,7 @@ private slots:
             setSpinText(form->SpinEdit2, QStringLiteral("-2"));
             form->Button1->click();
         });
-        queuePicker(app.platform, true);
+        queuePicker(app.platform, Qt::red, true, kPickerCaption);
         app.trigger("Font1");
         QCOMPARE(app.form.Form11->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
 
@@ -225,8 +211,8 @@ private slots:
             addFace(form, QStringLiteral("Arial"));
             form->Button1->click();
         });
-        queuePicker(app.platform, true);
-        queuePicker(app.platform, false);
+        queuePicker(app.platform, Qt::red, true, kPickerCaption);
+        queuePicker(app.platform, Qt::red, false, kPickerCaption);
         app.trigger("Font1");
         QCOMPARE(app.text(), QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=1>Hello</font>"));
 

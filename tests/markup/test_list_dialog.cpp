@@ -1,6 +1,7 @@
 // The Add list dialog: the tags for each type and its options, the enabled options per type,
 // the choices kept between showings, Cancel and the close box.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "markup/list_dialog.h"
 #include "toolkit/radio_group.h"
@@ -17,12 +18,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm5 *listDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm5 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto listDialog = dialogAs<TForm5>;
 
 // The user clicks an item; -1 leaves the group alone.
 void choose(RadioGroup *group, int index)

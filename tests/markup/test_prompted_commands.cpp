@@ -1,5 +1,6 @@
 // The anchor and styled list item commands: one word asked in the input box, then a tag.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "toolkit/input_box.h"
 
@@ -60,13 +61,7 @@ private slots:
             QCOMPARE(box->Prompt->text(), anchor ? QStringLiteral("Type the name of the anchor")
                                                  : QStringLiteral("Enter class to be used"));
             QCOMPARE(box->Edit->text(), QString());
-            box->Edit->setText(fetch<QString>("answer"));
-            if (button == QLatin1String("ok"))
-                box->OKButton->click();
-            else if (button == QLatin1String("cancel"))
-                box->CancelButton->click();
-            else
-                box->close();
+            answerInputBox(box, fetch<QString>("answer"), button);
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());

@@ -1,6 +1,7 @@
 // The special character dialog: the grid, picks by Add and by double-click, the references with
 // their closing ";", the preview, the current cell kept between showings, Cancel and the close box.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "markup/special_characters.h"
 
@@ -13,12 +14,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm10 *specialChar(QDialog *d)
-{
-    auto *form = qobject_cast<TForm10 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto specialChar = dialogAs<TForm10>;
 
 void doubleClickCell(QTableWidget *grid, int column, int row)
 {

@@ -2,10 +2,12 @@
 // lists offered, the rule OK writes into the page, the required selector, what each showing
 // empties and keeps, Cancel and the close box, and the colour and image pickers.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "dialogs/image_dialog.h"
 #include "fetch.h"
 #include "markup/colour_picker.h"
 #include "styles/style_properties_dialog.h"
+#include "widget_input.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,12 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm17 *styleDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm17 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto styleDialog = dialogAs<TForm17>;
 
 // The list's lines as the user sees them.
 QStringList listed(const TForm17 *form)
@@ -39,15 +36,10 @@ QStringList listed(const TForm17 *form)
 // Chooses the text from the list when it is there (trailing blank included), else types it.
 void enter(QWidget *control, const QString &text)
 {
-    if (auto *box = qobject_cast<QComboBox *>(control)) {
-        const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            box->setCurrentIndex(index);
-        else
-            box->setEditText(text);
-    } else {
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        setComboText(box, text);
+    else
         qobject_cast<QLineEdit *>(control)->setText(text);
-    }
 }
 
 QString textOf(const QWidget *control)
@@ -400,15 +392,7 @@ private slots:
         withDialog(app, [&](TForm17 *form) {
             auto *field = form->findChild<QLineEdit *>(box);
             field->setText(QStringLiteral("green"));
-            app.platform.queueModal([accept](QDialog *d) {
-                auto *picker = qobject_cast<TForm6 *>(d);
-                QVERIFY(picker);
-                QCOMPARE(picker->windowTitle(), QStringLiteral("Last caption"));
-                picker->ScrollBar1->setValue(255);
-                picker->ScrollBar2->setValue(0);
-                picker->ScrollBar3->setValue(0);
-                (accept ? picker->Button1 : picker->Button2)->click();
-            });
+            queuePicker(app.platform, Qt::red, accept, QStringLiteral("Last caption"));
             form->findChild<QPushButton *>(button)->click();
             QCOMPARE(field->text(), fetch<QString>("expected"));
         });

@@ -1,6 +1,7 @@
 // The style sheet commands: the style block, the span, class and ID asked in the input box, and
 // the import rule composed in the import dialog, with answers, empty answers and Cancel.
 #include "app_fixture.h"
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "styles/import_dialog.h"
 #include "toolkit/input_box.h"
@@ -15,12 +16,7 @@ using namespace velbrook;
 
 namespace {
 
-TForm15 *importDialog(QDialog *d)
-{
-    auto *form = qobject_cast<TForm15 *>(d);
-    Q_ASSERT(form);
-    return form;
-}
+constexpr auto importDialog = dialogAs<TForm15>;
 
 // Selects the given part of the text; an empty part puts the caret at the end.
 void select(AppFixture &app, const QString &text, const QString &selected)
@@ -109,13 +105,7 @@ private slots:
             QCOMPARE(box->windowTitle(), prompt[0]);
             QCOMPARE(box->Prompt->text(), prompt[1]);
             QCOMPARE(box->Edit->text(), QString());
-            box->Edit->setText(fetch<QString>("answer"));
-            if (button == QLatin1String("ok"))
-                box->OKButton->click();
-            else if (button == QLatin1String("cancel"))
-                box->CancelButton->click();
-            else
-                box->close();
+            answerInputBox(box, fetch<QString>("answer"), button);
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());

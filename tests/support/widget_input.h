@@ -1,15 +1,36 @@
-// Puts text into the shared widgets of the toolkit as a user's typing would leave it.
+// Puts text into widgets as a user's choosing or typing would leave it, and reads back what a
+// list offers.
 #pragma once
 
 #include "toolkit/spin_edit.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStringList>
 
 namespace velbrook {
 
 inline void setSpinText(SpinEdit *spin, const QString &text)
 {
     spin->findChild<QLineEdit *>()->setText(text);
+}
+
+// Chooses the text from the list when it is there, else types it.
+inline void setComboText(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(text);
+}
+
+inline QStringList items(const QComboBox *box)
+{
+    QStringList result;
+    for (int n = 0; n < box->count(); ++n)
+        result << box->itemText(n);
+    return result;
 }
 
 } // namespace velbrook

@@ -1,4 +1,5 @@
 // The widgets every dialog shares: spin edit, colour swatch, input box, radio group.
+#include "dialog_scripts.h"
 #include "fetch.h"
 #include "scripted_platform.h"
 #include "toolkit/color_swatch.h"
@@ -146,13 +147,7 @@ private slots:
             QCOMPARE(box->Prompt->buddy(), box->Edit);
             QCOMPARE(box->Edit->text(), initial);
             QCOMPARE(box->Edit->selectedText(), initial);
-            box->Edit->setText(typed);
-            if (button == QLatin1String("ok"))
-                box->OKButton->click();
-            else if (button == QLatin1String("cancel"))
-                box->CancelButton->click();
-            else
-                box->close();
+            answerInputBox(box, typed, button);
         });
         QCOMPARE(InputBox(platform, nullptr, QStringLiteral("Caption"), QStringLiteral("Prompt"), initial),
                  fetch<QString>("answer"));

@@ -1,0 +1,64 @@
+// For the scripts that answer shown dialogs: the shown dialog as its form, and scripts for the
+// dialogs that many others open.
+#pragma once
+
+#include "app_fixture.h"
+#include "dialogs/image_dialog.h"
+#include "markup/colour_picker.h"
+#include "scripted_platform.h"
+#include "toolkit/input_box.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace velbrook {
+
+// The dialog a script was handed, as the form the script expects.
+template <class Form>
+Form *dialogAs(QDialog *d)
+{
+    auto *form = qobject_cast<Form *>(d);
+    Q_ASSERT(form);
+    return form;
+}
+
+// Queues one showing of the colour picker: mixes the colour and presses OK, or presses Cancel.
+// Given a caption, first checks that the picker shows it.
+inline void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept = true,
+                        const QString &caption = QString())
+{
+    platform.queueModal([colour, accept, caption](QDialog *d) {
+        auto *picker = qobject_cast<TForm6 *>(d);
+        QVERIFY(picker);
+        if (!caption.isEmpty())
+            QCOMPARE(picker->windowTitle(), caption);
+        picker->ScrollBar1->setValue(colour.red());
+        picker->ScrollBar2->setValue(colour.green());
+        picker->ScrollBar3->setValue(colour.blue());
+        (accept ? picker->Button1 : picker->Button2)->click();
+    });
+}
+
+// Leaves the image dialog in image or spacer mode, as a cancelled command does.
+inline void leaveImageDialogInMode(AppFixture &app, bool spacer)
+{
+    app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
+    app.trigger(spacer ? "SpacerN1" : "Image1");
+}
+
+// Types the answer into the input box and leaves it by "ok", "cancel" or else its close box.
+inline void answerInputBox(InputBoxDialog *box, const QString &answer, const QString &button)
+{
+    box->Edit->setText(answer);
+    if (button == QLatin1String("ok"))
+        box->OKButton->click();
+    else if (button == QLatin1String("cancel"))
+        box->CancelButton->click();
+    else
+        box->close();
+}
+
+} // namespace velbrook
