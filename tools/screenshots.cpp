@@ -49,9 +49,9 @@ int main(int argc, char *argv[])
     main.PlusMemo1->SetCaretLine(8);
     main.resize(720, 480);
     shoot(&main, out.filePath(QStringLiteral("main-window.png")));
-    shoot(windows.Form12, out.filePath(QStringLiteral("header-dialog.png")));
-    shoot(windows.Form8, out.filePath(QStringLiteral("table-dialog.png")));
-    shoot(windows.Form17, out.filePath(QStringLiteral("style-properties.png")));
+    shoot(main.Form12, out.filePath(QStringLiteral("header-dialog.png")));
+    shoot(main.Form8, out.filePath(QStringLiteral("table-dialog.png")));
+    shoot(main.Form17, out.filePath(QStringLiteral("style-properties.png")));
     if (argc > 2 && QByteArray(argv[2]) == "--all") {
         for (QDialog *dialog : main.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
             shoot(dialog, out.filePath(dialog->objectName() + QStringLiteral(".png")));

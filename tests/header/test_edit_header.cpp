@@ -76,7 +76,7 @@ private slots:
     void itemsBeforeTheCaretAreNotRead()
     {
         AppFixture app;
-        TForm12 *form = app.windows.Form12;
+        TForm12 *form = app.form.Form12;
         form->Edit5->setText(QStringLiteral("Earlier")); // left from an earlier use
         form->Edit1->setText(QStringLiteral("Someone"));
         setPage(app, kSkeletonPage, 3); // the author line
@@ -106,7 +106,7 @@ private slots:
     void boxesFromThePage()
     {
         AppFixture app;
-        TForm12 *form = app.windows.Form12;
+        TForm12 *form = app.form.Form12;
         for (QLineEdit *box : {form->Edit5, form->Edit1, form->Edit2, form->Edit3, form->Edit6, form->Edit7})
             box->setText(QStringLiteral("kept"));
         setPage(app, fetch<QString>("page"));

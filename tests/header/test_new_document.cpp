@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(lines.size(), 15);
         QCOMPARE(lines.mid(2, 8), fetch<QStringList>("lines3to10"));
         // The base URL and style sheet fields keep the values as typed.
-        QCOMPARE(app.windows.Form12->HeaderBase, fetch<QString>("base"));
-        QCOMPARE(app.windows.Form12->HeaderStyleSheet, fetch<QString>("styleSheet"));
+        QCOMPARE(app.form.Form12->HeaderBase, fetch<QString>("base"));
+        QCOMPARE(app.form.Form12->HeaderStyleSheet, fetch<QString>("styleSheet"));
     }
 
     void bodyAttributesStandInTheirFixedOrder()
@@ -148,7 +148,7 @@ private slots:
     void colourRows()
     {
         AppFixture app;
-        TForm12 *form = app.windows.Form12;
+        TForm12 *form = app.form.Form12;
         auto *set = form->findChild<QPushButton *>(fetch<QString>("set"));
         auto *clear = form->findChild<QPushButton *>(fetch<QString>("clear"));
         auto *swatch = form->findChild<ColorSwatch *>(fetch<QString>("swatch"));
@@ -228,7 +228,7 @@ private slots:
         queueHeaderCancel(app.platform, closeBox);
         app.trigger("HTMLdocument1");
         QVERIFY(app.platform.drained());
-        TForm12 *form = app.windows.Form12;
+        TForm12 *form = app.form.Form12;
         QVERIFY(!form->HeaderConfirmed);
         QCOMPARE(form->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.text(), page);
