@@ -64,13 +64,59 @@ public:
     // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
     QByteArrayView Bytes() const;
 
+    // How the page is shown: line numbers in a margin as wide as the line count needs, word
+    // wrap, zoom in steps of one point (0 is the font's own size), the editor font.
+    void SetLineNumbers(bool on);
+    bool LineNumbers() const { return m_lineNumbers; }
+    int LineNumberWidth() const; // pixels; 0 while line numbers are off
+    void SetWordWrap(bool on);
+    bool WordWrap() const;
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoom(int steps);
+    int Zoom() const;
+    void SetEditorFont(const QFont &font);
+    QFont EditorFont() const { return m_editorFont; }
+    // The caret to the start of the line (clamped to the text), the line scrolled into view.
+    void GoToLine(int line);
+    bool LineIsShown(int line) const;
+
+    // The undo history. Undo and Redo each raise one change event.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    // While one lives, every edit joins one step of the undo history.
+    class UndoStep {
+    public:
+        explicit UndoStep(TPlusMemo &memo);
+        ~UndoStep();
+        UndoStep(const UndoStep &) = delete;
+        UndoStep &operator=(const UndoStep &) = delete;
+
+    private:
+        TPlusMemo &m_memo;
+    };
+
+    // The caret to the text position nearest to a point of the viewport, nothing selected.
+    void SetCaretAtPoint(const QPoint &point);
+    // Where the caret stands in the viewport (the top of its line).
+    QPoint CaretPoint() const;
+
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Local files dropped on the text, at a point of the viewport. A drop that carries links
+    // but no local file is ignored; plain text drops as text.
+    void FilesDropped(const QStringList &paths, const QPoint &point);
 
 protected:
     bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     class ChangeBatch;
@@ -82,6 +128,7 @@ private:
     long long positionOfColumn(int line, int column) const;
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
+    void fitLineNumberMargin(bool restyle);
 
     PairLexer *m_lexer;
     QList<HighlightPair> m_pairs;
@@ -90,6 +137,14 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    bool m_lineNumbers = false;
+    int m_marginDigits = 0; // digits the line-number margin was last made wide enough for
+    QFont m_editorFont;
+    struct DroppedFiles {
+        QStringList paths;
+        QPoint point;
+    };
+    std::optional<DroppedFiles> m_droppedFiles; // until the drop's event is over
 };
 
 } // namespace velbrook

@@ -2,11 +2,16 @@
 
 #include "toolkit/lock_keys.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -61,16 +66,29 @@ QString qtFileFilter(const QString &filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+QString followPick(QString &folder, const QString &picked)
+{
+    if (!picked.isEmpty())
+        folder = QFileInfo(picked).absolutePath();
+    return picked;
+}
+
+} // namespace
+
 QString DesktopPlatform::openFileName(QWidget *parent, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), qtFileFilter(filter));
+    return followPick(fileDialogFolder, QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), fileDialogFolder,
+                                                                     qtFileFilter(filter)));
 }
 
 QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter)
 {
     // The program does not ask before an existing file is replaced; the save itself is atomic.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), qtFileFilter(filter),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return followPick(fileDialogFolder,
+                      QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), fileDialogFolder,
+                                                   qtFileFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite));
 }
 
 bool DesktopPlatform::choosePrinter(QWidget *parent, QPrinter &printer)
@@ -89,6 +107,26 @@ void DesktopPlatform::openInAssociatedProgram(QWidget *, const QString &path)
 LockKeys DesktopPlatform::lockKeys()
 {
     return readLockKeys();
+}
+
+std::optional<QFont> DesktopPlatform::chooseFont(QWidget *parent, const QFont &initial)
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial, parent, QStringLiteral("Editor font"));
+    if (!chosen)
+        return std::nullopt;
+    return font;
+}
+
+void DesktopPlatform::openInNewInstance(const QString &path)
+{
+    // "--" keeps a page whose name starts with "-" from being read as an option.
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--"), path});
+}
+
+QString DesktopPlatform::settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/velbrook.conf");
 }
 
 } // namespace velbrook

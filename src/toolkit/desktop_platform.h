@@ -16,6 +16,9 @@ public:
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     void openInAssociatedProgram(QWidget *parent, const QString &path) override;
     LockKeys lockKeys() override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    void openInNewInstance(const QString &path) override;
+    QString settingsFile() override;
 };
 
 // Turns "Name|pattern|Name|pattern" into Qt's "Name (pattern);;Name (pattern)".

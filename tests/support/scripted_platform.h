@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace velbrook {
@@ -30,6 +31,11 @@ public:
     void queueSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
     // The print dialog's answer: print into this PDF file; an empty name cancels the dialog.
     void queuePrintFile(const QString &pdfPath) { m_printFiles.enqueue(pdfPath); }
+    // The font dialog's answer; nothing stands for Cancel.
+    void queueFont(std::optional<QFont> font) { m_fonts.enqueue(std::move(font)); }
+
+    // Pages handed to new instances of the program, in order.
+    QStringList newInstances;
 
     // Files handed to the associated program, in order.
     QStringList openedFiles;
@@ -49,6 +55,10 @@ public:
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     void openInAssociatedProgram(QWidget *parent, const QString &path) override;
     LockKeys lockKeys() override { return lockKeyState; }
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    void openInNewInstance(const QString &path) override { newInstances.append(path); }
+    // A fresh settings file in a temporary folder of this platform's own, never the user's.
+    QString settingsFile() override { return m_settingsFolder.filePath(QStringLiteral("velbrook.conf")); }
 
 private:
     QQueue<ModalScript> m_modalScripts;
@@ -56,6 +66,8 @@ private:
     QQueue<QString> m_openFiles;
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_printFiles;
+    QQueue<std::optional<QFont>> m_fonts;
+    QTemporaryDir m_settingsFolder;
 };
 
 } // namespace velbrook
