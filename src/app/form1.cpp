@@ -4,6 +4,7 @@
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
+#include "toolkit/go_to_line_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     followClipboard();
     ManualFolders = defaultManualFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
+    connect(PlusMemo1, &TPlusMemo::FilesDropped, this, &TForm1::PlusMemo1FilesDropped);
+    setAcceptDrops(true);
+    GoToLineDialog1 = new GoToLineDialog(m_platform, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -44,6 +48,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
 
     FormCreate();
+    m_setUp = std::make_unique<Preferences>(m_platform.settingsFile());
+    ApplySetUp();
 }
 
 void TForm1::FormCreate()
@@ -69,14 +75,22 @@ namespace {
 
 // One line of the menu tree: depth 0 is a menu of the bar, 1 its item, 2 an item of a submenu.
 // An entry followed by a deeper one is a submenu. Items with neither a handler nor fixed markup
-// are commands still to come, shown disabled.
+// are commands still to come, shown disabled. A checkable item's handler reads its check mark.
 struct MenuEntry {
     int depth;
     const char *name;
     const char *caption;
     QKeySequence shortcut;
     void (TForm1::*handler)() = nullptr;
+    bool checkable = false;
 };
+
+// Commands that load a page or walk the undo history themselves; every other command's edits
+// are one step of the undo history.
+bool runsAsOneUndoStep(const QString &name)
+{
+    return name != QLatin1String("Open1") && name != QLatin1String("Undo1") && name != QLatin1String("Redo1");
+}
 
 std::vector<MenuEntry> menuTree()
 {
@@ -88,6 +102,9 @@ std::vector<MenuEntry> menuTree()
         {2, "HTMLdocument1", "&HTML document ...", {}, &F::New1Click},
         {2, "Textdocument1", "&Text document", {}, &F::Textdocument1Click},
         {1, "Open1", "&Open ...", ctrl(Qt::Key_O), &F::Open1Click},
+        {1, "Recentpages1", "&Recent pages", {}},
+        {2, "N17", "-", {}},
+        {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
         {1, "Save1", "&Save ...", ctrl(Qt::Key_S), &F::Save1Click},
         {1, "SaveAs1", "Save &As ...", {}, &F::SaveAs1Click},
         {1, "N1", "-", {}},
@@ -98,6 +115,9 @@ std::vector<MenuEntry> menuTree()
         {1, "Exit1", "&Exit", {}, &F::Exit1Click},
 
         {0, "Edit1", "&Edit", {}},
+        {1, "Undo1", "&Undo", ctrl(Qt::Key_Z), &F::Undo1Click},
+        {1, "Redo1", "Re&do", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &F::Redo1Click},
+        {1, "N14", "-", {}},
         {1, "Cut1", "Cu&t", ctrl(Qt::Key_X), &F::Cut1Click},
         {1, "Copy1", "&Copy", ctrl(Qt::Key_C), &F::Copy1Click},
         {1, "Paste1", "&Paste", ctrl(Qt::Key_V), &F::Paste1Click},
@@ -109,6 +129,17 @@ std::vector<MenuEntry> menuTree()
         {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
+
+        {0, "View1", "&View", {}},
+        {1, "Linenumbers1", "&Line numbers", {}, &F::Linenumbers1Click, true},
+        {1, "Wordwrap1", "&Word wrap", {}, &F::Wordwrap1Click, true},
+        {1, "N15", "-", {}},
+        {1, "Zoomin1", "Zoom &in", QKeySequence(Qt::CTRL | Qt::Key_Plus), &F::Zoomin1Click},
+        {1, "Zoomout1", "Zoom &out", ctrl(Qt::Key_Minus), &F::Zoomout1Click},
+        {1, "Actualsize1", "&Actual size", ctrl(Qt::Key_0), &F::Actualsize1Click},
+        {1, "N16", "-", {}},
+        {1, "Gotoline1", "&Go to line...", ctrl(Qt::Key_G), &F::Gotoline1Click},
+        {1, "Editorfont1", "Editor &font...", {}, &F::Editorfont1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},
@@ -214,11 +245,18 @@ void TForm1::createMenus()
             continue;
         }
         item->setShortcut(e.shortcut);
+        item->setCheckable(e.checkable);
         std::function<void()> command;
-        if (e.handler)
+        if (e.handler && runsAsOneUndoStep(name)) {
+            command = [this, handler = e.handler] {
+                TPlusMemo::UndoStep step(*PlusMemo1);
+                (this->*handler)();
+            };
+        } else if (e.handler) {
             command = [this, handler = e.handler] { (this->*handler)(); };
-        else if (const SimpleTag *tag = findSimpleTag(name))
+        } else if (const SimpleTag *tag = findSimpleTag(name)) {
             command = [this, tag] { SimpleTagClick(*tag); };
+        }
         if (command) {
             connect(item, &QAction::triggered, this, command);
             m_commands.insert(name, command);
@@ -229,6 +267,14 @@ void TForm1::createMenus()
     Cut1 = action(QStringLiteral("Cut1"));
     Copy1 = action(QStringLiteral("Copy1"));
     Paste1 = action(QStringLiteral("Paste1"));
+    Undo1 = action(QStringLiteral("Undo1"));
+    Redo1 = action(QStringLiteral("Redo1"));
+    Recentpages1 = findChild<QMenu *>(QStringLiteral("Recentpages1"));
+    // Second keys that the table has no column for: the other common redo key, and "=" for a
+    // keyboard where "+" needs Shift.
+    Redo1->setShortcuts({Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QAction *zoomIn = action(QStringLiteral("Zoomin1"));
+    zoomIn->setShortcuts({zoomIn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
 }
 
 QAction *TForm1::toolButton(const char *name, const char *hint, const char *icon, const char *menuItem)
@@ -269,6 +315,10 @@ void TForm1::createToolBar()
     toolButton("ToolButton13", "Link", "link", "Hyperlink1");
     toolButton("ToolButton14", "Image", "image", "Image1");
     toolButton("ToolButton15", "Anchor", "anchor", "Anchor1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton16"));
+    ToolButton17 = toolButton("ToolButton17", "Undo", "undo", "Undo1");
+    ToolButton18 = toolButton("ToolButton18", "Redo", "redo", "Redo1");
+    UpdateUndoItems();
 }
 
 void TForm1::createStatusBar()

@@ -5,6 +5,7 @@
 #include "app/document_file_io.h"
 #include "toolkit/platform.h"
 
+#include "app/preferences.h"
 #include "app/recovery_store.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,8 @@
 #include <QStringList>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -25,6 +28,7 @@ class QToolBar;
 namespace velbrook {
 
 class FindReplaceDialog;
+class GoToLineDialog;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -67,6 +71,12 @@ public:
     QAction *ToolButton5 = nullptr; // Copy
     QAction *ToolButton6 = nullptr; // Cut
     QAction *ToolButton7 = nullptr; // Paste
+    QAction *Undo1 = nullptr;
+    QAction *Redo1 = nullptr;
+    QAction *ToolButton17 = nullptr; // Undo
+    QAction *ToolButton18 = nullptr; // Redo
+    QMenu *Recentpages1 = nullptr;
+    GoToLineDialog *GoToLineDialog1 = nullptr;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
 
@@ -99,6 +109,9 @@ public:
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
     void WriteRecoveryCopy();
+    // Pages named on the command line: the first opens here, as Open would open it; each
+    // further one in a new instance of the program.
+    void OpenGivenFiles(const QStringList &paths);
 
 public slots:
     // Files (form1_files.cpp)
@@ -121,6 +134,20 @@ public slots:
     void ReplaceDialog1Replace(bool all);
     void Timer1Timer();
     void ClipboardChanged();
+    void Undo1Click();
+    void Redo1Click();
+
+    // The view, recent pages and dropped files (form1_view.cpp, form1_pages.cpp)
+    void Linenumbers1Click();
+    void Wordwrap1Click();
+    void Zoomin1Click();
+    void Zoomout1Click();
+    void Actualsize1Click();
+    void Gotoline1Click();
+    void Editorfont1Click();
+    void RecentPageClick(const QString &path);
+    void Clearlist1Click();
+    void PlusMemo1FilesDropped(const QStringList &paths, const QPoint &point);
 
     // Printing, preview and the manual (form1_outward.cpp)
     void Print1Click();
@@ -170,6 +197,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Files dropped anywhere on the window outside the text open as Open opens them.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -189,6 +219,19 @@ private:
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
+    // Reads and shows the page, with the messages Open gives; asks nothing.
+    bool OpenPage(const QString &path);
+    // Asks about unsaved changes, opens the first page here and each further one in a new
+    // instance.
+    void OpenFiles(const QStringList &paths);
+    // Keeps the caret line of the named page that is about to leave the editor.
+    void RememberCaretLine();
+    void UpdateUndoItems();
+
+    // The set-up kept between runs (form1_view.cpp)
+    void ApplySetUp();
+    void SaveSetUp();
+    void FillRecentPages();
 
     // Recovery copies (form1_recovery.cpp)
     void ScheduleRecoveryCopy();
@@ -199,6 +242,7 @@ private:
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
     std::unique_ptr<RecoveryStore> m_recovery;
+    std::unique_ptr<Preferences> m_setUp;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
 };

@@ -1,5 +1,5 @@
-// The main window's editing commands: clipboard, delete, select all, find and replace; and the
-// timer that keeps the status bar and the clipboard commands up to date.
+// The main window's editing commands: undo and redo, clipboard, delete, select all, find and
+// replace; and the timer that keeps the status bar and the clipboard commands up to date.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
@@ -12,6 +12,26 @@
 #include <QMimeData>
 
 namespace velbrook {
+
+void TForm1::Undo1Click()
+{
+    PlusMemo1->Undo();
+}
+
+void TForm1::Redo1Click()
+{
+    PlusMemo1->Redo();
+}
+
+void TForm1::UpdateUndoItems()
+{
+    const bool canUndo = PlusMemo1->CanUndo();
+    const bool canRedo = PlusMemo1->CanRedo();
+    Undo1->setEnabled(canUndo);
+    ToolButton17->setEnabled(canUndo);
+    Redo1->setEnabled(canRedo);
+    ToolButton18->setEnabled(canRedo);
+}
 
 void TForm1::Cut1Click()
 {

@@ -64,27 +64,41 @@ void TForm1::Open1Click()
     const QString path = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
     if (!path.isEmpty()) {
         FollowPickedFolder(path);
-        QByteArray bytes;
-        switch (readDocumentFile(path, bytes)) {
-        case ReadResult::CannotOpen:
-            showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
-            return;
-        case ReadResult::TooLarge:
-            showError(m_platform, this, QStringLiteral("Cannot open file %1\nIt is larger than %2 MB.")
-                                            .arg(path).arg(kLargestDocument / (1024 * 1024)));
-            return;
-        case ReadResult::Read:
-            break;
-        }
-        PlusMemo1->LoadFile(bytes);
-        m_fileOnDisk = fingerprintOf(bytes);
-        bytes.clear();
-        CurrentFileName = path;
-        PlusMemo1->SetModified(false);
-        DiscardRecoveryCopy();
+        OpenPage(path);
+        return;
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
+}
+
+bool TForm1::OpenPage(const QString &path)
+{
+    QByteArray bytes;
+    switch (readDocumentFile(path, bytes)) {
+    case ReadResult::CannotOpen:
+        showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
+        return false;
+    case ReadResult::TooLarge:
+        showError(m_platform, this, QStringLiteral("Cannot open file %1\nIt is larger than %2 MB.")
+                                        .arg(path).arg(kLargestDocument / (1024 * 1024)));
+        return false;
+    case ReadResult::Read:
+        break;
+    }
+    RememberCaretLine();
+    PlusMemo1->LoadFile(bytes);
+    m_fileOnDisk = fingerprintOf(bytes);
+    bytes.clear();
+    CurrentFileName = path;
+    PlusMemo1->SetModified(false);
+    DiscardRecoveryCopy();
+    ShowDocumentCaptions();
+    // The caret goes back to the line where the user left the page last time.
+    if (const int line = m_setUp->CaretLine(path); line > 0)
+        PlusMemo1->GoToLine(line);
+    m_setUp->AddRecentPage(path);
+    FillRecentPages();
+    return true;
 }
 
 void TForm1::Save1Click()
@@ -119,6 +133,8 @@ bool TForm1::SaveDocumentAs()
         return false;
     CurrentFileName = path;
     ShowDocumentCaptions();
+    m_setUp->AddRecentPage(path);
+    FillRecentPages();
     return true;
 }
 
@@ -189,11 +205,14 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     event->accept();
     DiscardRecoveryCopy();
+    RememberCaretLine();
+    SaveSetUp();
     QApplication::quit();
 }
 
 void TForm1::Textdocument1Click()
 {
+    RememberCaretLine();
     PlusMemo1->ClearAll();
     PlusMemo1->SetEncoding(FileEncoding{});
     CurrentFileName = QString::fromLatin1(kUntitled);
@@ -211,6 +230,7 @@ void TForm1::PlusMemo1Change()
     Cut1->setEnabled(selected);
     Copy1->setEnabled(selected);
     Paste1->setEnabled(m_clipboardHasText);
+    UpdateUndoItems();
     ScheduleRecoveryCopy();
 }
 

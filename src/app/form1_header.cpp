@@ -17,6 +17,7 @@ void TForm1::New1Click()
     Form12->setWindowTitle(QStringLiteral("New HTML document"));
     m_platform.showModal(Form12);
     if (Form12->HeaderConfirmed) {
+        RememberCaretLine();
         PlusMemo1->ClearAll();
         PlusMemo1->SetEncoding(FileEncoding{});
         CurrentFileName = QString::fromLatin1(kUntitled);

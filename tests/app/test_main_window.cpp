@@ -27,8 +27,8 @@ private slots:
             names << menu->objectName();
             captions << menu->text();
         }
-        QCOMPARE(names, (QStringList{"File1", "Edit1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
-        QCOMPARE(captions, (QStringList{"&File", "&Edit", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
+        QCOMPARE(names, (QStringList{"File1", "Edit1", "View1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
+        QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
     }
 
     // Items whose caption, shortcut or place is easy to get wrong.
@@ -89,11 +89,13 @@ private slots:
             if (!button->isSeparator())
                 QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
         }
-        QCOMPARE(names.size(), 15);
+        QCOMPARE(names.size(), 18);
         QCOMPARE(names.first(), QStringLiteral("ToolButton1"));
-        QCOMPARE(names.last(), QStringLiteral("ToolButton15"));
+        QCOMPARE(names.last(), QStringLiteral("ToolButton18"));
+        // Undo and Redo come after the fifteen buttons of the program's first tool bar.
         QCOMPARE(hints, (QStringList{"New HTML document", "Open", "Save", "-", "Copy", "Cut", "Paste", "-",
-                                      "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor"}));
+                                      "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor", "-",
+                                      "Undo", "Redo"}));
         QCOMPARE(app.form.ToolBar1->iconSize(), QSize(20, 20));
     }
 
