@@ -7,26 +7,54 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <optional>
 
-int main(int argc, char *argv[])
+namespace {
+
+void nameTheProgram()
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velbrook"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
-    QApplication::setDesktopFileName(QStringLiteral("org.velbrook.Velbrook"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velbrook"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
+}
 
-    const velbrook::CommandLine commandLine = velbrook::parseCommandLine(QApplication::arguments());
+// Prints what the command line asked for instead of a window, and gives the exit code.
+std::optional<int> answerWithText(const velbrook::CommandLine &commandLine, bool refuse)
+{
     switch (commandLine.action) {
     case velbrook::CommandLine::Action::ShowHelp:
     case velbrook::CommandLine::Action::ShowVersion:
         std::fputs(qPrintable(commandLine.text), stdout);
         return 0;
     case velbrook::CommandLine::Action::Refuse:
+        if (!refuse)
+            return std::nullopt;
         std::fputs(qPrintable(commandLine.text), stderr);
         return 1;
     case velbrook::CommandLine::Action::Run:
         break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // --help and --version work without a display. An option unknown here may still be one of
+    // Qt's own (-platform, -display), which only the application object below takes away.
+    {
+        QCoreApplication textOnly(argc, argv);
+        nameTheProgram();
+        if (const std::optional<int> code = answerWithText(velbrook::parseCommandLine(QCoreApplication::arguments()), false))
+            return *code;
+    }
+
+    QApplication app(argc, argv);
+    nameTheProgram();
+    QApplication::setDesktopFileName(QStringLiteral("org.velbrook.Velbrook"));
+    const velbrook::CommandLine commandLine = velbrook::parseCommandLine(QApplication::arguments());
+    if (const std::optional<int> code = answerWithText(commandLine, true))
+        return *code;
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velbrook.svg")));
     velbrook::DesktopPlatform platform;
