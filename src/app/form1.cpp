@@ -85,11 +85,12 @@ struct MenuEntry {
     bool checkable = false;
 };
 
-// Commands that load a page or walk the undo history themselves; every other command's edits
-// are one step of the undo history.
-bool runsAsOneUndoStep(const QString &name)
+// Every command's edits are one step of the undo history, except those of the File menu, which
+// load, save (and may take a failed save's stamp back) or make a new page in steps of their own,
+// and Undo and Redo, which walk the history themselves.
+bool runsAsOneUndoStep(const QString &menu, const QString &name)
 {
-    return name != QLatin1String("Open1") && name != QLatin1String("Undo1") && name != QLatin1String("Redo1");
+    return menu != QLatin1String("File1") && name != QLatin1String("Undo1") && name != QLatin1String("Redo1");
 }
 
 std::vector<MenuEntry> menuTree()
@@ -226,6 +227,7 @@ void TForm1::createMenus()
 {
     const std::vector<MenuEntry> entries = menuTree();
     QMenu *menus[3] = {};
+    QString topMenu;
     for (size_t n = 0; n < entries.size(); ++n) {
         const MenuEntry &e = entries[n];
         const QString name = QString::fromLatin1(e.name);
@@ -236,6 +238,8 @@ void TForm1::createMenus()
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
             menus[e.depth] = menu;
+            if (e.depth == 0)
+                topMenu = name;
             continue;
         }
         QAction *item = menus[e.depth - 1]->addAction(caption);
@@ -247,7 +251,7 @@ void TForm1::createMenus()
         item->setShortcut(e.shortcut);
         item->setCheckable(e.checkable);
         std::function<void()> command;
-        if (e.handler && runsAsOneUndoStep(name)) {
+        if (e.handler && runsAsOneUndoStep(topMenu, name)) {
             command = [this, handler = e.handler] {
                 TPlusMemo::UndoStep step(*PlusMemo1);
                 (this->*handler)();

@@ -18,6 +18,8 @@ void TForm1::New1Click()
     m_platform.showModal(Form12);
     if (Form12->HeaderConfirmed) {
         RememberCaretLine();
+        // Emptying the editor and writing the new page is one step back.
+        TPlusMemo::UndoStep step(*PlusMemo1);
         PlusMemo1->ClearAll();
         PlusMemo1->SetEncoding(FileEncoding{});
         CurrentFileName = QString::fromLatin1(kUntitled);
