@@ -3,7 +3,7 @@
 # with a blank in its name) and waits for the page's full path in the caption; also checks the
 # --version and --help output and that a second page opens in a window of its own.
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
@@ -13,7 +13,6 @@ printf 'second\n' > "$work/site/other.htm"
 
 [ "$("$program" --version)" = "Velbrook 1.1" ] || { echo "--version printed: $("$program" --version)"; exit 1; }
 "$program" --help | grep -q "FILE" || { echo "--help does not name FILE"; exit 1; }
-if "$program" --no-such-option 2>/dev/null; then echo "an unknown option was accepted"; exit 1; fi
 
 cd "$work/site"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
@@ -25,6 +24,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     done
     echo "no window \"$1\" appeared" >&2; xwininfo -root -tree >&2; return 1
   }
+  if "$program" --no-such-option 2>/dev/null; then echo "an unknown option was accepted"; exit 1; fi
   "$program" "my page.htm" other.htm & pid=$!
   status=0
   wait_for "Velbrook 1.1 - $work/site/my page.htm" || status=1
