@@ -158,9 +158,10 @@ private slots:
         QCOMPARE(memo.text(), QStringLiteral("z"));
         QCOMPARE(changes.count(), 2);
 
-        // Undoing it is a change too, and marks the text modified again.
+        // Undoing it is a change too, and marks the text modified again. (Ctrl+Z reaches it
+        // through the main window's Edit, Undo.)
         memo.SetModified(false);
-        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        memo.UndoLastEdit();
         QCOMPARE(memo.text(), QStringLiteral("<b>word</b>"));
         QCOMPARE(changes.count(), 3);
         QVERIFY(memo.Modified());
