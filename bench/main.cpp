@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
 #include <QSaveFile>
@@ -291,8 +292,8 @@ struct Bench {
                         [&] { require(found, "word found"); }});
     }
 
-    // Edit header from the top of the page, its dialog confirmed unchanged: both scans run
-    // through the whole page.
+    // Edit header from the top of the page, its dialog confirmed with a new title: the head is
+    // read and the title rewritten.
     Reading velbrookEditHeader(const Page &page)
     {
         VelbrookSession session;
@@ -301,10 +302,14 @@ struct Bench {
                             session.memo.SetModified(false); // the last run's edit is dropped
                             session.open(page);
                             session.memo.SetCaretLine(0);
-                            session.platform.queueModal([](QDialog *d) { qobject_cast<velbrook::TForm12 *>(d)->Button1->click(); });
+                            session.platform.queueModal([](QDialog *d) {
+                                auto *form = qobject_cast<velbrook::TForm12 *>(d);
+                                form->Edit5->setText(QStringLiteral("Yearly report"));
+                                form->Button1->click();
+                            });
                         },
                         [&] { session.form.Editheader1Click(); },
-                        [&] { require(session.platform.drained(), "header rewritten"); }});
+                        [&] { require(session.platform.drained() && session.memo.Modified(), "header rewritten"); }});
     }
 
     Reading velbrookSave(const Page &page)
@@ -596,9 +601,9 @@ int main(int argc, char *argv[])
         step(QStringLiteral("Edit header"));
         QDir(folder.path()).mkpath(QStringLiteral("twice"));
         const Page doubled = writeHeaderPage(folder.path() + QStringLiteral("/twice"), 2 * kHeaderPage);
-        Row row(QStringLiteral("Edit header (`Editheader1Click`), caret at the start, confirmed"), header.label);
+        Row row(QStringLiteral("Edit header (`Editheader1Click`), a new title confirmed"), header.label);
         row.velbrook = bench.velbrookEditHeader(header);
-        Row twice(QStringLiteral("Edit header (`Editheader1Click`), caret at the start, confirmed"), doubled.label);
+        Row twice(QStringLiteral("Edit header (`Editheader1Click`), a new title confirmed"), doubled.label);
         twice.velbrook = bench.velbrookEditHeader(doubled);
         const double ratio = twice.velbrook->ms / std::max(row.velbrook->ms, 0.001);
         row.target = QStringLiteral("≤ 1 s");

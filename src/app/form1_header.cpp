@@ -32,8 +32,8 @@ void TForm1::New1Click()
 void TForm1::Editheader1Click()
 {
     // The whole head is read, wherever the caret is; the dialog shows the page's own values.
-    const QString page = PlusMemo1->text();
-    const HeadModel head = readHead(page);
+    const PageHead page = ReadPageHead(*PlusMemo1);
+    const HeadModel &head = page.head;
     if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
         m_platform.message(this, MessageKind::Information, QStringLiteral("Edit header"), note, MessageButtons::Ok);
     Form12->ShowValues(head.values);
@@ -41,8 +41,8 @@ void TForm1::Editheader1Click()
     m_platform.showModal(Form12);
     if (!Form12->HeaderConfirmed)
         return;
-    const HeaderEdits edits = headerEdits(page, head, Form12->BoxValues());
-    ApplyTextEdits(*PlusMemo1, page, edits.edits);
+    const HeaderEdits edits = headerEdits(page.text, head, Form12->BoxValues());
+    ApplyTextEdits(*PlusMemo1, page.text, edits.edits);
     if (!edits.unplaced.isEmpty())
         m_platform.message(this, MessageKind::Information, QStringLiteral("Edit header"),
                            unplacedItemsMessage(edits.unplaced), MessageButtons::Ok);

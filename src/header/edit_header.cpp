@@ -17,6 +17,25 @@ int characters(QStringView text)
 
 } // namespace
 
+PageHead ReadPageHead(const TPlusMemo &memo)
+{
+    const QByteArrayView bytes = memo.Bytes();
+    // The first piece holds the head of nearly every page; when the body tag does not lie
+    // whole within it, the whole page is read. Up to the body tag the reading of the piece is
+    // that of the whole page; a character cut at the piece's end stands after the body tag.
+    const qsizetype pieceLength = 64 * 1024;
+    PageHead page;
+    if (bytes.size() > pieceLength) {
+        page.text = QString::fromUtf8(bytes.first(pieceLength));
+        page.head = readHead(page.text);
+        if (page.head.bodyTag.isValid() && page.head.bodyTag.end < page.text.size())
+            return page;
+    }
+    page.text = QString::fromUtf8(bytes);
+    page.head = readHead(page.text);
+    return page;
+}
+
 QString unreadableItemsMessage(const HeadModel &head)
 {
     if (head.unreadable.isEmpty())
@@ -32,7 +51,7 @@ QString unplacedItemsMessage(const QList<HeaderItem> &items)
     QStringList names;
     for (HeaderItem item : items)
         names << headerItemName(item);
-    return QStringLiteral("The page has no head and no body tag, so Edit header did not add: ")
+    return QStringLiteral("Edit header did not add these items, as the page has no head or body tag to hold them: ")
         + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 

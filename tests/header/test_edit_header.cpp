@@ -237,6 +237,34 @@ private slots:
         QVERIFY(app.platform.messages.isEmpty());
     }
 
+    // Only the start of a page is read, more of it until the body tag is whole within it.
+    void headsLongerThanThePieceRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("expected");
+        const QString style = QStringLiteral("p { margin: 0 }\n").repeated(20000);
+        QTest::newRow("a long style sheet in the head")
+            << "<head><title>T</title><style>" + style + "</style></head>\n<body text=red>\n<p>x</p>"
+            << "<head><title>T</title><style>" + style + "</style></head>\n<body background=b.gif text=red>\n<p>x</p>";
+        QTest::newRow("a long comment that hides a body tag")
+            << "<head><title>T</title></head><!--" + style + "<body bgcolor=red>-->\n<body>"
+            << "<head><title>T</title></head><!--" + style + "<body bgcolor=red>-->\n<body background=b.gif>";
+        QTest::newRow("the body tag cut by the first piece")
+            << "<head><title>T</title></head><!--" + style.left(65500) + "--><body onload=\"" + QString(100, u'x') + "\">"
+            << "<head><title>T</title></head><!--" + style.left(65500) + "--><body onload=\"" + QString(100, u'x')
+                   + "\" background=b.gif>";
+        QTest::newRow("no body tag at all")
+            << "<head><title>T</title></head>" + style << "<head><title>T</title></head>" + style;
+    }
+    void headsLongerThanThePieceRead()
+    {
+        AppFixture app;
+        setPage(app, fetch<QString>("page"));
+        editHeader(app, {"background=b.gif"});
+        QCOMPARE(app.text(), fetch<QString>("expected"));
+        QCOMPARE(app.platform.messages.size(), app.text() == fetch<QString>("page") ? 1 : 0);
+    }
+
     void boxesShowThisPageOnly()
     {
         AppFixture app;
@@ -327,7 +355,8 @@ private slots:
         editHeader(app, {"title=T", "background=b.gif"});
         QCOMPARE(app.text(), QStringLiteral("<p>Just text</p>"));
         QCOMPARE(app.platform.messageTexts(),
-                 QStringList{"The page has no head and no body tag, so Edit header did not add: title, background image."});
+                 QStringList{"Edit header did not add these items, as the page has no head or body tag to hold them: "
+                             "title, background image."});
     }
 
     void oneStepToUndo()
