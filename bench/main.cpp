@@ -608,7 +608,7 @@ int main(int argc, char *argv[])
         const double ratio = twice.velbrook->ms / std::max(row.velbrook->ms, 0.001);
         row.target = QStringLiteral("≤ 1 s");
         row.met = row.velbrook->ms <= 1000;
-        twice.target = QStringLiteral("about twice the 10 MB time (%1×)").arg(ratio, 0, 'f', 2);
+        twice.target = QStringLiteral("at most about twice the 10 MB time (%1×)").arg(ratio, 0, 'f', 2);
         twice.met = ratio <= 2.5;
         rows << row << twice;
     }

@@ -7,16 +7,6 @@
 
 namespace velbrook {
 
-namespace {
-
-// The editor counts a character outside the basic plane as one, a QString as two units.
-int characters(QStringView text)
-{
-    return int(text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); }));
-}
-
-} // namespace
-
 PageHead ReadPageHead(const TPlusMemo &memo)
 {
     const QByteArrayView bytes = memo.Bytes();
@@ -77,8 +67,9 @@ void ApplyTextEdits(TPlusMemo &memo, QStringView page, const QList<TextEdit> &ed
     const QStringView before = page.first(start);
     const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
     memo.SetCaretLine(int(before.count(u'\n')));
-    memo.SetCaretColumn(characters(before.sliced(lineStart)));
-    memo.SetSelectionLength(characters(page.sliced(start, end - start)));
+    // Columns and lengths as the editor counts them: an emoji is one character, not two units.
+    memo.SetCaretColumn(TPlusMemo::ColumnOf(before.sliced(lineStart), start - lineStart));
+    memo.SetSelectionLength(TPlusMemo::ColumnOf(page.sliced(start), end - start));
     memo.ReplaceSelection(replacement);
 }
 
