@@ -82,6 +82,7 @@ void TForm1::Open1Click()
         CurrentFileName = path;
         PlusMemo1->SetModified(false);
         DiscardRecoveryCopy();
+        StartPageCheck();
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
@@ -104,6 +105,7 @@ bool TForm1::SaveDocument()
     if (!ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
+    StartPageCheck();
     return true;
 }
 
@@ -119,6 +121,7 @@ bool TForm1::SaveDocumentAs()
         return false;
     CurrentFileName = path;
     ShowDocumentCaptions();
+    StartPageCheck();
     return true;
 }
 
@@ -212,6 +215,7 @@ void TForm1::PlusMemo1Change()
     Copy1->setEnabled(selected);
     Paste1->setEnabled(m_clipboardHasText);
     ScheduleRecoveryCopy();
+    SchedulePageCheck();
 }
 
 void TForm1::StampGenerator()

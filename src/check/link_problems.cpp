@@ -86,6 +86,7 @@ public:
     LinkFindings run()
     {
         scan();
+        applyBase();
         for (const Reference &reference : m_references)
             checkReference(reference);
         for (const ImageTag &image : m_images)
@@ -102,12 +103,16 @@ private:
             for (const ScannedAttribute &attribute : tag.attributes) {
                 if (!attribute.hasValue)
                     continue;
-                if (isReferenceAttribute(attribute.name))
+                if (tag.name == "base" && attribute.name == "href") {
+                    if (!m_baseReference)
+                        m_baseReference = referenceOf(attribute.value, attribute.valueOffset);
+                } else if (isReferenceAttribute(attribute.name)) {
                     m_references.append(referenceOf(attribute.value, attribute.valueOffset));
-                else if (attribute.name == "style")
+                } else if (attribute.name == "style") {
                     scanStyleUrls(attribute.value, attribute.valueOffset, [this](QByteArrayView address, qsizetype offset) {
                         m_references.append(referenceOf(address, offset));
                     });
+                }
             }
             if (tag.name == "img")
                 m_images.append(imageOf(tag));
@@ -116,6 +121,21 @@ private:
             m_references.append(referenceOf(address, offset));
         };
         scanner.scan(m_text);
+    }
+
+    // A base element changes where the page's relative addresses lead, for all of them.
+    void applyBase()
+    {
+        if (!m_baseReference)
+            return;
+        const QString written = m_baseReference->written.trimmed();
+        // The base itself is read from the page's own folder.
+        checkReference(*m_baseReference);
+        const Address base = resolveAddress(written, m_folder);
+        if (base.kind == Address::Kind::Outside)
+            m_baseOutside = true;
+        else if (base.kind == Address::Kind::Local && !base.path.isEmpty())
+            m_folder = written.endsWith(QLatin1Char('/')) ? base.path : QFileInfo(base.path).path();
     }
 
     static Reference referenceOf(QByteArrayView value, qsizetype offset)
@@ -163,6 +183,11 @@ private:
                        QStringLiteral("No anchor \"%1\" on this page").arg(address.fragment));
             return;
         case Address::Kind::Local:
+            if (m_baseOutside) {
+                const TextPosition at = m_map.positionOf(reference.offset);
+                m_findings.outsideLinks.append({at.line, at.column, reference.written.trimmed()});
+                return;
+            }
             break;
         }
         if (address.path.isEmpty())
@@ -188,7 +213,7 @@ private:
             report(image.offset, image.length, ProblemKind::Warning, QStringLiteral("Image without alternative text (alt)"));
         const std::optional<int> width = pixels(image.width);
         const std::optional<int> height = pixels(image.height);
-        if (!image.source || (!width && !height) || m_folder.isEmpty())
+        if (!image.source || (!width && !height) || m_folder.isEmpty() || m_baseOutside)
             return;
         const Address address = resolveAddress(image.source->written, m_folder);
         if (address.kind != Address::Kind::Local || address.path.isEmpty() || !exists(address.path))
@@ -242,6 +267,8 @@ private:
     const TextMap &m_map;
     QString m_folder;
     QString m_pagePath;
+    std::optional<Reference> m_baseReference; // the first base element's address
+    bool m_baseOutside = false;
     QSet<QString> m_anchors;
     QList<Reference> m_references;
     QList<ImageTag> m_images;

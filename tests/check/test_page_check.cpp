@@ -191,6 +191,25 @@ private slots:
                                       "4:11 //203.0.113.9/x.png", "4:59 javascript:void(0)"}));
     }
 
+    void baseElementChangesWhereLinksLead()
+    {
+        FixtureSite site;
+        const QByteArray head = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title>";
+        const QByteArray body = "</head><body>\n<a href=\"readme.txt\">r</a> <img src=\"none.png\" alt=\"\" width=\"3\">\n</body></html>\n";
+        site.write(QStringLiteral("outside.htm"), head + "<base href=\"https://example.org/site/\">" + body);
+        site.write(QStringLiteral("local.htm"), head + "<base href=\"sub/\">" + body);
+
+        const PageCheck outside = site.check(QStringLiteral("outside.htm"));
+        QCOMPARE(describe(outside.problems), QStringList());
+        QStringList listed;
+        for (const OutsideLink &link : outside.outsideLinks)
+            listed.append(link.address);
+        QCOMPARE(listed, QStringList({"https://example.org/site/", "readme.txt", "none.png"}));
+
+        QCOMPARE(describe(site.check(QStringLiteral("local.htm")).problems),
+                 QStringList({"3:38 error: File not found: none.png"}));
+    }
+
     void untitledPageChecksItsOwnAnchorsOnly()
     {
         FixtureSite site;
