@@ -214,6 +214,10 @@ private:
     void createPageCheck();
     void ShowProblemsPanel(bool show);
     void SchedulePageCheck();
+    // After a pause in typing, an open or a save: pages up to the size above only.
+    void CheckPageByItself();
+    // Empties the list, the marks and the count: they belonged to another page.
+    void ForgetPageCheck();
     void ShowPageCheck(const PageCheck &check);
 
     // Recovery copies (form1_recovery.cpp)

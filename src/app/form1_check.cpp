@@ -30,12 +30,7 @@ void TForm1::createPageCheck()
     CheckTimer->setObjectName(QStringLiteral("CheckTimer"));
     CheckTimer->setSingleShot(true);
     CheckTimer->setInterval(kCheckPauseMilliseconds);
-    connect(CheckTimer, &QTimer::timeout, this, [this] {
-        if (PlusMemo1->Bytes().size() <= kLargestAutomaticCheck)
-            StartPageCheck();
-        else
-            ProblemsPanel1->ShowNote(QString::fromLatin1(ProblemsPanel::kLargePageNote));
-    });
+    connect(CheckTimer, &QTimer::timeout, this, &TForm1::CheckPageByItself);
 
     QAction *problems = action(QStringLiteral("Problems1"));
     problems->setCheckable(true);
@@ -67,6 +62,26 @@ void TForm1::SchedulePageCheck()
 {
     PageChecker->textChanged();
     CheckTimer->start();
+}
+
+void TForm1::CheckPageByItself()
+{
+    if (PlusMemo1->Bytes().size() <= kLargestAutomaticCheck) {
+        StartPageCheck();
+        return;
+    }
+    ForgetPageCheck();
+    ProblemsPanel1->ShowNote(QString::fromLatin1(ProblemsPanel::kLargePageNote));
+}
+
+void TForm1::ForgetPageCheck()
+{
+    CheckTimer->stop();
+    PageChecker->textChanged();
+    ProblemsPanel1->ShowCheck(PageCheck{});
+    ProblemsPanel1->ShowNote(QString());
+    PlusMemo1->SetTextMarks({});
+    StatusProblems->clear();
 }
 
 void TForm1::StartPageCheck()

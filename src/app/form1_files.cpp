@@ -77,12 +77,13 @@ void TForm1::Open1Click()
             break;
         }
         PlusMemo1->LoadFile(bytes);
+        ForgetPageCheck();
         m_fileOnDisk = fingerprintOf(bytes);
         bytes.clear();
         CurrentFileName = path;
         PlusMemo1->SetModified(false);
         DiscardRecoveryCopy();
-        StartPageCheck();
+        CheckPageByItself();
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
@@ -105,7 +106,7 @@ bool TForm1::SaveDocument()
     if (!ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
-    StartPageCheck();
+    CheckPageByItself();
     return true;
 }
 
@@ -121,7 +122,7 @@ bool TForm1::SaveDocumentAs()
         return false;
     CurrentFileName = path;
     ShowDocumentCaptions();
-    StartPageCheck();
+    CheckPageByItself();
     return true;
 }
 
@@ -203,6 +204,7 @@ void TForm1::Textdocument1Click()
     m_fileOnDisk.reset();
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
+    ForgetPageCheck();
     setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
 }
 

@@ -193,6 +193,29 @@ private slots:
         QCOMPARE(app.status(), QStringLiteral("No problems"));
     }
 
+    void anotherPageNeverShowsTheOldList()
+    {
+        QTemporaryDir folder;
+        const QString page = folder.filePath(QStringLiteral("clean.htm"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n<p>fine</p>\n</body></html>\n");
+        file.close();
+
+        CheckedApp app;
+        app.setText(unknownOnLine3());
+        app.trigger("Checkpage1");
+        app.finishCheck();
+        QCOMPARE(app.status(), QStringLiteral("1 error"));
+        app.platform.queueOpenFile(page);
+        app.trigger("Open1");
+        // Before the new page's check ends, nothing of the old one is left.
+        QCOMPARE(app.rows(), QStringList());
+        QCOMPARE(app.status(), QString());
+        app.finishCheck();
+        QCOMPARE(app.status(), QStringLiteral("No problems"));
+    }
+
     void untitledPageSaysWhatItCannotCheck()
     {
         CheckedApp app;
