@@ -28,6 +28,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createMenus();
     createToolBar();
     createStatusBar();
+    createPageCheck();
     createSearchDialogs();
     followClipboard();
     ManualFolders = defaultManualFolders();
@@ -141,6 +142,9 @@ std::vector<MenuEntry> menuTree()
         {1, "N16", "-", {}},
         {1, "Gotoline1", "&Go to line...", ctrl(Qt::Key_G), &F::Gotoline1Click},
         {1, "Editorfont1", "Editor &font...", {}, &F::Editorfont1Click},
+        {1, "N18", "-", {}},
+        {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

@@ -102,6 +102,7 @@ bool TForm1::OpenPage(const QString &path)
     }
     RememberCaretLine();
     PlusMemo1->LoadFile(bytes);
+    ForgetPageCheck();
     m_fileOnDisk = fingerprintOf(bytes);
     bytes.clear();
     CurrentFileName = path;
@@ -113,6 +114,7 @@ bool TForm1::OpenPage(const QString &path)
         PlusMemo1->GoToLine(line);
     m_setUp->AddRecentPage(path);
     FillRecentPages();
+    CheckPageByItself();
     return true;
 }
 
@@ -133,6 +135,7 @@ bool TForm1::SaveDocument()
     if (!ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
@@ -150,6 +153,7 @@ bool TForm1::SaveDocumentAs()
     ShowDocumentCaptions();
     m_setUp->AddRecentPage(path);
     FillRecentPages();
+    CheckPageByItself();
     return true;
 }
 
@@ -249,6 +253,7 @@ void TForm1::Textdocument1Click()
     m_fileOnDisk.reset();
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
+    ForgetPageCheck();
     setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
 }
 
@@ -262,6 +267,7 @@ void TForm1::PlusMemo1Change()
     Paste1->setEnabled(m_clipboardHasText);
     UpdateUndoItems();
     ScheduleRecoveryCopy();
+    SchedulePageCheck();
 }
 
 bool TForm1::StampGenerator()

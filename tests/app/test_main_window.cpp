@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("no frames") << "Noframesalternative1" << "&No frames alternative" << "" << "Froams1";
         QTest::newRow("save") << "Save1" << "&Save ..." << "Ctrl+S" << "File1";
         QTest::newRow("list item") << "Addlistitem1" << "Add list &item" << "Ctrl+L" << "AddTags1";
+        QTest::newRow("problems panel") << "Problems1" << "&Problems" << "" << "View1";
+        QTest::newRow("check page") << "Checkpage1" << "&Check page" << "F7" << "View1";
     }
     void menuItems()
     {

@@ -46,7 +46,8 @@ private slots:
         for (QAction *item : app.form.findChild<QMenu *>("View1")->actions())
             items << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char('|') + item->shortcut().toString());
         QCOMPARE(items, (QStringList{"&Line numbers|", "&Word wrap|", "-", "Zoom &in|Ctrl++", "Zoom &out|Ctrl+-",
-                                     "&Actual size|Ctrl+0", "-", "&Go to line...|Ctrl+G", "Editor &font...|"}));
+                                     "&Actual size|Ctrl+0", "-", "&Go to line...|Ctrl+G", "Editor &font...|", "-",
+                                     "&Problems|", "&Check page|F7"}));
         QStringList edit;
         for (QAction *item : app.form.findChild<QMenu *>("Edit1")->actions().mid(0, 3))
             edit << (item->isSeparator() ? QStringLiteral("-") : item->text());
