@@ -42,6 +42,10 @@ class TForm15;
 class TForm17;
 class TPlusMemo;
 struct SimpleTag;
+namespace typing {
+class HtmlTyping;
+struct ColourValue;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -69,6 +73,8 @@ public:
     QAction *ToolButton7 = nullptr; // Paste
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // The typing aids of the editor: end tags, tag pairs, completion, swatches.
+    typing::HtmlTyping *TypingAids = nullptr;
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
@@ -160,6 +166,14 @@ public slots:
     void Addframeset1Click();
     void Addframe1Click();
 
+    // Typing aids (form1_typing.cpp)
+    void Matchingtag1Click();
+    void Wrapintag1Click();
+    void Editcolor1Click();
+    void Closetags1Click();
+    // Opens the colour picker at the value's colour and writes the colour picked over it.
+    void EditColourValue(const typing::ColourValue &value);
+
     // Style sheets (form1_styles.cpp)
     void Setstyle1Click();
     void SpanE1Click();
@@ -179,6 +193,7 @@ private:
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
+    void createTypingAids();
     void followClipboard();
 
     // Document files (form1_files.cpp)
@@ -201,6 +216,7 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
+    QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 
 } // namespace velbrook

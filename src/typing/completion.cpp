@@ -84,8 +84,10 @@ Completions cssCompletions(QByteArrayView text, qsizetype begin, qsizetype pos, 
     result.wordBegin = css.wordBegin;
     const QByteArrayView typed = text.sliced(css.wordBegin, pos - css.wordBegin);
     if (css.kind == CssContext::Property) {
+        result.what = Completions::CssProperties;
         result.items = matching(data.properties, typed);
     } else if (css.kind == CssContext::Value) {
+        result.what = Completions::CssValues;
         if (const WebEntry *property = data.property(QString::fromUtf8(css.property)))
             result.items = matching(property->children, typed);
     }
@@ -139,12 +141,14 @@ Completions completionsAt(QByteArrayView text, qsizetype pos, PageKind kind, con
     const auto typed = [&](qsizetype from) { return text.sliced(from, pos - from); };
     switch (c.kind) {
     case HtmlContext::StartTagName:
+        result.what = Completions::Elements;
         result.wordBegin = c.wordBegin;
         result.items = matching(data.elements, typed(c.wordBegin));
         break;
     case HtmlContext::InStartTag: {
         if (c.selfClosing)
             break;
+        result.what = Completions::Attributes;
         result.wordBegin = c.wordBegin;
         QList<WebEntry> attributes;
         if (const WebEntry *element = data.element(QString::fromUtf8(c.element)))
@@ -156,6 +160,7 @@ Completions completionsAt(QByteArrayView text, qsizetype pos, PageKind kind, con
     case HtmlContext::AttributeValue:
         if (c.attribute == "style")
             return cssCompletions(text, c.wordBegin, pos, true, data);
+        result.what = Completions::AttributeValues;
         result.wordBegin = c.wordBegin;
         result.items = matching(data.attributeValues(QString::fromUtf8(c.element), QString::fromUtf8(c.attribute)),
                                 typed(c.wordBegin));

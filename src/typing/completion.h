@@ -20,6 +20,8 @@ struct CompletionItem {
 };
 
 struct Completions {
+    enum What { Nothing, Elements, Attributes, AttributeValues, CssProperties, CssValues };
+    What what = Nothing;
     qsizetype wordBegin = -1; // the partly typed word runs from here to the position
     QList<CompletionItem> items;
 };
