@@ -27,6 +27,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createMenus();
     createToolBar();
     createStatusBar();
+    createPageCheck();
     createSearchDialogs();
     createTypingAids();
     followClipboard();
@@ -117,6 +118,10 @@ std::vector<MenuEntry> menuTree()
 
         {0, "View1", "&View", {}},
         {1, "Closetags1", "&Close tags as you type", {}, &F::Closetags1Click},
+
+        {0, "View1", "&View", {}},
+        {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

@@ -11,10 +11,10 @@ namespace velbrook {
 
 namespace {
 
-// The engine's indicators for the marks (the first ones free for the program's own use).
+// The engine's indicators for the marks, after the ones the problem marks use.
 int indicatorOf(TPlusMemo::Mark mark)
 {
-    return QsciScintillaBase::INDIC_CONTAINER + int(mark);
+    return QsciScintillaBase::INDIC_CONTAINER + 4 + int(mark);
 }
 
 // The engine's colours are 0xBBGGRR.
