@@ -117,11 +117,10 @@ std::vector<MenuEntry> menuTree()
         {1, "Editcolor1", "Change c&olor value...", {}, &F::Editcolor1Click},
 
         {0, "View1", "&View", {}},
-        {1, "Closetags1", "&Close tags as you type", {}, &F::Closetags1Click},
-
-        {0, "View1", "&View", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "N15", "-", {}},
+        {1, "Closetags1", "C&lose tags as you type", {}, &F::Closetags1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

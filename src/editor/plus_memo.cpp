@@ -127,8 +127,9 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
 TPlusMemo::~TPlusMemo()
 {
     // The engine still notifies while its base classes are destroyed (a completion list closing,
-    // for one); by then this object's members and its listeners' view of it are gone.
-    disconnect();
+    // for one); by then this object's members and its listeners' view of it are gone. Only the
+    // connections to itself go: others (an accessibility cache) listen for its destruction.
+    QObject::disconnect(this, nullptr, this, nullptr);
 }
 
 bool TPlusMemo::event(QEvent *e)
