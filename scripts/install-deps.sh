@@ -7,6 +7,7 @@ packages=(
   libqscintilla2-qt6-dev
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev file
+  acl attr
 )
 missing=()
 for p in "${packages[@]}"; do

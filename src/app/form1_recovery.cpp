@@ -57,7 +57,7 @@ void TForm1::OfferRecovery()
         PlusMemo1->LoadFile(page.text);
         PlusMemo1->SetEncoding(page.encoding);
         CurrentFileName = page.documentName;
-        m_fileOnDisk.reset();
+        ForgetFileOnDisk();
         ShowDocumentCaptions();
         // The page is this instance's now: copy it before the old copy goes.
         WriteRecoveryCopy();
