@@ -207,7 +207,7 @@ private slots:
         QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\xE9\0\r\0\n\0=\xD8\0\xDE", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
         QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0\xE9\0\r\0\n\xD8=\xDE\0", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
         // A lone surrogate is not UTF-16 text: the bytes are kept as Windows-1252.
-        QTest::newRow("broken UTF-16") << QByteArray("\xFF\xFE\0\xD8", 4) << QString::fromUtf16(u"\u00FF\u00FE\u0000\u00D8", 4) << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("broken UTF-16") << QByteArray("\xFE\xFF\xD8" "A") << "þÿØA" << int(FileEncoding::Kind::Windows1252);
     }
     void encodings()
     {
