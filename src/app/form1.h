@@ -97,7 +97,9 @@ public:
     QAction *action(const QString &name) const;
 
     PromptResult PromptToSave();
-    void StampGenerator();
+    // Writes the generator tag into the page (rewrites one, or adds one before "</head>");
+    // false when the page has neither.
+    bool StampGenerator();
     // Offers the unsaved pages that an instance which ended without closing left behind.
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
@@ -194,7 +196,9 @@ private:
     bool SaveDocument();
     bool SaveDocumentAs();
     bool WriteDocument(const QString &path);
-    std::optional<QByteArray> EncodeDocument();
+    // Sets `declarationChanged` when the user chose UTF-8 and the page's charset declaration
+    // was changed to match.
+    std::optional<QByteArray> EncodeDocument(bool &declarationChanged);
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
@@ -222,6 +226,7 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
+    bool m_recoveryWarned = false; // a copy that could not be written was reported
 };
 
 } // namespace velbrook
