@@ -113,6 +113,7 @@ bool TForm1::LoadDocument(const QString &path)
             != MessageAnswer::Yes)
         return false;
     PlusMemo1->LoadFile(bytes);
+    ForgetPageCheck();
     CurrentFileName = path;
     NoteFileOnDisk(bytes);
     m_binary = binary;
@@ -120,6 +121,7 @@ bool TForm1::LoadDocument(const QString &path)
     m_readOnly = !isWritableFile(path);
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
+    CheckPageByItself();
     return true;
 }
 
@@ -156,6 +158,7 @@ bool TForm1::SaveDocument()
     if (!ConfirmSaveOfBinaryFile() || !ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
@@ -177,6 +180,7 @@ bool TForm1::SaveDocumentAs()
     m_fileStamp = stampOf(path);
     m_readOnly = false;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
@@ -408,6 +412,7 @@ void TForm1::Textdocument1Click()
     ForgetFileOnDisk();
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
+    ForgetPageCheck();
     setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
 }
 
@@ -420,6 +425,7 @@ void TForm1::PlusMemo1Change()
     Copy1->setEnabled(selected);
     Paste1->setEnabled(m_clipboardHasText);
     ScheduleRecoveryCopy();
+    SchedulePageCheck();
 }
 
 bool TForm1::StampGenerator()
