@@ -526,6 +526,29 @@ private slots:
         QTest::newRow("cancelled at the encoding question, unmodified") << false << false;
         QTest::newRow("failed write") << true << true;
     }
+
+    // A save as UTF-8 that fails takes back the changed charset declaration with the stamp, and
+    // the page keeps its encoding.
+    void failedSaveAsUtf8KeepsTheDeclaration()
+    {
+        const QByteArray page("<head><meta charset=windows-1252>\xE9</head>");
+        writeBytes(path("declared1252.htm"), page);
+        AppFixture app;
+        app.platform.queueOpenFile(path("declared1252.htm"));
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(QStringLiteral("\u2603"));
+        QFile::remove(path("declared1252.htm"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("declared1252.htm")); // a folder cannot be written as a file
+        app.platform.queueAnswer(MessageAnswer::Yes); // overwrite what another program did
+        app.platform.queueAnswer(MessageAnswer::No);  // save as UTF-8
+        app.trigger("Save1");
+        QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("declared1252.htm"));
+        QCOMPARE(app.text(), QStringLiteral("\u2603<head><meta charset=windows-1252>\u00E9</head>"));
+        QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QVERIFY(app.memo.Modified());
+        QVERIFY(app.platform.drained());
+        QDir(path("declared1252.htm")).removeRecursively();
+    }
     void unsavedPageKeepsNoStamp()
     {
         QFETCH(bool, modified);
