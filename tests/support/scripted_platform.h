@@ -33,6 +33,8 @@ public:
 
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Whether a program to open them is found.
+    bool associatedProgramFound = true;
     // What the lock keys report.
     LockKeys lockKeyState;
 
@@ -47,7 +49,7 @@ public:
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
 private:
