@@ -60,6 +60,7 @@ int main(int argc, char *argv[])
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
     windows.Form1->show();
+    windows.Form1->OfferInterruptedSaves();
     windows.Form1->OfferRecovery();
     // After the offer: a recovered page is asked about before a page given here replaces it.
     windows.Form1->OpenGivenFiles(commandLine.files);

@@ -30,6 +30,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createStatusBar();
     createPageCheck();
     createSearchDialogs();
+    createTypingAids();
     followClipboard();
     ManualFolders = defaultManualFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
@@ -119,7 +120,7 @@ std::vector<MenuEntry> menuTree()
         {0, "Edit1", "&Edit", {}},
         {1, "Undo1", "&Undo", ctrl(Qt::Key_Z), &F::Undo1Click},
         {1, "Redo1", "Re&do", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &F::Redo1Click},
-        {1, "N14", "-", {}},
+        {1, "N19", "-", {}},
         {1, "Cut1", "Cu&t", ctrl(Qt::Key_X), &F::Cut1Click},
         {1, "Copy1", "&Copy", ctrl(Qt::Key_C), &F::Copy1Click},
         {1, "Paste1", "&Paste", ctrl(Qt::Key_V), &F::Paste1Click},
@@ -131,11 +132,15 @@ std::vector<MenuEntry> menuTree()
         {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
+        {1, "N14", "-", {}},
+        {1, "Matchingtag1", "Go to &matching tag", ctrl(Qt::Key_M), &F::Matchingtag1Click},
+        {1, "Wrapintag1", "&Wrap in tag...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), &F::Wrapintag1Click},
+        {1, "Editcolor1", "Change c&olor value...", {}, &F::Editcolor1Click},
 
         {0, "View1", "&View", {}},
         {1, "Linenumbers1", "&Line numbers", {}, &F::Linenumbers1Click, true},
         {1, "Wordwrap1", "&Word wrap", {}, &F::Wordwrap1Click, true},
-        {1, "N15", "-", {}},
+        {1, "N20", "-", {}},
         {1, "Zoomin1", "Zoom &in", QKeySequence(Qt::CTRL | Qt::Key_Plus), &F::Zoomin1Click},
         {1, "Zoomout1", "Zoom &out", ctrl(Qt::Key_Minus), &F::Zoomout1Click},
         {1, "Actualsize1", "&Actual size", ctrl(Qt::Key_0), &F::Actualsize1Click},
@@ -145,6 +150,8 @@ std::vector<MenuEntry> menuTree()
         {1, "N18", "-", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "N15", "-", {}},
+        {1, "Closetags1", "Close &tags as you type", {}, &F::Closetags1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

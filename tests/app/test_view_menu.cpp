@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -47,7 +48,16 @@ private slots:
             items << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char('|') + item->shortcut().toString());
         QCOMPARE(items, (QStringList{"&Line numbers|", "&Word wrap|", "-", "Zoom &in|Ctrl++", "Zoom &out|Ctrl+-",
                                      "&Actual size|Ctrl+0", "-", "&Go to line...|Ctrl+G", "Editor &font...|", "-",
-                                     "&Problems|", "&Check page|F7"}));
+                                     "&Problems|", "&Check page|F7", "-", "Close &tags as you type|"}));
+        // Items from several features share the menu: each keeps a letter of its own.
+        QSet<QChar> letters;
+        for (const QString &item : std::as_const(items)) {
+            if (const qsizetype amp = item.indexOf(QLatin1Char('&')); amp >= 0) {
+                const QChar letter = item[amp + 1].toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(item));
+                letters.insert(letter);
+            }
+        }
         QStringList edit;
         for (QAction *item : app.form.findChild<QMenu *>("Edit1")->actions().mid(0, 3))
             edit << (item->isSeparator() ? QStringLiteral("-") : item->text());

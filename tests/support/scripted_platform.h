@@ -39,6 +39,8 @@ public:
 
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Whether a program to open them is found.
+    bool associatedProgramFound = true;
     // What the lock keys report.
     LockKeys lockKeyState;
 
@@ -53,7 +55,7 @@ public:
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     LockKeys lockKeys() override { return lockKeyState; }
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
     void openInNewInstance(const QString &path) override { newInstances.append(path); }
