@@ -19,12 +19,14 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
 namespace velbrook {
 
 class FindReplaceDialog;
+class PreviewController;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -58,6 +60,9 @@ public:
     QString CurrentFileName;
 
     TPlusMemo *PlusMemo1 = nullptr;
+    // The editor, and the live preview beside it once it is shown.
+    QSplitter *Splitter1 = nullptr;
+    PreviewController *Preview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QLabel *StatusPanels[4] = {};
     QTimer *Timer1 = nullptr;
@@ -72,6 +77,8 @@ public:
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
+    // Where the live preview's renderer is looked for, in order.
+    QStringList PreviewFolders;
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
@@ -126,6 +133,9 @@ public slots:
     void Print1Click();
     void Testpageinbrowser1Click();
     void Manual1Click();
+
+    // The live preview beside the editor (form1_preview.cpp)
+    void Preview1Click();
 
     // Help (form1.cpp)
     void i();

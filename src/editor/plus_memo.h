@@ -67,6 +67,8 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Raised when the caret goes to another line (counted from 0).
+    void CaretLineChanged(int line);
 
 protected:
     bool event(QEvent *e) override;
@@ -90,6 +92,7 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    int m_caretLine = 0;
 };
 
 } // namespace velbrook

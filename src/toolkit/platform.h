@@ -7,6 +7,7 @@
 
 class QDialog;
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace velbrook {
@@ -44,6 +45,10 @@ public:
     // Opens the file in the program the desktop associates with it (a page in the browser).
     // Whether that worked is not known to the caller.
     virtual void openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
+
+    // Opens an address (a web page, a mail address, a local page) in the user's browser or the
+    // program the desktop has for it.
+    virtual void openLink(QWidget *parent, const QUrl &url) = 0;
 
     virtual LockKeys lockKeys() = 0;
 };

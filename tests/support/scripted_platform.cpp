@@ -92,4 +92,9 @@ void ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
     openedFiles.append(path);
 }
 
+void ScriptedPlatform::openLink(QWidget *, const QUrl &url)
+{
+    openedLinks.append(url);
+}
+
 } // namespace velbrook

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace velbrook {
@@ -33,6 +34,8 @@ public:
 
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Addresses handed to the browser, in order.
+    QList<QUrl> openedLinks;
     // What the lock keys report.
     LockKeys lockKeyState;
 
@@ -48,6 +51,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
 private:
