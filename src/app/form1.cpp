@@ -33,6 +33,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createMenus();
     createToolBar();
     createStatusBar();
+    createPageCheck();
     createSearchDialogs();
     followClipboard();
     ManualFolders = defaultManualFolders();
@@ -118,6 +119,8 @@ std::vector<MenuEntry> menuTree()
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
 
         {0, "View1", "&View", {}},
+        {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
         {1, "Preview1", "&Preview", QKeySequence(Qt::Key_F12), &F::Preview1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
