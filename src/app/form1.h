@@ -6,6 +6,7 @@
 #include "toolkit/platform.h"
 
 #include "app/recovery_store.h"
+#include "app/save_backup.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -47,6 +48,10 @@ class TForm15;
 class TForm17;
 class TPlusMemo;
 struct SimpleTag;
+namespace typing {
+class HtmlTyping;
+struct ColourValue;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -87,11 +92,15 @@ public:
     static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // The typing aids of the editor: end tags, tag pairs, completion, swatches.
+    typing::HtmlTyping *TypingAids = nullptr;
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
     // Where the live preview's renderer is looked for, in order.
     QStringList PreviewFolders;
+    // Where a page rewritten in place keeps the copy of its old content until the save is done.
+    QString BackupFolder = defaultBackupFolder();
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
@@ -121,6 +130,11 @@ public:
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
     void WriteRecoveryCopy();
+    // Offers to put back the old content of pages whose save was stopped part-way.
+    void OfferInterruptedSaves();
+    // Looks at the page file on disk, as when the window is activated: another program's change
+    // offers to reload an unchanged page and warns once about a modified one.
+    void CheckFileOnDisk();
 
 public slots:
     // Files (form1_files.cpp)
@@ -192,6 +206,14 @@ public slots:
     void Addframeset1Click();
     void Addframe1Click();
 
+    // Typing aids (form1_typing.cpp)
+    void Matchingtag1Click();
+    void Wrapintag1Click();
+    void Editcolor1Click();
+    void Closetags1Click();
+    // Opens the colour picker at the value's colour and writes the colour picked over it.
+    void EditColourValue(const typing::ColourValue &value);
+
     // Style sheets (form1_styles.cpp)
     void Setstyle1Click();
     void SpanE1Click();
@@ -202,6 +224,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -211,16 +234,26 @@ private:
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
+    void createTypingAids();
     void followClipboard();
 
     // Document files (form1_files.cpp)
     bool SaveDocument();
     bool SaveDocumentAs();
     bool WriteDocument(const QString &path);
-    std::optional<QByteArray> EncodeDocument();
+    // Sets `declarationChanged` when the user chose UTF-8 and the page's charset declaration
+    // was changed to match.
+    std::optional<QByteArray> EncodeDocument(bool &declarationChanged);
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
+    bool ConfirmReplaceOnSaveAs(const QString &path);
+    void OpenInAssociatedProgram(const QString &path);
+    bool ConfirmSaveOfBinaryFile();
+    bool ChangeCharsetDeclarationToUtf8();
+    bool LoadDocument(const QString &path);
+    void ForgetFileOnDisk();
+    void NoteFileOnDisk(QByteArrayView bytes);
 
     // The page check (form1_check.cpp)
     void createPageCheck();
@@ -240,10 +273,16 @@ private:
     bool m_clipboardHasText = false; // kept up to date by the clipboard's change signal
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
+    FileStamp m_fileStamp;                             // its size and times then, a cheap first check
+    std::optional<FileFingerprint> m_changeNoticed;    // another program's change already reported
+    bool m_readOnly = false;                           // the page file cannot be written: Save goes to Save As
+    bool m_binary = false;                             // the user chose to open a file that looks binary
+    bool m_checkingDisk = false;                       // a question about the disk is showing
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
     bool m_recoveryWarned = false; // a copy that could not be written was reported
+    QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 
 } // namespace velbrook

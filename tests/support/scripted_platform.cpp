@@ -87,9 +87,10 @@ bool ScriptedPlatform::choosePrinter(QWidget *, QPrinter &printer)
     return true;
 }
 
-void ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
+bool ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
 {
     openedFiles.append(path);
+    return associatedProgramFound;
 }
 
 void ScriptedPlatform::openLink(QWidget *, const QUrl &url)

@@ -36,6 +36,8 @@ public:
     QStringList openedFiles;
     // Addresses handed to the browser, in order.
     QList<QUrl> openedLinks;
+    // Whether a program to open them is found.
+    bool associatedProgramFound = true;
     // What the lock keys report.
     LockKeys lockKeyState;
 
@@ -50,7 +52,7 @@ public:
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
