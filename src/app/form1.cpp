@@ -5,12 +5,14 @@
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
 #include "toolkit/go_to_line_dialog.h"
+#include "preview/preview_loader.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -24,7 +26,11 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     resize(679, 606);
     PlusMemo1 = new TPlusMemo(this);
     PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
-    setCentralWidget(PlusMemo1);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(PlusMemo1);
+    setCentralWidget(Splitter1);
     createMenus();
     createToolBar();
     createStatusBar();
@@ -33,6 +39,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createTypingAids();
     followClipboard();
     ManualFolders = defaultManualFolders();
+    PreviewFolders = PreviewLoader::defaultFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
     connect(PlusMemo1, &TPlusMemo::FilesDropped, this, &TForm1::PlusMemo1FilesDropped);
     setAcceptDrops(true);
@@ -150,6 +157,7 @@ std::vector<MenuEntry> menuTree()
         {1, "N18", "-", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "N15", "-", {}},
         {1, "Closetags1", "Close &tags as you type", {}, &F::Closetags1Click},
 
@@ -279,6 +287,7 @@ void TForm1::createMenus()
             item->setEnabled(false);
         }
     }
+    action(QStringLiteral("Preview1"))->setCheckable(true);
     Cut1 = action(QStringLiteral("Cut1"));
     Copy1 = action(QStringLiteral("Copy1"));
     Paste1 = action(QStringLiteral("Paste1"));
@@ -334,6 +343,8 @@ void TForm1::createToolBar()
     ToolButton17 = toolButton("ToolButton17", "Undo", "undo", "Undo1");
     ToolButton18 = toolButton("ToolButton18", "Redo", "redo", "Redo1");
     UpdateUndoItems();
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("PreviewSeparator"));
+    toolButton("PreviewButton", "Preview", "preview", "Preview1")->setCheckable(true);
 }
 
 void TForm1::createStatusBar()

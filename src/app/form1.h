@@ -23,6 +23,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
@@ -31,6 +32,7 @@ namespace velbrook {
 class CheckRunner;
 class FindReplaceDialog;
 class GoToLineDialog;
+class PreviewController;
 class ProblemsPanel;
 struct PageCheck;
 class TForm2;
@@ -70,6 +72,9 @@ public:
     QString CurrentFileName;
 
     TPlusMemo *PlusMemo1 = nullptr;
+    // The editor, and the live preview beside it once it is shown.
+    QSplitter *Splitter1 = nullptr;
+    PreviewController *Preview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QLabel *StatusPanels[4] = {};
     QTimer *Timer1 = nullptr;
@@ -102,6 +107,8 @@ public:
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
+    // Where the live preview's renderer is looked for, in order.
+    QStringList PreviewFolders;
     // Where a page rewritten in place keeps the copy of its old content until the save is done.
     QString BackupFolder = defaultBackupFolder();
 
@@ -189,6 +196,9 @@ public slots:
     void Print1Click();
     void Testpageinbrowser1Click();
     void Manual1Click();
+
+    // The live preview beside the editor (form1_preview.cpp)
+    void Preview1Click();
 
     // Help (form1.cpp)
     void i();

@@ -190,6 +190,8 @@ signals:
     // Local files dropped on the text, at a point of the viewport. A drop that carries links
     // but no local file is ignored; plain text drops as text.
     void FilesDropped(const QStringList &paths, const QPoint &point);
+    // Raised when the caret goes to another line (counted from 0).
+    void CaretLineChanged(int line);
     // A character was typed at the caret.
     void CharacterTyped(QChar c);
     // Ctrl+Space.
@@ -248,6 +250,7 @@ private:
         QPoint point;
     };
     std::optional<DroppedFiles> m_droppedFiles; // until the drop's event is over
+    int m_caretLine = 0;
     std::function<TypedCompletion(QChar)> m_typingCompleter;
     QStringList m_completionEntries;
     QString m_tip;

@@ -110,4 +110,9 @@ std::optional<QFont> ScriptedPlatform::chooseFont(QWidget *, const QFont &)
     return m_fonts.dequeue();
 }
 
+void ScriptedPlatform::openLink(QWidget *, const QUrl &url)
+{
+    openedLinks.append(url);
+}
+
 } // namespace velbrook

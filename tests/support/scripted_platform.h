@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 
 namespace velbrook {
@@ -39,6 +40,8 @@ public:
 
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Addresses handed to the browser, in order.
+    QList<QUrl> openedLinks;
     // Whether a program to open them is found.
     bool associatedProgramFound = true;
     // What the lock keys report.
@@ -56,6 +59,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
     void openInNewInstance(const QString &path) override { newInstances.append(path); }
