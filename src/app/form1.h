@@ -60,6 +60,8 @@ public:
     TPlusMemo *PlusMemo1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QLabel *StatusPanels[4] = {};
+    // Beside the panels: what the last search came to when it found nothing ("Not found: x").
+    QLabel *SearchMessage = nullptr;
     QTimer *Timer1 = nullptr;
     QAction *Cut1 = nullptr;
     QAction *Copy1 = nullptr;
@@ -180,6 +182,7 @@ private:
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
     void followClipboard();
+    void ShowSearchResult(bool found, const QString &text);
 
     // Document files (form1_files.cpp)
     bool SaveDocument();
