@@ -122,6 +122,8 @@ void TForm1::Timer1Timer()
     ToolButton7->setEnabled(Paste1->isEnabled());
     ToolButton6->setEnabled(selected);
     ToolButton5->setEnabled(selected);
+    // Both are the engine's position queries: the column is counted only when the caret has
+    // moved, and then only over the characters it passed.
     StatusPanels[0]->setText(QStringLiteral("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
 }
 
