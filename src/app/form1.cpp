@@ -27,6 +27,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createMenus();
     createToolBar();
     createStatusBar();
+    createPageCheck();
     createSearchDialogs();
     followClipboard();
     ManualFolders = defaultManualFolders();
@@ -109,6 +110,10 @@ std::vector<MenuEntry> menuTree()
         {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
+
+        {0, "View1", "&View", {}},
+        {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

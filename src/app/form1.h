@@ -24,7 +24,10 @@ class QToolBar;
 
 namespace velbrook {
 
+class CheckRunner;
 class FindReplaceDialog;
+class ProblemsPanel;
+struct PageCheck;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -69,6 +72,16 @@ public:
     QAction *ToolButton5 = nullptr; // Copy
     QAction *ToolButton6 = nullptr; // Cut
     QAction *ToolButton7 = nullptr; // Paste
+    // The page check: its panel, its count in the status bar, the worker that runs it and the
+    // pause after typing before it runs.
+    ProblemsPanel *ProblemsPanel1 = nullptr;
+    QLabel *StatusProblems = nullptr;
+    CheckRunner *PageChecker = nullptr;
+    QTimer *CheckTimer = nullptr;
+    static constexpr int kCheckPauseMilliseconds = 500;
+    // Larger pages are checked only when asked, as a check takes about ten times the page's
+    // size in memory.
+    static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
 
@@ -125,6 +138,13 @@ public slots:
     void ReplaceDialog1Replace(bool all);
     void Timer1Timer();
     void ClipboardChanged();
+
+    // The page check (form1_check.cpp)
+    void Problems1Click();
+    void Checkpage1Click();
+    // Checks the page now, on the worker; the result replaces the list when the text is still
+    // the same.
+    void StartPageCheck();
 
     // Printing, preview and the manual (form1_outward.cpp)
     void Print1Click();
@@ -194,6 +214,16 @@ private:
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
+
+    // The page check (form1_check.cpp)
+    void createPageCheck();
+    void ShowProblemsPanel(bool show);
+    void SchedulePageCheck();
+    // After a pause in typing, an open or a save: pages up to the size above only.
+    void CheckPageByItself();
+    // Empties the list, the marks and the count: they belonged to another page.
+    void ForgetPageCheck();
+    void ShowPageCheck(const PageCheck &check);
 
     // Recovery copies (form1_recovery.cpp)
     void ScheduleRecoveryCopy();

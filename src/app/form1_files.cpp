@@ -92,11 +92,13 @@ void TForm1::Open1Click()
             break;
         }
         PlusMemo1->LoadFile(bytes);
+        ForgetPageCheck();
         m_fileOnDisk = fingerprintOf(bytes);
         bytes.clear();
         CurrentFileName = path;
         PlusMemo1->SetModified(false);
         DiscardRecoveryCopy();
+        CheckPageByItself();
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
@@ -119,6 +121,7 @@ bool TForm1::SaveDocument()
     if (!ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
@@ -138,6 +141,7 @@ bool TForm1::SaveDocumentAs()
         return false;
     CurrentFileName = path;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
@@ -234,6 +238,7 @@ void TForm1::Textdocument1Click()
     m_fileOnDisk.reset();
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
+    ForgetPageCheck();
     setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
 }
 
@@ -246,6 +251,7 @@ void TForm1::PlusMemo1Change()
     Copy1->setEnabled(selected);
     Paste1->setEnabled(m_clipboardHasText);
     ScheduleRecoveryCopy();
+    SchedulePageCheck();
 }
 
 bool TForm1::StampGenerator()

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QToolTip>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
@@ -38,6 +39,11 @@ private:
 };
 
 namespace {
+
+// The engine's indicators that draw the problem marks.
+constexpr int kErrorMark = 8;
+constexpr int kWarningMark = 9;
+constexpr int kMarkDwellMilliseconds = 400;
 
 constexpr int kMeasuredRunsRemembered = 65536;
 constexpr int kTextChanged = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
@@ -127,6 +133,15 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
                 command->setAlternateKey(0);
         }
     }
+
+    for (const auto &[indicator, colour] : {std::pair{kErrorMark, QColor(0xD0, 0x00, 0x00)},
+                                            std::pair{kWarningMark, QColor(0xE0, 0x90, 0x00)}}) {
+        call(SCI_INDICSETSTYLE, indicator, INDIC_SQUIGGLE);
+        SendScintilla(SCI_INDICSETFORE, (unsigned long)indicator, colour);
+    }
+    call(SCI_SETMOUSEDWELLTIME, kMarkDwellMilliseconds);
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, &TPlusMemo::showMarkToolTip);
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(this); });
@@ -510,6 +525,62 @@ int TPlusMemo::FirstLineContaining(const QString &text) const
     if (found < 0)
         return -1;
     return int(call(SCI_LINEFROMPOSITION, found));
+}
+
+void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
+{
+    const long long length = call(SCI_GETLENGTH);
+    for (int indicator : {kErrorMark, kWarningMark}) {
+        call(SCI_SETINDICATORCURRENT, indicator);
+        call(SCI_INDICATORCLEARRANGE, 0, length);
+    }
+    m_markMessages.clear();
+    const int lines = LineCount();
+    for (const TextMark &mark : marks) {
+        if (mark.line < 0 || mark.line >= lines)
+            continue;
+        const long long start = positionOfColumn(mark.line, mark.column);
+        long long end = call(SCI_POSITIONRELATIVE, start, std::max(mark.length, 1));
+        if (end <= start)
+            end = std::min(start + 1, length);
+        m_markMessages.append(mark.message);
+        call(SCI_SETINDICATORCURRENT, mark.error ? kErrorMark : kWarningMark);
+        call(SCI_SETINDICATORVALUE, m_markMessages.size());
+        call(SCI_INDICATORFILLRANGE, start, end - start);
+    }
+}
+
+QString TPlusMemo::markMessagesAt(long long position) const
+{
+    QStringList messages;
+    for (int indicator : {kErrorMark, kWarningMark}) {
+        const long long value = call(SCI_INDICATORVALUEAT, indicator, position);
+        if (value > 0 && value <= m_markMessages.size() && (call(SCI_INDICATORALLONFOR, position) & (1 << indicator)))
+            messages.append(m_markMessages[value - 1]);
+    }
+    return messages.join(QLatin1Char('\n'));
+}
+
+QString TPlusMemo::TextMarkMessages(int line, int column) const
+{
+    if (line < 0 || line >= LineCount())
+        return QString();
+    return markMessagesAt(positionOfColumn(line, column));
+}
+
+void TPlusMemo::showMarkToolTip(int position, int x, int y)
+{
+    const QString messages = position < 0 ? QString() : markMessagesAt(position);
+    if (!messages.isEmpty())
+        QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)), messages, viewport());
+}
+
+void TPlusMemo::GoToPosition(int line, int column)
+{
+    SetCaretLine(line);
+    SetCaretColumn(column);
+    call(SCI_SCROLLCARET);
+    setFocus();
 }
 
 void TPlusMemo::SetPairHighlighting(bool on)

@@ -79,6 +79,21 @@ public:
     // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
     QByteArrayView Bytes() const;
 
+    // Problem marks: a squiggle under a stretch of text, its message as the tool tip. Marks move
+    // with the text as it is edited; setting them again replaces them all.
+    struct TextMark {
+        int line = 0;
+        int column = 0;
+        int length = 1; // characters
+        bool error = false;
+        QString message;
+    };
+    void SetTextMarks(const QList<TextMark> &marks);
+    // The messages of the marks under a character position, one a line; empty when none.
+    QString TextMarkMessages(int line, int column) const;
+    // Puts the caret at a character position, scrolled into view, and the focus here.
+    void GoToPosition(int line, int column);
+
 signals:
     // Raised once after each complete change of the text.
     void Change();
@@ -95,6 +110,8 @@ private:
     long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;
     long long caretPosition() const;
     long long positionOfColumn(int line, int column) const;
+    QString markMessagesAt(long long position) const;
+    void showMarkToolTip(int position, int x, int y);
     void replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed);
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
@@ -115,6 +132,7 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    QStringList m_markMessages; // a mark's indicator value is its index here + 1
 };
 
 } // namespace velbrook

@@ -27,8 +27,8 @@ private slots:
             names << menu->objectName();
             captions << menu->text();
         }
-        QCOMPARE(names, (QStringList{"File1", "Edit1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
-        QCOMPARE(captions, (QStringList{"&File", "&Edit", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
+        QCOMPARE(names, (QStringList{"File1", "Edit1", "View1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
+        QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
     }
 
     // Items whose caption, shortcut or place is easy to get wrong.
@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("no frames") << "Noframesalternative1" << "&No frames alternative" << "" << "Froams1";
         QTest::newRow("save") << "Save1" << "&Save ..." << "Ctrl+S" << "File1";
         QTest::newRow("list item") << "Addlistitem1" << "Add list &item" << "Ctrl+L" << "AddTags1";
+        QTest::newRow("problems panel") << "Problems1" << "&Problems" << "" << "View1";
+        QTest::newRow("check page") << "Checkpage1" << "&Check page" << "F7" << "View1";
     }
     void menuItems()
     {
