@@ -8,6 +8,7 @@ packages=(
   libtidy-dev
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev file
+  acl attr
 )
 missing=()
 for p in "${packages[@]}"; do

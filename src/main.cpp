@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
     windows.Form1->show();
+    windows.Form1->OfferInterruptedSaves();
     windows.Form1->OfferRecovery();
     return app.exec();
 }

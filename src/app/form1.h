@@ -6,6 +6,7 @@
 #include "toolkit/platform.h"
 
 #include "app/recovery_store.h"
+#include "app/save_backup.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -87,6 +88,8 @@ public:
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
+    // Where a page rewritten in place keeps the copy of its old content until the save is done.
+    QString BackupFolder = defaultBackupFolder();
 
     // Windows this one opens; set by the object that creates all windows.
     TForm2 *Form2 = nullptr;
@@ -116,6 +119,11 @@ public:
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
     void WriteRecoveryCopy();
+    // Offers to put back the old content of pages whose save was stopped part-way.
+    void OfferInterruptedSaves();
+    // Looks at the page file on disk, as when the window is activated: another program's change
+    // offers to reload an unchanged page and warns once about a modified one.
+    void CheckFileOnDisk();
 
 public slots:
     // Files (form1_files.cpp)
@@ -194,6 +202,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -210,10 +219,19 @@ private:
     bool SaveDocument();
     bool SaveDocumentAs();
     bool WriteDocument(const QString &path);
-    std::optional<QByteArray> EncodeDocument();
+    // Sets `declarationChanged` when the user chose UTF-8 and the page's charset declaration
+    // was changed to match.
+    std::optional<QByteArray> EncodeDocument(bool &declarationChanged);
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
+    bool ConfirmReplaceOnSaveAs(const QString &path);
+    void OpenInAssociatedProgram(const QString &path);
+    bool ConfirmSaveOfBinaryFile();
+    bool ChangeCharsetDeclarationToUtf8();
+    bool LoadDocument(const QString &path);
+    void ForgetFileOnDisk();
+    void NoteFileOnDisk(QByteArrayView bytes);
 
     // The page check (form1_check.cpp)
     void createPageCheck();
@@ -233,6 +251,11 @@ private:
     bool m_clipboardHasText = false; // kept up to date by the clipboard's change signal
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
+    FileStamp m_fileStamp;                             // its size and times then, a cheap first check
+    std::optional<FileFingerprint> m_changeNoticed;    // another program's change already reported
+    bool m_readOnly = false;                           // the page file cannot be written: Save goes to Save As
+    bool m_binary = false;                             // the user chose to open a file that looks binary
+    bool m_checkingDisk = false;                       // a question about the disk is showing
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;

@@ -20,7 +20,7 @@ void TForm1::New1Click()
         PlusMemo1->ClearAll();
         PlusMemo1->SetEncoding(FileEncoding{});
         CurrentFileName = QString::fromLatin1(kUntitled);
-        m_fileOnDisk.reset();
+        ForgetFileOnDisk();
         ForgetPageCheck();
         PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.

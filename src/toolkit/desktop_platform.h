@@ -14,7 +14,7 @@ public:
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     LockKeys lockKeys() override;
 };
 

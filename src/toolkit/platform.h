@@ -44,8 +44,9 @@ public:
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 
     // Opens the file in the program the desktop associates with it (a page in the browser).
-    // Whether that worked is not known to the caller.
-    virtual void openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
+    // False when no program could be started for it (no launcher installed); whether the
+    // program then shows the file is not known to the caller.
+    virtual bool openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
 
     virtual LockKeys lockKeys() = 0;
 };

@@ -2,6 +2,7 @@
 // and the manual.
 #include "app/manual_location.h"
 #include "app_fixture.h"
+#include "fetch.h"
 #include "pdf_pages.h"
 #include "test_files.h"
 #include "toolkit/plain_text_printer.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -222,6 +224,59 @@ private slots:
         f.trigger("Testpageinbrowser1");
         QCOMPARE(f.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file testpage.htm")});
         QVERIFY(f.platform.openedFiles.isEmpty());
+    }
+
+    // A link planted where the preview is written is replaced, never followed.
+    void testPageNeverFollowsALink_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("link to a file the user owns") << "victim.htm";
+        QTest::newRow("link to a file that does not exist yet") << "created.htm";
+        QTest::newRow("link into another folder") << "other/victim.htm";
+    }
+    void testPageNeverFollowsALink()
+    {
+        const QString target = m_folder.filePath(fetch<QString>("target"));
+        QVERIFY(m_folder.mkpath(QStringLiteral("other")));
+        writeBytes(m_folder.filePath(QStringLiteral("victim.htm")), "precious");
+        writeBytes(m_folder.filePath(QStringLiteral("other/victim.htm")), "precious");
+        QVERIFY(QFile::link(target, m_folder.filePath(QStringLiteral("testpage.htm"))));
+        const bool existed = QFile::exists(target);
+
+        AppFixture f;
+        f.setText(QStringLiteral("page"));
+        f.trigger("Testpageinbrowser1");
+        const QString preview = m_folder.filePath(QStringLiteral("testpage.htm"));
+        QVERIFY(!QFileInfo(preview).isSymLink());
+        QCOMPARE(readBytes(preview), QByteArray("page"));
+        QCOMPARE(QFile::exists(target), existed);
+        if (existed)
+            QCOMPARE(readBytes(target), QByteArray("precious"));
+        QCOMPARE(f.platform.openedFiles, QStringList{preview});
+        QVERIFY(f.platform.messages.isEmpty());
+    }
+
+    // Without a program to open a file in (no xdg-utils), the commands say so.
+    void noLauncherIsReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("preview") << "Testpageinbrowser1";
+        QTest::newRow("manual") << "Manual1";
+    }
+    void noLauncherIsReported()
+    {
+        writeBytes(m_folder.filePath(QStringLiteral("manual.htm")), "<html></html>");
+        AppFixture f;
+        f.form.ManualFolders = {m_folder.path()};
+        f.platform.associatedProgramFound = false;
+        f.setText(QStringLiteral("page"));
+        f.trigger(qPrintable(fetch<QString>("command")));
+        QCOMPARE(f.platform.openedFiles.size(), 1);
+        QCOMPARE(f.platform.messageTexts(),
+                 QStringList{QStringLiteral("No program was found to open %1.\nInstall a web browser and the "
+                                            "xdg-utils package, which lets Velbrook start it.")
+                                 .arg(f.platform.openedFiles.first())});
+        QCOMPARE(f.platform.messages.first().kind, MessageKind::Error);
     }
 
     void manualIsFoundWhereverTheCurrentFolderIs()

@@ -88,9 +88,10 @@ bool ScriptedPlatform::choosePrinter(QWidget *, QPrinter &printer)
     return true;
 }
 
-void ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
+bool ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
 {
     openedFiles.append(path);
+    return associatedProgramFound;
 }
 
 } // namespace velbrook

@@ -35,6 +35,8 @@ public:
     QStringList saveStartPaths;
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Whether a program to open them is found.
+    bool associatedProgramFound = true;
     // What the lock keys report.
     LockKeys lockKeyState;
 
@@ -49,7 +51,7 @@ public:
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
 private:
