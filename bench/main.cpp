@@ -13,6 +13,7 @@
 #include "editor/plus_memo.h"
 #include "header/header_dialog.h"
 #include "scripted_platform.h"
+#include "typing/html_typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -241,6 +242,53 @@ struct Bench {
                                    [&] { require(session->editor.document()->characterCount() == length + 1, "character typed"); }});
         session.reset();
         return reading;
+    }
+
+    // A key typed with the typing aids at work, at the end of the last line, after `before` was
+    // typed there: what it adds and whether a completion list is up are checked.
+    Reading velbrookTypeAided(const Page &page, const QString &before, Qt::Key key, const QString &text,
+                              int growth, bool listShown)
+    {
+        std::unique_ptr<VelbrookSession> session;
+        int length = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.reset();
+                            session = std::make_unique<VelbrookSession>();
+                            session->open(page);
+                            session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                            session->memo.SetCaretColumn(1 << 30);
+                            for (const QChar c : before)
+                                typeKey(&session->memo, Qt::Key_unknown, QString(c));
+                            session->paints.paintNow();
+                            length = session->memo.length();
+                        },
+                        [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
+                        [&] {
+                            require(session->memo.length() == length + growth, "typed with its completion");
+                            require(session->memo.CompletionListShown() == listShown, "completion list as expected");
+                        }});
+    }
+
+    // Go to matching tag from the page's "<table>" to its "</table>" near the end: the whole
+    // page is read between them.
+    Reading velbrookMatchingTag(const Page &page)
+    {
+        VelbrookSession session;
+        session.open(page);
+        long long tableAt = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.memo.SetCaretLine(0);
+                            require(session.memo.SearchText(QStringLiteral("<table"), true, false), "table found");
+                            tableAt = session.memo.CaretPosition() - 3;
+                            session.memo.SetCaretPosition(tableAt);
+                            session.paints.paintNow();
+                        },
+                        [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
+                        [&] {
+                            require(session.memo.CaretPosition() > session.memo.length() - 100, "end tag reached");
+                        }});
     }
 
     // The first jump after opening: nothing but the first screen is coloured yet.
@@ -544,7 +592,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
         bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
-    // For profiling one operation: --only open|type|jump|search|save|check|header|startup, --velbrook-only.
+    // For profiling one operation: --only open|type|aids|jump|search|save|check|header|startup, --velbrook-only.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
@@ -613,6 +661,28 @@ int main(int argc, char *argv[])
             row.plain = bench.plainType(*typed.page, typed.key, text, typed.atEnd);
         row.target = QStringLiteral("≤ 16 ms");
         row.met = row.velbrook->ms <= 16;
+        rows << row;
+    }
+    if (wanted("aids")) {
+        struct Aided { const char *before; Qt::Key key; const char *text; int growth; bool list; const char *what; };
+        for (const Aided &a : {Aided{"", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown)"},
+                               Aided{"<b", Qt::Key_Greater, ">", 5, false, "\">\" after \"<b\" (\"</b>\" added)"},
+                               Aided{"<p><", Qt::Key_Slash, "/", 3, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
+                               Aided{"<img s", Qt::Key_R, "r", 1, true, "\"r\" in \"<img sr\" (attribute list shown)"}}) {
+            step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));
+            Row row(QStringLiteral("Type %1 at the end of the last line until painted, typing aids on").arg(QLatin1String(a.what)),
+                    table.label);
+            row.velbrook = bench.velbrookTypeAided(table, QString::fromLatin1(a.before), a.key, QString::fromLatin1(a.text),
+                                                   a.growth, a.list);
+            row.target = QStringLiteral("≤ 16 ms");
+            row.met = row.velbrook->ms <= 16;
+            rows << row;
+        }
+        step(QStringLiteral("Go to matching tag"));
+        Row row(QStringLiteral("Go to matching tag (`Matchingtag1Click`) from \"<table>\" to \"</table>\" until painted"), table.label);
+        row.velbrook = bench.velbrookMatchingTag(table);
+        row.target = QStringLiteral("≤ 1 s");
+        row.met = row.velbrook->ms <= 1000;
         rows << row;
     }
     for (const Page *page : {&table, &text}) {

@@ -29,6 +29,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createStatusBar();
     createPageCheck();
     createSearchDialogs();
+    createTypingAids();
     followClipboard();
     ManualFolders = defaultManualFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
@@ -110,10 +111,16 @@ std::vector<MenuEntry> menuTree()
         {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
+        {1, "N14", "-", {}},
+        {1, "Matchingtag1", "Go to &matching tag", ctrl(Qt::Key_M), &F::Matchingtag1Click},
+        {1, "Wrapintag1", "&Wrap in tag...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), &F::Wrapintag1Click},
+        {1, "Editcolor1", "Change c&olor value...", {}, &F::Editcolor1Click},
 
         {0, "View1", "&View", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "N15", "-", {}},
+        {1, "Closetags1", "C&lose tags as you type", {}, &F::Closetags1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

@@ -46,6 +46,10 @@ class TForm15;
 class TForm17;
 class TPlusMemo;
 struct SimpleTag;
+namespace typing {
+class HtmlTyping;
+struct ColourValue;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -85,6 +89,8 @@ public:
     static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // The typing aids of the editor: end tags, tag pairs, completion, swatches.
+    typing::HtmlTyping *TypingAids = nullptr;
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
@@ -192,6 +198,14 @@ public slots:
     void Addframeset1Click();
     void Addframe1Click();
 
+    // Typing aids (form1_typing.cpp)
+    void Matchingtag1Click();
+    void Wrapintag1Click();
+    void Editcolor1Click();
+    void Closetags1Click();
+    // Opens the colour picker at the value's colour and writes the colour picked over it.
+    void EditColourValue(const typing::ColourValue &value);
+
     // Style sheets (form1_styles.cpp)
     void Setstyle1Click();
     void SpanE1Click();
@@ -212,6 +226,7 @@ private:
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
+    void createTypingAids();
     void followClipboard();
     void ShowSearchResult(bool found, const QString &text);
 
@@ -260,6 +275,7 @@ private:
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
     bool m_recoveryWarned = false; // a copy that could not be written was reported
+    QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 
 } // namespace velbrook

@@ -1,6 +1,7 @@
 #include "editor/plus_memo.h"
 
 #include "editor/memo_accessible.h"
+#include "editor/plus_memo_batch.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,31 +13,6 @@
 #include <cstring>
 
 namespace velbrook {
-
-// Collects the modifications of one user action or one operation into one change event.
-class TPlusMemo::ChangeBatch {
-public:
-    explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo)
-    {
-        if (m_memo.m_batchDepth++ == 0)
-            m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
-    }
-    ~ChangeBatch()
-    {
-        if (--m_memo.m_batchDepth > 0)
-            return;
-        m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
-        if (m_memo.m_changePending) {
-            m_memo.m_changePending = false;
-            emit m_memo.Change();
-        }
-    }
-    ChangeBatch(const ChangeBatch &) = delete;
-    ChangeBatch &operator=(const ChangeBatch &) = delete;
-
-private:
-    TPlusMemo &m_memo;
-};
 
 namespace {
 
@@ -125,7 +101,7 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
                     Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
-                    Qt::CTRL | Qt::Key_Delete}) {
+                    Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
         if (QsciCommand *command = standardCommands()->boundTo(key.toCombined())) {
             if (command->key() == key.toCombined())
                 command->setKey(0);
@@ -145,6 +121,15 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(this); });
+    setUpAssist();
+}
+
+TPlusMemo::~TPlusMemo()
+{
+    // The engine still notifies while its base classes are destroyed (a completion list closing,
+    // for one); by then this object's members and its listeners' view of it are gone. Only the
+    // connections to itself go: others (an accessibility cache) listen for its destruction.
+    QObject::disconnect(this, nullptr, this, nullptr);
 }
 
 bool TPlusMemo::event(QEvent *e)

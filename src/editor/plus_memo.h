@@ -7,7 +7,11 @@
 #include "editor/text_codec.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 #include <optional>
+#include <utility>
+
+class QLabel;
 
 namespace velbrook {
 
@@ -15,6 +19,7 @@ class TPlusMemo : public QsciScintilla {
     Q_OBJECT
 public:
     explicit TPlusMemo(QWidget *parent = nullptr);
+    ~TPlusMemo() override;
 
     // Selection and caret. Lines and columns count characters from 0.
     QString SelectedText() const; // line breaks as "\r\n"
@@ -79,6 +84,53 @@ public:
     // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
     QByteArrayView Bytes() const;
 
+    // For the typing aids (plus_memo_assist.cpp). Positions here are byte offsets into Bytes().
+    long long CaretPosition() const;
+    // Caret there, nothing selected, scrolled into view.
+    void SetCaretPosition(long long pos);
+    bool HasSelection() const;
+    // Replaces from..to with the text as one undo step and one change; the caret ends
+    // `caretOffset` bytes into the new text, or after it when negative.
+    void ReplaceRange(long long from, long long to, const QString &text, long long caretOffset = -1);
+    // From the start of the first line shown to the end of the last.
+    std::pair<long long, long long> VisibleRange() const;
+
+    // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
+    // none, and colour swatches (the mark's value is the colour).
+    enum class Mark { MatchingTag, UnmatchedTag, ColourSwatch };
+    struct MarkedRange {
+        long long begin;
+        long long end;
+        QColor colour; // swatches only
+    };
+    void ClearMarks(Mark mark);
+    void AddMark(Mark mark, long long begin, long long end, const QColor &colour = QColor());
+    QList<MarkedRange> Marks(Mark mark) const;
+    std::optional<QColor> SwatchColourAt(long long pos) const;
+
+    // The completion list under the word being typed (its length in characters), entries in
+    // the order given; the entry chosen by Enter, Tab or a click is handed to CompletionChosen
+    // and nothing is inserted by the list itself.
+    void ShowCompletionList(int typedLength, const QStringList &entries);
+    void HideCompletionList();
+    bool CompletionListShown() const;
+    const QStringList &ShownCompletionList() const { return m_completionEntries; }
+    // The entry the list has highlighted.
+    QString HighlightedCompletion() const;
+    // A one-line tip below the position (the highlighted entry's description).
+    void ShowTip(long long pos, const QString &text);
+    void HideTip();
+    bool TipShown() const;
+    const QString &ShownTip() const { return m_tip; }
+
+    // Asked before a typed character goes in: text to put in after it, in the same undo step,
+    // with the caret left before that text or after it.
+    struct TypedCompletion {
+        QString text; // empty for none
+        bool caretAfter = false;
+    };
+    void SetTypingCompleter(std::function<TypedCompletion(QChar)> completer) { m_typingCompleter = std::move(completer); }
+
     // Problem marks: a squiggle under a stretch of text, its message as the tool tip. Marks move
     // with the text as it is edited; setting them again replaces them all.
     struct TextMark {
@@ -97,10 +149,20 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // A character was typed at the caret.
+    void CharacterTyped(QChar c);
+    // Ctrl+Space.
+    void CompletionRequested();
+    void CompletionChosen(const QString &entry);
+    void CompletionHighlighted(const QString &entry);
+    // The text, the caret or the lines shown changed.
+    void ViewChanged();
+    void DoubleClicked(long long pos);
 
 protected:
     bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     class ChangeBatch;
@@ -132,6 +194,13 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    std::function<TypedCompletion(QChar)> m_typingCompleter;
+    QStringList m_completionEntries;
+    QString m_tip;
+    QLabel *m_tipLabel = nullptr;
+
+    void setUpAssist();
+
     QStringList m_markMessages; // a mark's indicator value is its index here + 1
 };
 

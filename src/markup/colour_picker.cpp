@@ -107,9 +107,13 @@ void TForm6::showEvent(QShowEvent *event)
 
 void TForm6::FormActivate()
 {
-    // Every showing starts at white, whatever was picked before.
-    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        bar->setValue(255);
+    // Every showing starts at white, whatever was picked before, unless the caller that shows
+    // it asked for a colour to start at.
+    const QColor start = StartColor.value_or(QColor(255, 255, 255));
+    StartColor.reset();
+    ScrollBar1->setValue(start.red());
+    ScrollBar2->setValue(start.green());
+    ScrollBar3->setValue(start.blue());
     ScrollBar1Change();
 }
 
