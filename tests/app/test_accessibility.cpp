@@ -10,6 +10,7 @@
 #include "markup/font_dialog.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/find_replace_dialog.h"
+#include "toolkit/input_box.h"
 #include "toolkit/radio_group.h"
 
 #include <QAbstractButton>
@@ -201,7 +202,8 @@ QMap<QKeySequence, QSet<QObject *>> accessKeys(QDialog *dialog)
 }
 
 // Every dialog of the program in each of the states that shows other controls: each page of a
-// tabbed dialog, the image dialog in spacer mode, the font dialog as the base font dialog.
+// tabbed dialog, the image dialog in spacer mode, the font dialog as the base font dialog, and
+// the input box that the prompting commands make for each question.
 template <class Check>
 void forEachDialogState(AppFixture &app, Check check)
 {
@@ -233,6 +235,10 @@ void forEachDialogState(AppFixture &app, Check check)
     QVERIFY(open(font));
     check(font, QStringLiteral("Form11 base font mode"));
     font->hide();
+    InputBoxDialog box(QStringLiteral("Wrap in tag"), QStringLiteral("&Tag to put around the selection:"),
+                       QStringLiteral("b"), &app.form);
+    QVERIFY(open(&box));
+    check(&box, QStringLiteral("InputBox"));
 }
 
 } // namespace
@@ -479,6 +485,7 @@ private slots:
             }
             const int numberWidth = dialog->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 60;
             for (QAbstractSpinBox *spin : dialog->findChildren<QAbstractSpinBox *>()) {
+                qInfo("%s %s %d limit %d dlg %d", qPrintable(where), qPrintable(spin->objectName()), spin->width(), numberWidth, dialog->width());
                 if (spin->isVisibleTo(dialog))
                     QVERIFY2(spin->width() <= numberWidth, qPrintable(where + ": " + spin->objectName()
                                                                       + QStringLiteral(" is %1 px wide").arg(spin->width())));
