@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace velbrook {
@@ -35,6 +36,8 @@ public:
     QStringList saveStartPaths;
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Addresses handed to the browser, in order.
+    QList<QUrl> openedLinks;
     // Whether a program to open them is found.
     bool associatedProgramFound = true;
     // What the lock keys report.
@@ -52,6 +55,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
 private:
