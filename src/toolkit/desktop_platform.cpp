@@ -83,11 +83,12 @@ QString DesktopPlatform::openFileName(QWidget *parent, const QString &filter)
                                                                      qtFileFilter(filter)));
 }
 
-QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter)
+QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter, const QString &startPath)
 {
     // The main window asks before an existing file is replaced, with the question its tests see.
     return followPick(fileDialogFolder,
-                      QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), fileDialogFolder,
+                      QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"),
+                                                   startPath.isEmpty() ? fileDialogFolder : startPath,
                                                    qtFileFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite));
 }
 

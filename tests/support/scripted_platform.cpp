@@ -69,8 +69,9 @@ QString ScriptedPlatform::openFileName(QWidget *, const QString &)
     return path;
 }
 
-QString ScriptedPlatform::saveFileName(QWidget *, const QString &)
+QString ScriptedPlatform::saveFileName(QWidget *, const QString &, const QString &startPath)
 {
+    saveStartPaths << startPath;
     if (m_saveFiles.isEmpty()) {
         QTest::qFail("save dialog shown with no file queued", __FILE__, __LINE__);
         return QString();

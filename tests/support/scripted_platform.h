@@ -38,6 +38,8 @@ public:
     // Pages handed to new instances of the program, in order.
     QStringList newInstances;
 
+    // Where each save dialog started, in order.
+    QStringList saveStartPaths;
     // Files handed to the associated program, in order.
     QStringList openedFiles;
     // Addresses handed to the browser, in order.
@@ -56,7 +58,7 @@ public:
     MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
                           const QString &text, MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     void openLink(QWidget *parent, const QUrl &url) override;
