@@ -8,6 +8,7 @@
 #include "preview/preview_loader.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -117,6 +118,9 @@ std::vector<MenuEntry> menuTree()
         {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
         {1, "Save1", "&Save ...", ctrl(Qt::Key_S), &F::Save1Click},
         {1, "SaveAs1", "Save &As ...", {}, &F::SaveAs1Click},
+        {1, "Lineends1", "&Line ends", {}},
+        {2, "CRLF1", "&CR LF", {}, &F::CRLF1Click, true},
+        {2, "LF1", "&LF", {}, &F::LF1Click, true},
         {1, "N1", "-", {}},
         {1, "ConverttexttoHTML1", "&Convert text to HTML", {}, &F::ConverttexttoHTML1Click},
         {1, "Testpageinbrowser1", "&Test page in browser", {}, &F::Testpageinbrowser1Click},
@@ -294,6 +298,10 @@ void TForm1::createMenus()
     Undo1 = action(QStringLiteral("Undo1"));
     Redo1 = action(QStringLiteral("Redo1"));
     Recentpages1 = findChild<QMenu *>(QStringLiteral("Recentpages1"));
+    // One kind of line end at a time, shown as a choice between the two.
+    auto *lineEnds = new QActionGroup(this);
+    lineEnds->addAction(action(QStringLiteral("CRLF1")));
+    lineEnds->addAction(action(QStringLiteral("LF1")));
     // Second keys that the table has no column for: the other common redo key, and "=" for a
     // keyboard where "+" needs Shift.
     Redo1->setShortcuts({Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -363,6 +371,11 @@ void TForm1::createStatusBar()
     SearchMessage->setAccessibleName(QStringLiteral("Search result"));
     statusBar()->addWidget(SearchMessage, 1);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    EncodingPanel = new QLabel(this);
+    EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
+    EncodingPanel->setAccessibleName(QStringLiteral("Encoding and line ends"));
+    statusBar()->addPermanentWidget(EncodingPanel);
+    ShowEncoding();
 }
 
 void TForm1::i()

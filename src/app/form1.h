@@ -91,6 +91,7 @@ public:
     QAction *ToolButton17 = nullptr; // Undo
     QAction *ToolButton18 = nullptr; // Redo
     QMenu *Recentpages1 = nullptr;
+    QLabel *EncodingPanel = nullptr; // the page's encoding and line ends, "UTF-8 · LF"
     GoToLineDialog *GoToLineDialog1 = nullptr;
     // The page check: its panel, its count in the status bar, the worker that runs it and the
     // pause after typing before it runs.
@@ -185,6 +186,8 @@ public slots:
     void Editorfont1Click();
     void RecentPageClick(const QString &path);
     void Clearlist1Click();
+    void CRLF1Click();
+    void LF1Click();
     void PlusMemo1FilesDropped(const QStringList &paths, const QPoint &point);
 
     // The page check (form1_check.cpp)
@@ -293,6 +296,8 @@ private:
     void ApplySetUp();
     void SaveSetUp();
     void FillRecentPages();
+    void SetLineEnds(LineEnds lineEnds);
+    void ShowEncoding();
 
     bool ConfirmReplaceOnSaveAs(const QString &path);
     void OpenInAssociatedProgram(const QString &path);

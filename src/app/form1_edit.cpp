@@ -145,6 +145,39 @@ void TForm1::Timer1Timer()
     // Both are the engine's position queries: the column is counted only when the caret has
     // moved, and then only over the characters it passed.
     StatusPanels[0]->setText(QStringLiteral("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
+    ShowEncoding();
+}
+
+void TForm1::ShowEncoding()
+{
+    const FileEncoding &encoding = PlusMemo1->Encoding();
+    const QString text = encoding.statusText();
+    if (EncodingPanel->text() != text)
+        EncodingPanel->setText(text);
+    action(encoding.lineEnds == LineEnds::Lf ? QStringLiteral("LF1") : QStringLiteral("CRLF1"))->setChecked(true);
+}
+
+void TForm1::CRLF1Click()
+{
+    SetLineEnds(LineEnds::CrLf);
+}
+
+void TForm1::LF1Click()
+{
+    SetLineEnds(LineEnds::Lf);
+}
+
+void TForm1::SetLineEnds(LineEnds lineEnds)
+{
+    FileEncoding encoding = PlusMemo1->Encoding();
+    if (encoding.lineEnds != lineEnds) {
+        encoding.lineEnds = lineEnds;
+        PlusMemo1->SetEncoding(encoding);
+        // The file changes with the next save: a change like any other.
+        PlusMemo1->SetModified(true);
+        PlusMemo1Change();
+    }
+    ShowEncoding();
 }
 
 } // namespace velbrook

@@ -74,6 +74,7 @@ void TForm1::ShowDocumentCaptions()
                    + (m_readOnly ? QStringLiteral(" [read-only]") : QString())
                    + (PlusMemo1->Modified() ? kModifiedMarker : QString()));
     setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(CurrentFileName).fileName());
+    ShowEncoding();
 }
 
 void TForm1::Open1Click()
@@ -245,7 +246,9 @@ std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
         return PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
     if (answer == MessageAnswer::No) {
         declarationChanged = ChangeCharsetDeclarationToUtf8();
-        PlusMemo1->SetEncoding(FileEncoding{});
+        FileEncoding utf8;
+        utf8.lineEnds = PlusMemo1->Encoding().lineEnds;
+        PlusMemo1->SetEncoding(utf8);
         return PlusMemo1->SaveFile(UnencodableCharacters::Refuse);
     }
     return std::nullopt;

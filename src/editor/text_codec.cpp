@@ -1,5 +1,7 @@
 #include "editor/text_codec.h"
 
+#include "editor/charset_guess.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -137,6 +139,19 @@ bool isAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The text of the bytes in the charset, when Qt reads and writes them in it exactly.
+std::optional<QString> readExactly(const QByteArray &charset, QByteArrayView bytes)
+{
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid() || !encoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || QByteArray(encoder.encode(text)) != bytes)
+        return std::nullopt;
+    return text;
+}
+
 // The encoding a declared charset stands for, when Qt reads and writes these bytes in it exactly.
 std::optional<FileEncoding> declaredEncoding(const QByteArray &charset, QByteArrayView bytes)
 {
@@ -144,14 +159,32 @@ std::optional<FileEncoding> declaredEncoding(const QByteArray &charset, QByteArr
         return std::nullopt;
     if (isWindows1252Alias(charset))
         return FileEncoding{FileEncoding::Kind::Windows1252, false, {}};
-    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
-    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid() || !encoder.isValid())
-        return std::nullopt;
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || QByteArray(encoder.encode(text)) != bytes)
+    if (!readExactly(charset, bytes))
         return std::nullopt;
     return FileEncoding{FileEncoding::Kind::Named, false, charset};
+}
+
+// The charset the bytes' statistics suggest, when it reads them exactly and as text. A guess
+// that turns bytes into C1 control characters (a Latin charset for the curly quotes and dashes
+// that Windows-1252 keeps at 0x80 to 0x9F) is no text: Windows-1252 reads those as meant.
+std::optional<FileEncoding> guessedEncoding(QByteArrayView bytes)
+{
+    const QByteArray charset = guessCharset(bytes);
+    if (charset.isEmpty() || charset.toLower() == "utf-8")
+        return std::nullopt;
+    if (isWindows1252Alias(charset))
+        return FileEncoding{FileEncoding::Kind::Windows1252, false, {}};
+    const std::optional<QString> text = readExactly(charset, bytes);
+    if (!text || std::any_of(text->cbegin(), text->cend(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xA0; }))
+        return std::nullopt;
+    return FileEncoding{FileEncoding::Kind::Named, false, charset};
+}
+
+// The encoding of bytes that are not UTF-8: the charset they declare, else, when they declare
+// none, the one their statistics suggest.
+std::optional<FileEncoding> legacyEncoding(const QByteArray &declared, QByteArrayView bytes)
+{
+    return declared.isEmpty() ? guessedEncoding(bytes) : declaredEncoding(declared, bytes);
 }
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
@@ -188,6 +221,11 @@ QString FileEncoding::displayName() const
     return QString();
 }
 
+QString FileEncoding::statusText() const
+{
+    return displayName() + QStringLiteral(" \u00b7 ") + (lineEnds == LineEnds::Lf ? QStringLiteral("LF") : QStringLiteral("CRLF"));
+}
+
 void LineEndNormalizer::deliver(QByteArrayView text)
 {
     m_out.append(text);
@@ -209,6 +247,11 @@ void LineEndNormalizer::feed(QByteArrayView piece)
     const char *begin = piece.data();
     const char *end = begin + piece.size();
     const char *p = begin;
+    if (piece.isEmpty())
+        return;
+    // Each is looked for only until it is first seen.
+    m_sawCr = m_sawCr || std::memchr(begin, '\r', end - begin);
+    m_sawLf = m_sawLf || std::memchr(begin, '\n', end - begin);
     if (p < end && m_partner) {
         if (*p == m_partner)
             ++p;
@@ -267,43 +310,44 @@ QString normalizeInsertedLineEnds(const QString &text)
 
 FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink)
 {
-    FileEncoding encoding;
     LineEndNormalizer normalizer(sink);
+    auto finish = [&normalizer](FileEncoding encoding) {
+        normalizer.finish();
+        encoding.lineEnds = normalizer.lineEnds();
+        return encoding;
+    };
     if (const std::optional<FileEncoding> utf16 = utf16Encoding(bytes)) {
         QStringDecoder decoder(utf16->name.constData(), QStringConverter::Flag::Stateless);
         normalizer.feed(QString(decoder.decode(bytes.sliced(2))).toUtf8());
-        normalizer.finish();
-        return *utf16;
+        return finish(*utf16);
     }
+    FileEncoding encoding;
     if (bytes.startsWith(QByteArrayView(kUtf8Bom, 3))) {
         encoding.byteOrderMark = true;
         bytes = bytes.sliced(3);
     }
     const QByteArray charset = encoding.byteOrderMark ? QByteArray() : declaredCharset(bytes);
-    std::optional<FileEncoding> declared;
+    std::optional<FileEncoding> legacy;
     if (encoding.byteOrderMark || bytes.isValidUtf8()) {
         // ASCII reads the same in most charsets: a page that declares one is in it, so that
         // characters typed later are saved as the declaration says.
         if (!charset.isEmpty() && isAscii(bytes))
-            declared = declaredEncoding(charset, bytes);
-        if (!declared) {
+            legacy = declaredEncoding(charset, bytes);
+        if (!legacy) {
             normalizer.feed(bytes);
-            normalizer.finish();
-            return encoding;
+            return finish(encoding);
         }
     } else {
-        declared = declaredEncoding(charset, bytes);
+        legacy = legacyEncoding(charset, bytes);
     }
-    if (declared && declared->kind == FileEncoding::Kind::Named) {
-        QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (legacy && legacy->kind == FileEncoding::Kind::Named) {
+        QStringDecoder decoder(legacy->name.constData(), QStringConverter::Flag::Stateless);
         normalizer.feed(QString(decoder.decode(bytes)).toUtf8());
-        normalizer.finish();
-        return *declared;
+        return finish(*legacy);
     }
     encoding.kind = FileEncoding::Kind::Windows1252;
     decodeWindows1252(bytes, normalizer);
-    normalizer.finish();
-    return encoding;
+    return finish(encoding);
 }
 
 std::optional<CharsetDeclaration> findCharsetDeclaration(QByteArrayView bytes)
@@ -336,8 +380,8 @@ bool looksLikeBinary(QByteArrayView bytes)
     });
     if (!odd || bytes.startsWith(QByteArrayView(kUtf8Bom, 3)) || bytes.isValidUtf8())
         return false;
-    const std::optional<FileEncoding> declared = declaredEncoding(declaredCharset(bytes), bytes);
-    return !declared || declared->kind != FileEncoding::Kind::Named;
+    const std::optional<FileEncoding> legacy = legacyEncoding(declaredCharset(bytes), bytes);
+    return !legacy || legacy->kind != FileEncoding::Kind::Named;
 }
 
 DecodedText decodeFile(QByteArrayView bytes)
@@ -355,9 +399,11 @@ std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncodi
     if (encoding.byteOrderMark && encoding.kind == FileEncoding::Kind::Utf8)
         joined.append(kUtf8Bom, 3);
     qsizetype from = 0;
-    for (qsizetype lf; (lf = utf8WithLf.indexOf('\n', from)) >= 0; from = lf + 1) {
-        joined.append(utf8WithLf.sliced(from, lf - from));
-        joined.append("\r\n", 2);
+    if (encoding.lineEnds == LineEnds::CrLf) {
+        for (qsizetype lf; (lf = utf8WithLf.indexOf('\n', from)) >= 0; from = lf + 1) {
+            joined.append(utf8WithLf.sliced(from, lf - from));
+            joined.append("\r\n", 2);
+        }
     }
     joined.append(utf8WithLf.sliced(from));
 

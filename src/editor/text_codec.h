@@ -9,14 +9,22 @@
 
 namespace velbrook {
 
-// The encoding a file was read in; saving writes the same one.
+// How saving ends the lines: CR LF, for a new page and for a file read with CR LF, CR or mixed
+// line ends; or LF, for a file whose every line ended with LF alone, so that saving it does not
+// rewrite every line.
+enum class LineEnds { CrLf, Lf };
+
+// The encoding a file was read in and its line ends; saving writes the same.
 struct FileEncoding {
     enum class Kind { Utf8, Windows1252, Named };
     Kind kind = Kind::Utf8;
     bool byteOrderMark = false;
-    QByteArray name; // the charset a Named file declared, as Qt knows it
+    QByteArray name; // the charset a Named file declared or was guessed in, as Qt knows it
+    LineEnds lineEnds = LineEnds::CrLf;
 
     QString displayName() const;
+    // "UTF-8 · LF", "Windows-1252 · CRLF"
+    QString statusText() const;
 };
 
 // Receives the editor text of a file, UTF-8 with LF line ends, a piece at a time.
@@ -34,6 +42,8 @@ public:
     void feed(QByteArrayView piece);
     // Hands on what is still held back; call once after the last piece.
     void finish();
+    // LF when the text fed so far held an LF and no CR at all; otherwise CR LF.
+    LineEnds lineEnds() const { return m_sawLf && !m_sawCr ? LineEnds::Lf : LineEnds::CrLf; }
 
 private:
     void deliver(QByteArrayView text);
@@ -41,6 +51,8 @@ private:
     const TextSink &m_sink;
     QByteArray m_out;
     char m_partner = 0; // a first character that pairs with the line end that ended the last piece
+    bool m_sawCr = false;
+    bool m_sawLf = false;
 };
 
 // CR, LF, CR LF and LF CR each end one line; each becomes one LF.
@@ -52,8 +64,9 @@ QString normalizeInsertedLineEnds(const QString &text);
 // big end first) when the bytes start with its byte order mark and read exactly; UTF-8 when the
 // bytes carry a UTF-8 byte order mark or are valid UTF-8, unless they are all ASCII and a
 // <meta> tag declares another charset; else the charset that a <meta> tag names, when Qt
-// converts it both ways exactly; else Windows-1252. UTF-16 is a Named encoding with a byte
-// order mark.
+// converts it both ways exactly; else, for a page that declares none, the charset that the
+// bytes' statistics suggest, on the same condition; else Windows-1252. UTF-16 is a Named
+// encoding with a byte order mark. The line ends are as LineEndNormalizer::lineEnds says.
 FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink);
 
 // The same, with the text whole, for files small enough to hold twice.
@@ -74,8 +87,8 @@ std::optional<CharsetDeclaration> findCharsetDeclaration(QByteArrayView bytes);
 // is UTF-16 text), or bytes that no encoding reads as text.
 bool looksLikeBinary(QByteArrayView bytes);
 
-// Lines joined by CR LF, in the given encoding; nothing when a character cannot be held and
-// the policy is Refuse.
+// Lines joined by the encoding's line ends, in its charset; nothing when a character cannot be
+// held and the policy is Refuse.
 std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncoding &encoding,
                                      UnencodableCharacters policy);
 

@@ -1,6 +1,9 @@
-// Reading page files in pieces: line ends that fall between two pieces, and large legacy pages.
+// Reading page files in pieces: line ends that fall between two pieces, and large legacy pages;
+// the line ends a page keeps; the charset of a page that declares none.
 #include "editor/text_codec.h"
+#include "fetch.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace velbrook;
@@ -75,6 +78,84 @@ private slots:
         const std::optional<QByteArray> saved = encodeFile(text, decoded.encoding, UnencodableCharacters::Refuse);
         QVERIFY(saved);
         QVERIFY(*saved == page);
+    }
+
+    // A file whose every line ends with LF alone keeps LF; any CR makes it CR LF, as a new page.
+    // The line ends are told from the text, not the bytes: UTF-16 holds 0x0D in characters.
+    void lineEndsKept_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QByteArray>("saved");
+        const auto row = [](const char *name, const QByteArray &file, const char *status, const QByteArray &saved) {
+            QTest::newRow(name) << file << QString::fromUtf8(status) << saved;
+        };
+        row("LF", "a\nb\n", "UTF-8 · LF", "a\nb\n");
+        row("CR LF", "a\r\nb", "UTF-8 · CRLF", "a\r\nb");
+        row("mixed", "a\nb\r\nc", "UTF-8 · CRLF", "a\r\nb\r\nc");
+        row("CR alone", "a\rb", "UTF-8 · CRLF", "a\r\nb");
+        row("one line", "abc", "UTF-8 · CRLF", "abc");
+        row("empty", "", "UTF-8 · CRLF", "");
+        row("Windows-1252, LF", "caf\xE9\n\x93q\x94\n", "Windows-1252 · LF", "caf\xE9\n\x93q\x94\n");
+        row("UTF-8 mark, LF", "\xEF\xBB\xBFx\ny", "UTF-8 · LF", "\xEF\xBB\xBFx\ny");
+        const QByteArray utf16(QByteArray("\xFF\xFE", 2) + QByteArray("\x05\x0D\n\0b\0\n\0", 8));
+        row("UTF-16 with 0x0D in a character, LF", utf16, "UTF-16LE · LF", utf16);
+        row("declared charset, LF", "<meta charset=koi8-r>\n\xF0\xD2\xC9\n", "koi8-r · LF",
+            "<meta charset=koi8-r>\n\xF0\xD2\xC9\n");
+    }
+    void lineEndsKept()
+    {
+        QFETCH(QByteArray, file);
+        const DecodedText decoded = decodeFile(file);
+        QCOMPARE(decoded.encoding.statusText(), fetch<QString>("status"));
+        const std::optional<QByteArray> saved = encodeFile(decoded.utf8, decoded.encoding, UnencodableCharacters::Refuse);
+        QVERIFY(saved);
+        QCOMPARE(*saved, fetch<QByteArray>("saved"));
+    }
+
+    // A page that is neither UTF-8 nor declares a charset is read in the charset its bytes
+    // suggest and saved back byte for byte; Windows-1252 stays the choice for Western text,
+    // curly quotes and all.
+    void guessedCharsets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<int>("kind");
+        const int named = int(FileEncoding::Kind::Named);
+        QTest::newRow("Polish") << QStringLiteral("<p>Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig. "
+                                                  "Źródło światła, żółw i łabędź na łące.</p>\n")
+                                << QByteArray("ISO-8859-2") << named;
+        QTest::newRow("Russian") << QStringLiteral("<p>Съешь же ещё этих мягких французских булок, да выпей чаю. "
+                                                   "Широкая электрификация южных губерний даст мощный толчок.</p>\n")
+                                 << QByteArray("KOI8-R") << named;
+        QTest::newRow("Japanese") << QStringLiteral("<p>いろはにほへと ちりぬるを わかよたれそ つねならむ。"
+                                                    "日本語のページです。これは文字コードの推測のための文章です。</p>\n")
+                                  << QByteArray("SHIFT_JIS") << named;
+        QTest::newRow("Chinese") << QStringLiteral("<p>我能吞下玻璃而不伤身体。这是一个中文网页，用来测试字符集的猜测是否正确。"
+                                                   "今天天气很好，我们去公园散步吧。</p>\n")
+                                 << QByteArray("GB18030") << named;
+        QTest::newRow("French with curly quotes") << QStringLiteral("<p>“Déjà vu” — l’été à Noël, où ça ? Très « bien » !</p>\n"
+                                                                    "<p>Le cœur a ses raisons que la raison ne connaît point ; "
+                                                                    "on le sait en mille choses. Voilà la fête à Genève.</p>\n")
+                                                  << QByteArray("windows-1252") << int(FileEncoding::Kind::Windows1252);
+    }
+    void guessedCharsets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, charset);
+        QStringEncoder encoder(charset.constData());
+        QVERIFY(encoder.isValid());
+        const QByteArray file = encoder.encode(text);
+        QVERIFY(!encoder.hasError() && !file.isValidUtf8());
+        const DecodedText decoded = decodeFile(file);
+        QCOMPARE(int(decoded.encoding.kind), fetch<int>("kind"));
+        if (decoded.encoding.kind == FileEncoding::Kind::Named)
+            QCOMPARE(decoded.encoding.name.toUpper(), charset.toUpper());
+        QCOMPARE(QString::fromUtf8(decoded.utf8), text);
+        QVERIFY(!looksLikeBinary(file));
+        const std::optional<QByteArray> saved = encodeFile(decoded.utf8, decoded.encoding, UnencodableCharacters::Refuse);
+        QVERIFY(saved);
+        QCOMPARE(*saved, file);
     }
 };
 
