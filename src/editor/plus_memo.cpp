@@ -354,6 +354,19 @@ void TPlusMemo::LoadFile(QByteArrayView bytes)
     replaceText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
 }
 
+std::optional<FileEncoding> TPlusMemo::LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read)
+{
+    std::optional<FileEncoding> encoding;
+    replaceText(size, [&](const TextSink &sink) {
+        PieceDecoder decoder(head, sink);
+        if (read([&decoder](QByteArrayView piece) { return decoder.feed(piece); }))
+            encoding = decoder.finish();
+    });
+    if (encoding)
+        m_encoding = *encoding;
+    return encoding;
+}
+
 void TPlusMemo::LoadBuffer(QByteArrayView text, const FileEncoding &encoding)
 {
     replaceText(text.size(), [&](const TextSink &sink) { sink(text); });
