@@ -4,12 +4,14 @@
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
+#include "preview/preview_loader.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -23,7 +25,11 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     resize(679, 606);
     PlusMemo1 = new TPlusMemo(this);
     PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
-    setCentralWidget(PlusMemo1);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(PlusMemo1);
+    setCentralWidget(Splitter1);
     createMenus();
     createToolBar();
     createStatusBar();
@@ -32,6 +38,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createTypingAids();
     followClipboard();
     ManualFolders = defaultManualFolders();
+    PreviewFolders = PreviewLoader::defaultFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
 
     Timer1 = new QTimer(this);
@@ -119,6 +126,7 @@ std::vector<MenuEntry> menuTree()
         {0, "View1", "&View", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "Preview1", "&Preview", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "N15", "-", {}},
         {1, "Closetags1", "C&lose tags as you type", {}, &F::Closetags1Click},
 
@@ -238,6 +246,7 @@ void TForm1::createMenus()
             item->setEnabled(false);
         }
     }
+    action(QStringLiteral("Preview1"))->setCheckable(true);
     Cut1 = action(QStringLiteral("Cut1"));
     Copy1 = action(QStringLiteral("Copy1"));
     Paste1 = action(QStringLiteral("Paste1"));
@@ -281,6 +290,8 @@ void TForm1::createToolBar()
     toolButton("ToolButton13", "Link", "link", "Hyperlink1");
     toolButton("ToolButton14", "Image", "image", "Image1");
     toolButton("ToolButton15", "Anchor", "anchor", "Anchor1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("PreviewSeparator"));
+    toolButton("PreviewButton", "Preview", "preview", "Preview1")->setCheckable(true);
 }
 
 void TForm1::createStatusBar()

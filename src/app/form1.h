@@ -20,6 +20,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
@@ -27,6 +28,7 @@ namespace velbrook {
 
 class CheckRunner;
 class FindReplaceDialog;
+class PreviewController;
 class ProblemsPanel;
 struct PageCheck;
 class TForm2;
@@ -66,6 +68,9 @@ public:
     QString CurrentFileName;
 
     TPlusMemo *PlusMemo1 = nullptr;
+    // The editor, and the live preview beside it once it is shown.
+    QSplitter *Splitter1 = nullptr;
+    PreviewController *Preview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QLabel *StatusPanels[4] = {};
     QTimer *Timer1 = nullptr;
@@ -92,6 +97,8 @@ public:
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
+    // Where the live preview's renderer is looked for, in order.
+    QStringList PreviewFolders;
     // Where a page rewritten in place keeps the copy of its old content until the save is done.
     QString BackupFolder = defaultBackupFolder();
 
@@ -162,6 +169,9 @@ public slots:
     void Print1Click();
     void Testpageinbrowser1Click();
     void Manual1Click();
+
+    // The live preview beside the editor (form1_preview.cpp)
+    void Preview1Click();
 
     // Help (form1.cpp)
     void i();

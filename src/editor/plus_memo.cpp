@@ -120,7 +120,14 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(this); });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        MemoAccessible::reportCaret(this);
+        const int line = int(call(SCI_LINEFROMPOSITION, caretPosition()));
+        if (line != m_caretLine) {
+            m_caretLine = line;
+            emit CaretLineChanged(line);
+        }
+    });
     setUpAssist();
 }
 

@@ -155,6 +155,8 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Raised when the caret goes to another line (counted from 0).
+    void CaretLineChanged(int line);
     // A character was typed at the caret.
     void CharacterTyped(QChar c);
     // Ctrl+Space.
@@ -200,6 +202,7 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    int m_caretLine = 0;
     std::function<TypedCompletion(QChar)> m_typingCompleter;
     QStringList m_completionEntries;
     QString m_tip;

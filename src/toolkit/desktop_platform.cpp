@@ -86,6 +86,11 @@ bool DesktopPlatform::openInAssociatedProgram(QWidget *, const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void DesktopPlatform::openLink(QWidget *, const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
 LockKeys DesktopPlatform::lockKeys()
 {
     return readLockKeys();

@@ -15,6 +15,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override;
 };
 

@@ -7,6 +7,7 @@
 
 class QDialog;
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace velbrook {
@@ -45,6 +46,10 @@ public:
     // False when no program could be started for it (no launcher installed); whether the
     // program then shows the file is not known to the caller.
     virtual bool openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
+
+    // Opens an address (a web page, a mail address, a local page) in the user's browser or the
+    // program the desktop has for it.
+    virtual void openLink(QWidget *parent, const QUrl &url) = 0;
 
     virtual LockKeys lockKeys() = 0;
 };

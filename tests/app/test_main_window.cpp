@@ -91,11 +91,12 @@ private slots:
             if (!button->isSeparator())
                 QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
         }
-        QCOMPARE(names.size(), 15);
+        // The fifteen buttons of the tool bar come first; the buttons added since follow them.
         QCOMPARE(names.first(), QStringLiteral("ToolButton1"));
-        QCOMPARE(names.last(), QStringLiteral("ToolButton15"));
-        QCOMPARE(hints, (QStringList{"New HTML document", "Open", "Save", "-", "Copy", "Cut", "Paste", "-",
-                                      "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor"}));
+        QCOMPARE(names.at(14), QStringLiteral("ToolButton15"));
+        QCOMPARE(hints.mid(0, 15), (QStringList{"New HTML document", "Open", "Save", "-", "Copy", "Cut", "Paste", "-",
+                                               "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor"}));
+        QCOMPARE(hints.mid(15), (QStringList{"-", "Preview"}));
         QCOMPARE(app.form.ToolBar1->iconSize(), QSize(20, 20));
     }
 

@@ -93,4 +93,9 @@ bool ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
     return associatedProgramFound;
 }
 
+void ScriptedPlatform::openLink(QWidget *, const QUrl &url)
+{
+    openedLinks.append(url);
+}
+
 } // namespace velbrook

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace velbrook {
@@ -33,6 +34,8 @@ public:
 
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Addresses handed to the browser, in order.
+    QList<QUrl> openedLinks;
     // Whether a program to open them is found.
     bool associatedProgramFound = true;
     // What the lock keys report.
@@ -50,6 +53,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
 private:
