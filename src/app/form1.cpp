@@ -304,6 +304,11 @@ void TForm1::createStatusBar()
         StatusPanels[n]->setMinimumWidth(widths[n]);
         statusBar()->addWidget(StatusPanels[n]);
     }
+    SearchMessage = new QLabel(this);
+    SearchMessage->setObjectName(QStringLiteral("SearchMessage"));
+    SearchMessage->setTextFormat(Qt::PlainText);
+    SearchMessage->setAccessibleName(QStringLiteral("Search result"));
+    statusBar()->addWidget(SearchMessage, 1);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 }
 

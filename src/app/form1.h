@@ -73,6 +73,8 @@ public:
     PreviewController *Preview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QLabel *StatusPanels[4] = {};
+    // Beside the panels: what the last search came to when it found nothing ("Not found: x").
+    QLabel *SearchMessage = nullptr;
     QTimer *Timer1 = nullptr;
     QAction *Cut1 = nullptr;
     QAction *Copy1 = nullptr;
@@ -236,6 +238,7 @@ private:
     void createSearchDialogs();
     void createTypingAids();
     void followClipboard();
+    void ShowSearchResult(bool found, const QString &text);
 
     // Document files (form1_files.cpp)
     bool SaveDocument();

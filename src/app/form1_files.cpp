@@ -201,7 +201,11 @@ bool TForm1::SaveDocument()
 
 bool TForm1::SaveDocumentAs()
 {
-    const QString path = m_platform.saveFileName(this, QString::fromLatin1(kFileFilter));
+    // In the page's own folder with its name, not wherever the last file dialog was left; an
+    // untitled page starts in the current folder.
+    const QString start = CurrentFileName == QLatin1String(kUntitled) ? QDir::currentPath()
+                                                                      : QFileInfo(CurrentFileName).absoluteFilePath();
+    const QString path = m_platform.saveFileName(this, QString::fromLatin1(kFileFilter), start);
     if (path.isEmpty()) {
         ShowDocumentCaptions();
         return false;

@@ -3,6 +3,7 @@
 #include "check/address.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
@@ -135,16 +136,16 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
 
     auto *numbers = new QGridLayout;
     numbers->addWidget(Label4, 0, 0);
-    numbers->addWidget(SpinEdit2, 0, 1);
+    numbers->addWidget(SpinEdit2, 0, 1, Qt::AlignLeft);
     numbers->addWidget(RadioGroup1, 0, 2, 2, 2);
     numbers->addWidget(Label5, 1, 0);
-    numbers->addWidget(SpinEdit3, 1, 1);
+    numbers->addWidget(SpinEdit3, 1, 1, Qt::AlignLeft);
     numbers->addWidget(Label6, 2, 0);
-    numbers->addWidget(SpinEdit4, 2, 1);
+    numbers->addWidget(SpinEdit4, 2, 1, Qt::AlignLeft);
     numbers->addWidget(Label3, 2, 2);
-    numbers->addWidget(SpinEdit1, 2, 3);
+    numbers->addWidget(SpinEdit1, 2, 3, Qt::AlignLeft);
     numbers->addWidget(Label7, 3, 0);
-    numbers->addWidget(SpinEdit5, 3, 1);
+    numbers->addWidget(SpinEdit5, 3, 1, Qt::AlignLeft);
     numbers->addWidget(Button5, 3, 2, 1, 2, Qt::AlignLeft);
     numbers->addWidget(CheckBox1, 4, 0, 1, 2);
     numbers->addWidget(Label9, 4, 2);
@@ -179,8 +180,10 @@ void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm4::FormActivate()

@@ -103,7 +103,7 @@ public:
 
     // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
     // none, and colour swatches (the mark's value is the colour).
-    enum class Mark { MatchingTag, UnmatchedTag, ColourSwatch };
+    enum class Mark { MatchingTag, UnmatchedTag, ColourSwatch, TypedText };
     struct MarkedRange {
         long long begin;
         long long end;
@@ -113,6 +113,10 @@ public:
     void AddMark(Mark mark, long long begin, long long end, const QColor &colour = QColor());
     QList<MarkedRange> Marks(Mark mark) const;
     std::optional<QColor> SwatchColourAt(long long pos) const;
+    // Text the program wrote for the user as they typed (an end tag), marked unseen, each piece
+    // with its own number, so typing it again by hand can go over it instead of doubling it.
+    void MarkTypedText(long long begin, long long end);
+    int TypedTextAt(long long pos) const; // the piece's number, 0 for none
 
     // The completion list under the word being typed (its length in characters), entries in
     // the order given; the entry chosen by Enter, Tab or a click is handed to CompletionChosen
@@ -134,6 +138,12 @@ public:
     struct TypedCompletion {
         QString text; // empty for none
         bool caretAfter = false;
+        // Instead of going in, the typed character is taken as typed over text already there:
+        // the bytes before the caret are removed and the caret goes to caretTo (a position
+        // before that removal).
+        bool typedOver = false;
+        int removeBefore = 0;
+        long long caretTo = -1;
     };
     void SetTypingCompleter(std::function<TypedCompletion(QChar)> completer) { m_typingCompleter = std::move(completer); }
 
@@ -205,6 +215,7 @@ private:
     int m_caretLine = 0;
     std::function<TypedCompletion(QChar)> m_typingCompleter;
     QStringList m_completionEntries;
+    int m_typedTextPieces = 0;
     QString m_tip;
     QLabel *m_tipLabel = nullptr;
 

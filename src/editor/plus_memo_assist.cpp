@@ -42,6 +42,7 @@ void TPlusMemo::setUpAssist()
     // A swatch is a solid box of the colour over the character before the value.
     style(Mark::ColourSwatch, INDIC_FULLBOX, Qt::black, 255, 255);
     call(SCI_INDICSETFLAGS, indicatorOf(Mark::ColourSwatch), kIndicatorFlagValueFore);
+    call(SCI_INDICSETSTYLE, indicatorOf(Mark::TypedText), INDIC_HIDDEN);
 
     // Entries hold blanks ("center (obsolete)"), so a line break separates them; the list
     // keeps the order it is given (usual entries first, obsolete ones last).
@@ -79,6 +80,18 @@ void TPlusMemo::keyPressEvent(QKeyEvent *e)
         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plainCharacter && m_typingCompleter && !isReadOnly()) {
         const TypedCompletion completion = m_typingCompleter(typed[0]);
+        if (completion.typedOver) {
+            HideCompletionList();
+            ChangeBatch batch(*this);
+            const long long caret = caretPosition();
+            call(SCI_BEGINUNDOACTION);
+            if (completion.removeBefore > 0)
+                call(SCI_DELETERANGE, caret - completion.removeBefore, completion.removeBefore);
+            call(SCI_GOTOPOS, completion.caretTo - completion.removeBefore);
+            call(SCI_ENDUNDOACTION);
+            emit CharacterTyped(typed[0]);
+            return;
+        }
         if (!completion.text.isEmpty()) {
             HideCompletionList();
             ChangeBatch batch(*this);
@@ -165,6 +178,24 @@ QList<TPlusMemo::MarkedRange> TPlusMemo::Marks(Mark mark) const
         pos = end;
     }
     return ranges;
+}
+
+void TPlusMemo::MarkTypedText(long long begin, long long end)
+{
+    if (end <= begin)
+        return;
+    // Neighbouring pieces need different numbers to stay apart; the engine keeps 24 bits.
+    m_typedTextPieces = m_typedTextPieces % 0xFFFFFF + 1;
+    call(SCI_SETINDICATORCURRENT, indicatorOf(Mark::TypedText));
+    call(SCI_SETINDICATORVALUE, m_typedTextPieces);
+    call(SCI_INDICATORFILLRANGE, begin, end - begin);
+}
+
+int TPlusMemo::TypedTextAt(long long pos) const
+{
+    if (pos < 0 || pos >= call(SCI_GETLENGTH))
+        return 0;
+    return int(call(SCI_INDICATORVALUEAT, indicatorOf(Mark::TypedText), pos));
 }
 
 std::optional<QColor> TPlusMemo::SwatchColourAt(long long pos) const

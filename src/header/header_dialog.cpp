@@ -7,6 +7,7 @@
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
@@ -156,6 +157,7 @@ void TForm12::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm12::FormActivate()

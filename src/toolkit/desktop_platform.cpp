@@ -66,10 +66,10 @@ QString DesktopPlatform::openFileName(QWidget *parent, const QString &filter)
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), qtFileFilter(filter));
 }
 
-QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter)
+QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter, const QString &startPath)
 {
     // The main window asks before an existing file is replaced, with the question its tests see.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), qtFileFilter(filter),
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), startPath, qtFileFilter(filter),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 

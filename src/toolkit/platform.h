@@ -37,7 +37,9 @@ public:
     // Gives the full path of the picked file, or an empty text when the dialog was cancelled.
     // The filter list is written "Name|pattern|Name|pattern".
     virtual QString openFileName(QWidget *parent, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
+    // The save dialog starts at startPath: a file's full path (its folder, its name proposed) or
+    // a folder.
+    virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) = 0;
 
     // Lets the user choose a printer and its settings; false when the dialog was cancelled.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;

@@ -4,6 +4,8 @@
 #include "typing/html_context.h"
 #include "typing/wrap_tag.h"
 
+#include <utility>
+
 namespace velbrook::typing {
 
 namespace {
@@ -30,11 +32,18 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
             return completion;
         const QByteArrayView text = m_memo.Bytes();
         const long long caret = m_memo.CaretPosition();
+        if (const auto over = typedOver(text, caret, c))
+            return *over;
         if (c == QLatin1Char('>')) {
             completion.text = QString::fromUtf8(closingTagForGreaterThan(text, caret));
+            if (!completion.text.isEmpty())
+                m_endTagToMark = {caret + 1, completion.text.toUtf8().size()};
         } else if (c == QLatin1Char('/')) {
-            completion.text = QString::fromUtf8(endTagForSlash(text, caret));
+            const QByteArray rest = endTagForSlash(text, caret);
+            completion.text = QString::fromUtf8(rest);
             completion.caretAfter = true;
+            if (!rest.isEmpty())
+                m_echo = {caret + 1 + rest.size(), rest};
         }
         return completion;
     });
@@ -46,8 +55,43 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     connect(&m_memo, &TPlusMemo::DoubleClicked, this, &HtmlTyping::doubleClicked);
 }
 
+std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(QByteArrayView text, long long caret, QChar c)
+{
+    TPlusMemo::TypedCompletion over;
+    over.typedOver = true;
+    const char typed = c.unicode() < 0x80 ? char(c.unicode()) : '\0';
+    // "</" completed to "</p>": typing the "p>" as well goes over it instead of doubling it.
+    const Echo echo = std::exchange(m_echo, Echo());
+    if (caret == echo.at && !echo.rest.isEmpty() && echo.rest.front() == typed) {
+        m_echo = {caret, echo.rest.mid(1)};
+        over.caretTo = caret;
+        return over;
+    }
+    const int piece = m_memo.TypedTextAt(caret);
+    if (piece == 0 || typed == '\0')
+        return std::nullopt;
+    // "<" typed just before an end tag written for the user, then "/": the user is writing that
+    // end tag by hand, so the caret goes into it.
+    if (typed == '/' && caret > 0 && text[caret - 1] == '<' && m_memo.TypedTextAt(caret - 1) != piece
+        && text.sliced(caret).startsWith("</")) {
+        over.removeBefore = 1;
+        over.caretTo = caret + 2;
+        return over;
+    }
+    // Inside that end tag, each character typed as it stands goes over it.
+    if (caret > 0 && m_memo.TypedTextAt(caret - 1) == piece && text[caret] == typed) {
+        over.caretTo = caret + 1;
+        return over;
+    }
+    return std::nullopt;
+}
+
 void HtmlTyping::characterTyped(QChar c)
 {
+    if (m_endTagToMark.length > 0) {
+        m_memo.MarkTypedText(m_endTagToMark.at, m_endTagToMark.at + m_endTagToMark.length);
+        m_endTagToMark = {};
+    }
     // A list follows the word being typed; "<", a blank in a tag, "=", a quote or a colon may
     // start one.
     if (c.isLetterOrNumber() || QStringLiteral("<-_ =\"':;{").contains(c) || m_memo.CompletionListShown())

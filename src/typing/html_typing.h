@@ -5,14 +5,13 @@
 
 #include "typing/colour_values.h"
 #include "typing/completion.h"
+#include "editor/plus_memo.h"
 
 #include <QObject>
 #include <functional>
 #include <optional>
 
 namespace velbrook {
-
-class TPlusMemo;
 
 namespace typing {
 
@@ -48,6 +47,8 @@ signals:
 
 private:
     PageKind pageKind() const { return m_pageKind ? m_pageKind() : PageKind::Html; }
+    // What typing c does to text the program wrote for the user just before: goes over it.
+    std::optional<TPlusMemo::TypedCompletion> typedOver(QByteArrayView text, long long caret, QChar c);
     void characterTyped(QChar c);
     void completionChosen(const QString &entry);
     void completionHighlighted(const QString &entry);
@@ -58,6 +59,16 @@ private:
     std::function<PageKind()> m_pageKind;
     Completions m_shown;
     bool m_refreshing = false;
+    // The end tag just written after a typed ">", marked once the ">" is in.
+    struct Pending {
+        long long at = 0;
+        qsizetype length = 0;
+    } m_endTagToMark;
+    // The rest of an end tag "</" completed, and where the caret stands after it.
+    struct Echo {
+        long long at = -1;
+        QByteArray rest;
+    } m_echo;
 };
 
 // How an entry reads in the completion list, and its tip.

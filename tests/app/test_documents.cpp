@@ -66,6 +66,28 @@ private slots:
         QVERIFY(app.platform.drained());
     }
 
+    // Save As starts in the page's own folder with its name, even when another file dialog has
+    // been used elsewhere since; an untitled page starts in the current folder.
+    void saveAsStartsAtThePage()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("site"))));
+        writeBytes(path("site/index.htm"), "<p>x</p>");
+        AppFixture app;
+        QVERIFY(QDir::setCurrent(other.path()));
+        app.platform.queueSaveFile(QString());
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.saveStartPaths, QStringList{QDir::currentPath()});
+
+        app.platform.queueOpenFile(path("site/index.htm"));
+        app.trigger("Open1");
+        QVERIFY(QDir::setCurrent(other.path())); // as a file picked elsewhere leaves it
+        app.platform.queueSaveFile(QString());
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.saveStartPaths.last(), path("site/index.htm"));
+        QVERIFY(app.platform.drained());
+    }
+
     void cancelledDialogsLeaveTheModifiedStateAlone()
     {
         AppFixture app;

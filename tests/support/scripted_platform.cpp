@@ -64,8 +64,9 @@ QString ScriptedPlatform::openFileName(QWidget *, const QString &)
     return m_openFiles.dequeue();
 }
 
-QString ScriptedPlatform::saveFileName(QWidget *, const QString &)
+QString ScriptedPlatform::saveFileName(QWidget *, const QString &, const QString &startPath)
 {
+    saveStartPaths << startPath;
     if (m_saveFiles.isEmpty()) {
         QTest::qFail("save dialog shown with no file queued", __FILE__, __LINE__);
         return QString();

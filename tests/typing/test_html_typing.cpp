@@ -89,6 +89,13 @@ private slots:
         QTest::newRow("unclosed items") << "<ul><li>a<li>b|" << "</" << "<ul><li>a<li>b</li>|";
         QTest::newRow("after closed elements") << "<div><p>a</p><br>|" << "</" << "<div><p>a</p><br></div>|";
         QTest::newRow("nothing open") << "<p>a</p>|" << "</" << "<p>a</p></|";
+        // End tags typed by hand go over the ones written for the user instead of doubling them.
+        QTest::newRow("end tag typed after one written") << "<p>|</p>" << "<b>bold</b>" << "<p><b>bold</b>|</p>";
+        QTest::newRow("nested end tags typed") << "|" << "<div><p>x</p></div>" << "<div><p>x</p></div>|";
+        QTest::newRow("next element after one typed") << "|" << "<ul><li>a</li><li>" << "<ul><li>a</li><li>|</li></ul>";
+        QTest::newRow("end tag typed after completion") << "<div><p>a|" << "</p>" << "<div><p>a</p>|";
+        QTest::newRow("start tag before a written end tag") << "|" << "<h1>x<b" << "<h1>x<b|</h1>";
+        QTest::newRow("other end tag over a written one") << "<p>|</p>" << "<b>x</i" << "<p><b>x</i|b></p>";
     }
     void typing()
     {
