@@ -20,8 +20,11 @@ The accessibility bus is measured off and on:
   on   a session bus with the accessibility bus (at-spi-bus-launcher) and its status switched on
        (org.a11y.Status IsEnabled = true), as when a screen reader runs. Qt programs connect to it
        only then; GTK programs whenever the bus is there.
+  reader  the same, with a stand-in for a screen reader registered for the events one listens to
+       (objects, windows, focus, documents): toolkits send those only to a listener.
 
   whole_process.py --velbrook build/velbrook --pages DIR [--runs 5] [--also scite,featherpad]
+                   [--bus off,on,reader]
 """
 
 import argparse
@@ -120,8 +123,9 @@ def run_once(command, page, env, by_dialog=False):
     return {
         "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1000,
         "wall_ms": float("nan") if by_dialog else (last_busy - start) * 1000,
-        "peak_mb": usage.ru_maxrss / 1024,
-        "held_mb": held_kb / 1024,
+        # Megabytes of a million bytes, as the file's size is given.
+        "peak_mb": usage.ru_maxrss * 1024 / 1e6,
+        "held_mb": held_kb * 1024 / 1e6,
         "faults": usage.ru_minflt,
     }
 
@@ -144,8 +148,30 @@ class Display:
         self.server.wait()
 
 
+LISTENER = """
+import dbus, sys
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+DBusGMainLoop(set_as_default=True)
+address = dbus.SessionBus().get_object('org.a11y.Bus', '/org/a11y/bus').GetAddress(dbus_interface='org.a11y.Bus')
+bus = dbus.bus.BusConnection(address)
+registry = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/registry')
+for event in ('object:', 'window:', 'focus:', 'document:'):
+    registry.RegisterEvent(event, dbus.Array([], signature='s'), '', dbus_interface='org.a11y.atspi.Registry')
+bus.add_signal_receiver(lambda *args: None)
+print('listening', flush=True)
+GLib.MainLoop().run()
+"""
+
+
 class AccessibilityBus:
-    """A session bus whose accessibility bus is switched on, as for a screen reader."""
+    """A session bus whose accessibility bus is switched on, as for a screen reader; with
+    `listener`, a stand-in for the screen reader too (the system's Python, with its D-Bus and
+    GLib modules)."""
+
+    def __init__(self, listener=False):
+        self.listener = None
+        self.with_listener = listener
 
     def __enter__(self):
         out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
@@ -161,9 +187,17 @@ class AccessibilityBus:
                                  text=True).stdout
         if "true" not in enabled:
             raise RuntimeError("the accessibility bus did not switch on")
+        if self.with_listener:
+            self.listener = subprocess.Popen(["/usr/bin/python3", "-c", LISTENER], env=env, stdout=subprocess.PIPE,
+                                             text=True)
+            if self.listener.stdout.readline().strip() != "listening":
+                raise RuntimeError("the screen reader's stand-in did not start")
         return self
 
     def __exit__(self, *exc):
+        if self.listener:
+            self.listener.kill()
+            self.listener.wait()
         # The bus launcher and its registry belong to this bus; they leave when it goes.
         os.kill(self.pid, signal.SIGTERM)
 
@@ -214,9 +248,11 @@ def print_targets(results, large_label, large_mb, buses):
         mine, scite = get("Velbrook", large_label, bus, "cpu_ms"), get("SciTE", large_label, bus, "cpu_ms")
         if scite is not None:
             lines.append((f"open {large_label}, bus {bus}: processor time {ms(mine)} ≤ SciTE's {ms(scite)}", mine <= scite))
-        held = get("Velbrook", large_label, bus, "held_mb")
-        lines.append((f"open {large_label}, bus {bus}: memory held {held:.0f} MB ≤ 3 × the file ({3 * large_mb:.0f} MB)",
-                      held <= 3 * large_mb))
+        held, base = get("Velbrook", large_label, bus, "held_mb"), get("Velbrook", "small page", bus, "held_mb")
+        lines.append((f"open {large_label}, bus {bus}: memory held by the whole process {held:.0f} MB "
+                      f"≤ 3 × the file ({3 * large_mb:.0f} MB)", held <= 3 * large_mb))
+        lines.append((f"open {large_label}, bus {bus}: memory held beyond the small page's {held - base:.0f} MB "
+                      f"≤ 3 × the file", held - base <= 3 * large_mb))
         faults = get("Velbrook", large_label, bus, "faults")
         lines.append((f"open {large_label}, bus {bus}: {faults:,.0f} minor page faults ≤ 5,000", faults <= 5000))
         for key, what in (("cpu_ms", "processor time"), ("wall_ms", "wall time")):
@@ -224,9 +260,11 @@ def print_targets(results, large_label, large_mb, buses):
             if scite is not None and mine == mine:
                 lines.append((f"start-up with a small page, bus {bus}: {what} {ms(mine)} ≤ SciTE's {ms(scite)}",
                               mine <= scite))
-    if "on" in buses and "off" in buses:
-        on, off = get("Velbrook", large_label, "on", "cpu_ms"), get("Velbrook", large_label, "off", "cpu_ms")
-        lines.append((f"open {large_label}: processor time with the bus on {on / off:.2f} × off ≤ 1.2", on <= 1.2 * off))
+    for bus in buses:
+        if bus != "off" and "off" in buses:
+            on, off = get("Velbrook", large_label, bus, "cpu_ms"), get("Velbrook", large_label, "off", "cpu_ms")
+            lines.append((f"open {large_label}: processor time with the bus {bus} {on / off:.2f} × off ≤ 1.2",
+                          on <= 1.2 * off))
     print("\nTargets (Velbrook, medians):")
     for text, met in lines:
         print(f"- {text}: {'met' if met else '**not met**'}")
@@ -246,7 +284,7 @@ def main():
     parser.add_argument("--pages", required=True, help="folder holding table.htm (the large page) and small.htm")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--also", default="scite,featherpad")
-    parser.add_argument("--bus", default="off,on")
+    parser.add_argument("--bus", default="off,on,reader")
     args = parser.parse_args()
 
     editors = {"Velbrook": [os.path.abspath(args.velbrook)]}
@@ -269,7 +307,7 @@ def main():
     with Display() as display, tempfile.TemporaryDirectory() as homes:
         for run in range(args.runs):
             for bus in buses:
-                bus_context = AccessibilityBus() if bus == "on" else None
+                bus_context = AccessibilityBus(listener=bus == "reader") if bus != "off" else None
                 if bus_context:
                     bus_context.__enter__()
                 try:

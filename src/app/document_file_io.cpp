@@ -1,6 +1,7 @@
 #include "app/document_file_io.h"
 
 #include "app/save_backup.h"
+#include "toolkit/huge_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,7 +250,15 @@ bool PageFile::readAll(QByteArray &bytes)
 {
     if (!m_file.seek(0))
         return false;
-    bytes = m_file.readAll();
+    bytes = QByteArray(qsizetype(m_size), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
+    qsizetype got = 0;
+    for (qint64 n; got < bytes.size() && (n = m_file.read(bytes.data() + got, bytes.size() - got)) > 0;)
+        got += qsizetype(n);
+    bytes.truncate(got);
+    // A file that grew since it was opened is read to its end.
+    const QByteArray rest = m_file.readAll();
+    bytes += rest;
     return m_file.error() == QFileDevice::NoError;
 }
 

@@ -388,9 +388,9 @@ void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const T
     call(SCI_SETMODEVENTMASK, 0);
     call(SCI_SETUNDOCOLLECTION, 0);
     call(SCI_CLEARALL);
-    // Room for the text and a megabyte more: with no room left, the first key typed would make
-    // the engine copy the whole page into larger buffers.
-    call(SCI_ALLOCATE, sizeHint + (1 << 20));
+    // Room for the text and some more: with no room left, the first key typed would make the
+    // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
+    call(SCI_ALLOCATE, sizeHint + (1 << 16));
     feed([this](QByteArrayView piece) { SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.

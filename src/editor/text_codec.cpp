@@ -1,5 +1,7 @@
 #include "editor/text_codec.h"
 
+#include "toolkit/huge_pages.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -460,6 +462,7 @@ std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncodi
 {
     QByteArray joined;
     joined.reserve(utf8WithLf.size() + utf8WithLf.size() / 16 + 3);
+    adviseHugePages(joined.data(), joined.capacity());
     if (encoding.byteOrderMark && encoding.kind == FileEncoding::Kind::Utf8)
         joined.append(kUtf8Bom, 3);
     qsizetype from = 0;
