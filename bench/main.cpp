@@ -245,7 +245,8 @@ struct Bench {
     }
 
     // A key typed with the typing aids at work, at the end of the last line, after `before` was
-    // typed there: what it adds and whether a completion list is up are checked.
+    // put there (as pasted, so no end tag is written after it): what the key adds and whether a
+    // completion list is up are checked.
     Reading velbrookTypeAided(const Page &page, const QString &before, Qt::Key key, const QString &text,
                               int growth, bool listShown)
     {
@@ -258,8 +259,8 @@ struct Bench {
                             session->open(page);
                             session->memo.SetCaretLine(session->memo.LineCount() - 1);
                             session->memo.SetCaretColumn(1 << 30);
-                            for (const QChar c : before)
-                                typeKey(&session->memo, Qt::Key_unknown, QString(c));
+                            const long long end = session->memo.CaretPosition();
+                            session->memo.ReplaceRange(end, end, before);
                             session->paints.paintNow();
                             length = session->memo.length();
                         },
