@@ -520,11 +520,11 @@ struct Bench {
             cpuTimes.push_back(fields[1].toDouble());
             peaks.push_back(fields[2].toDouble());
         }
-        const auto median = [](std::vector<double> values) {
-            std::sort(values.begin(), values.end());
-            return values[values.size() / 2];
+        // Every start is a fresh process; the first also finds the libraries cold.
+        const auto warm = [](const std::vector<double> &values) {
+            return median(values.size() > 1 ? std::vector<double>(values.begin() + 1, values.end()) : values);
         };
-        return {median(times), median(cpuTimes), median(peaks), 0};
+        return {warm(times), warm(cpuTimes), warm(peaks), 0, times.front(), cpuTimes.front()};
     }
 };
 
@@ -535,7 +535,8 @@ QString milliseconds(double ms)
 
 QString timing(const Reading &r)
 {
-    return milliseconds(r.ms) + QStringLiteral(" (CPU ") + milliseconds(r.cpuMs) + QLatin1Char(')');
+    return milliseconds(r.ms) + QStringLiteral(" (CPU ") + milliseconds(r.cpuMs) + QStringLiteral("); first ")
+        + milliseconds(r.firstMs) + QStringLiteral(" (CPU ") + milliseconds(r.firstCpuMs) + QLatin1Char(')');
 }
 
 QString memory(const Reading &r, const Row &row)
@@ -619,6 +620,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && qstrcmp(argv[1], "--startup") == 0)
         return runStartup(argc, argv, clock);
+    // The pages the whole-process benchmark opens: the same large table, and a small page.
+    if (argc == 3 && qstrcmp(argv[1], "--write-pages") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        writeTablePage(folder, kLargePage);
+        writeSmallPage(folder);
+        return 0;
+    }
 
     QApplication app(argc, argv);
     Bench bench;
@@ -794,8 +802,8 @@ int main(int argc, char *argv[])
         rows << row << twice;
     }
 
-    QTextStream(stdout) << "Measured on " << machine() << "; medians of " << bench.velbrookRepetitions
-                        << " runs (QPlainTextEdit: " << bench.plainRepetitions << ").\n\n";
+    QTextStream(stdout) << "Measured on " << machine() << "; medians of runs 2 to " << bench.velbrookRepetitions
+                        << " (QPlainTextEdit: 2 to " << bench.plainRepetitions << "), then the first run.\n\n";
     printTable(rows);
     return 0;
 }

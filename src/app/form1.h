@@ -305,7 +305,9 @@ private:
     bool ChangeCharsetDeclarationToUtf8();
     bool LoadDocument(const QString &path);
     void ForgetFileOnDisk();
-    void NoteFileOnDisk(QByteArrayView bytes);
+    void NoteFileOnDisk(const FileFingerprint &fingerprint);
+    // An empty page with no file, as File, New gives it.
+    void StartUntitledPage();
 
     // The page check (form1_check.cpp)
     void createPageCheck();

@@ -45,6 +45,27 @@ qsizetype endOfAttributeValue(QStringView line, qsizetype from)
     return end;
 }
 
+// Loads the page into the editor as it is read, a piece at a time, when its encoding can be
+// known on the way; gives the file's fingerprint, taken on the way too. Nothing when the page
+// must be read whole; `touched` then says whether the editor's text was replaced all the same.
+std::optional<FileFingerprint> loadInPieces(TPlusMemo &memo, PageFile &file, bool &touched)
+{
+    const QByteArray head = file.head(PieceDecoder::kHeadSize);
+    if (!PieceDecoder::canDecode(head))
+        return std::nullopt;
+    touched = true;
+    FingerprintBuilder fingerprint;
+    const auto read = [&](const std::function<bool(QByteArrayView)> &take) {
+        return file.readPieces([&](QByteArrayView piece) {
+            fingerprint.add(piece);
+            return take(piece);
+        });
+    };
+    if (!memo.LoadFileInPieces(file.size(), head, read))
+        return std::nullopt;
+    return fingerprint.result();
+}
+
 } // namespace
 
 TForm1::PromptResult TForm1::PromptToSave()
@@ -107,8 +128,8 @@ bool TForm1::OpenPage(const QString &path)
 
 bool TForm1::LoadDocument(const QString &path)
 {
-    QByteArray bytes;
-    switch (readDocumentFile(path, bytes)) {
+    PageFile file;
+    switch (file.open(path)) {
     case ReadResult::CannotOpen:
         showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
         return false;
@@ -119,18 +140,34 @@ bool TForm1::LoadDocument(const QString &path)
     case ReadResult::Read:
         break;
     }
-    const bool binary = looksLikeBinary(bytes);
-    if (binary
-        && m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                              QStringLiteral("%1 looks like a binary file, not a text page. Editing and saving it "
-                                             "here can damage it.\nOpen it anyway?").arg(path),
-                              MessageButtons::YesNo)
-            != MessageAnswer::Yes)
-        return false;
-    PlusMemo1->LoadFile(bytes);
+    bool touched = false; // the editor holds part of the file, not the page it had
+    std::optional<FileFingerprint> fingerprint = loadInPieces(*PlusMemo1, file, touched);
+    bool binary = false;
+    if (!fingerprint) {
+        QByteArray bytes;
+        const bool read = file.readAll(bytes);
+        binary = read && looksLikeBinary(bytes);
+        if (!read) {
+            showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
+        } else if (!binary
+                   || m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                                         QStringLiteral("%1 looks like a binary file, not a text page. Editing and "
+                                                        "saving it here can damage it.\nOpen it anyway?").arg(path),
+                                         MessageButtons::YesNo)
+                       == MessageAnswer::Yes) {
+            PlusMemo1->LoadFile(bytes);
+            fingerprint = fingerprintOf(bytes);
+        }
+        if (!fingerprint) {
+            // Half a file must never be saved over the page it came from, nor under its name.
+            if (touched)
+                StartUntitledPage();
+            return false;
+        }
+    }
     ForgetPageCheck();
     CurrentFileName = path;
-    NoteFileOnDisk(bytes);
+    NoteFileOnDisk(*fingerprint);
     m_binary = binary;
     // A page the user may read but not write opens all the same; Save then asks for a new name.
     m_readOnly = !isWritableFile(path);
@@ -140,9 +177,9 @@ bool TForm1::LoadDocument(const QString &path)
     return true;
 }
 
-void TForm1::NoteFileOnDisk(QByteArrayView bytes)
+void TForm1::NoteFileOnDisk(const FileFingerprint &fingerprint)
 {
-    m_fileOnDisk = fingerprintOf(bytes);
+    m_fileOnDisk = fingerprint;
     m_fileStamp = stampOf(CurrentFileName);
     m_changeNoticed.reset();
 }
@@ -432,6 +469,11 @@ void TForm1::Textdocument1Click()
     if (PromptToSave() == PromptResult::Cancelled)
         return;
     RememberCaretLine();
+    StartUntitledPage();
+}
+
+void TForm1::StartUntitledPage()
+{
     PlusMemo1->ClearAll();
     PlusMemo1->SetEncoding(FileEncoding{});
     CurrentFileName = QString::fromLatin1(kUntitled);

@@ -380,6 +380,19 @@ void TPlusMemo::LoadFile(QByteArrayView bytes)
     replaceText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
 }
 
+std::optional<FileEncoding> TPlusMemo::LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read)
+{
+    std::optional<FileEncoding> encoding;
+    replaceText(size, [&](const TextSink &sink) {
+        PieceDecoder decoder(head, sink);
+        if (read([&decoder](QByteArrayView piece) { return decoder.feed(piece); }))
+            encoding = decoder.finish();
+    });
+    if (encoding)
+        m_encoding = *encoding;
+    return encoding;
+}
+
 void TPlusMemo::LoadBuffer(QByteArrayView text, const FileEncoding &encoding)
 {
     replaceText(text.size(), [&](const TextSink &sink) { sink(text); });
@@ -394,9 +407,9 @@ void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const T
     call(SCI_SETMODEVENTMASK, 0);
     call(SCI_SETUNDOCOLLECTION, 0);
     call(SCI_CLEARALL);
-    // Room for the text and a megabyte more: with no room left, the first key typed would make
-    // the engine copy the whole page into larger buffers.
-    call(SCI_ALLOCATE, sizeHint + (1 << 20));
+    // Room for the text and some more: with no room left, the first key typed would make the
+    // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
+    call(SCI_ALLOCATE, sizeHint + (1 << 16));
     feed([this](QByteArrayView piece) { SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.

@@ -57,6 +57,12 @@ public:
 
     // Replaces the text with a file's bytes; the file's encoding is kept for saving.
     void LoadFile(QByteArrayView bytes);
+    // The same for a file that `read` hands over a piece at a time (to the function it is given,
+    // until that says stop; false when it could not read the file to its end), `head` being the
+    // file's start (see PieceDecoder). Gives the encoding, or nothing when the file could not be
+    // decoded on the way or not read: the text is then partly loaded, and LoadFile must follow.
+    using PieceReader = std::function<bool(const std::function<bool(QByteArrayView)> &)>;
+    std::optional<FileEncoding> LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read);
     // Replaces the text with bytes as Bytes() gave them (no decoding), to be saved in `encoding`.
     void LoadBuffer(QByteArrayView text, const FileEncoding &encoding);
     // The text as file bytes: CR LF between lines, in the file's encoding.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace velbrook {
 
@@ -49,10 +50,38 @@ private:
     void deliver(QByteArrayView text);
 
     const TextSink &m_sink;
-    QByteArray m_out;
+    std::vector<char> m_out; // from operator new: on huge pages once it grows to a megabyte
     char m_partner = 0; // a first character that pairs with the line end that ended the last piece
     bool m_sawCr = false;
     bool m_sawLf = false;
+};
+
+// Decodes a page file a piece at a time, exactly as decodeFile would decode it whole, for the
+// files where that can be known on the way: the file's first bytes (`head`) show neither UTF-16
+// nor anything of a binary file, and the file turns out to be UTF-8 (or ASCII declared as
+// Windows-1252). For any other file feed() or finish() gives up, and decodeFile must be given
+// the whole file; the text handed to the sink until then is to be thrown away.
+class PieceDecoder {
+public:
+    // How much of the file's start `head` must hold (less in a smaller file).
+    static constexpr qsizetype kHeadSize = 65536;
+    static bool canDecode(QByteArrayView head);
+    PieceDecoder(QByteArrayView head, const TextSink &sink);
+    // The file's next bytes; false: the file cannot be decoded a piece at a time.
+    bool feed(QByteArrayView piece);
+    // After the last piece: the encoding the file was read in, or nothing as above.
+    std::optional<FileEncoding> finish();
+
+private:
+    bool checkUtf8(QByteArrayView piece);
+
+    QByteArray m_head;
+    qsizetype m_offset = 0; // bytes fed so far
+    LineEndNormalizer m_normalizer;
+    FileEncoding m_encoding;
+    QByteArray m_charset;  // declared in the head, unless it says UTF-8
+    bool m_ascii = true;   // looked at only when a charset is declared
+    QByteArray m_partial;  // a UTF-8 sequence cut by the end of the last piece
 };
 
 // CR, LF, CR LF and LF CR each end one line; each becomes one LF.

@@ -1,5 +1,6 @@
-// Reading page files in pieces: line ends that fall between two pieces, and large legacy pages;
-// the line ends a page keeps; the charset of a page that declares none.
+// Reading page files in pieces: line ends that fall between two pieces, large legacy pages, and
+// decoding a piece at a time exactly as the whole file decodes (or giving up where it cannot); the
+// line ends a page keeps; the charset of a page that declares none.
 #include "editor/text_codec.h"
 #include "fetch.h"
 
@@ -25,6 +26,28 @@ class TestTextCodec : public QObject {
         normalizer.feed(QByteArrayView(text).sliced(from));
         normalizer.finish();
         return out;
+    }
+
+    struct PieceResult {
+        std::optional<FileEncoding> encoding; // nothing: gave up
+        QByteArray text;
+    };
+    // Decodes the file in pieces that end at the given positions.
+    static PieceResult decodedInPieces(const QByteArray &file, const QList<qsizetype> &cuts)
+    {
+        PieceResult result;
+        const TextSink sink = [&result](QByteArrayView piece) { result.text.append(piece); };
+        PieceDecoder decoder(QByteArrayView(file).first(std::min(file.size(), PieceDecoder::kHeadSize)), sink);
+        qsizetype from = 0;
+        for (qsizetype cut : cuts) {
+            if (!decoder.feed(QByteArrayView(file).sliced(from, cut - from)))
+                return {};
+            from = cut;
+        }
+        if (from < file.size() && !decoder.feed(QByteArrayView(file).sliced(from)))
+            return {};
+        result.encoding = decoder.finish();
+        return result;
     }
 
 private slots:
@@ -54,6 +77,86 @@ private slots:
         for (qsizetype cut = 1; cut < text.size(); ++cut)
             everyByte << cut;
         QCOMPARE(normalized(text, everyByte), expected);
+    }
+
+    // A file read in pieces is either decoded exactly as the whole file would be, or given up on
+    // (then the whole file is decoded). Pieces are cut at every byte of a short file, so each
+    // UTF-8 sequence, byte order mark and CR LF is split once.
+    void piecesDecodeAsTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("inPieces"); // false: the decoder must give up
+        const QByteArray invalidLate = QByteArray(70000, 'a') + "caf\xE9\r\n";
+        QTest::newRow("UTF-8, CR LF") << QByteArray("<p>caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80</p>\r\nend\r") << true;
+        QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\n") << true;
+        QTest::newRow("byte order mark, then bytes that are not UTF-8") << QByteArray("\xEF\xBB\xBF" "caf\xE9") << true;
+        QTest::newRow("ASCII declaring UTF-8") << QByteArray("<meta charset=UTF-8><p>a</p>") << true;
+        QTest::newRow("ASCII declaring ISO-8859-1") << QByteArray("<meta charset=\"iso-8859-1\">\r\n<p>a</p>") << true;
+        QTest::newRow("UTF-8 declaring ISO-8859-1") << QByteArray("<meta charset=iso-8859-1><p>\xC3\xA9</p>") << true;
+        QTest::newRow("ASCII declaring KOI8-R") << QByteArray("<meta charset=koi8-r><p>a</p>") << false;
+        QTest::newRow("Windows-1252") << QByteArray("<p>caf\xE9</p>") << false;
+        QTest::newRow("Windows-1252 after the head") << invalidLate << false;
+        QTest::newRow("cut off UTF-8 at the end") << QByteArray("<p>\xE2\x82") << false;
+        QTest::newRow("overlong UTF-8") << QByteArray("a\xC0\xAF" "b") << false;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+    void piecesDecodeAsTheWholeFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, inPieces);
+        const DecodedText whole = decodeFile(file);
+        QVERIFY(PieceDecoder::canDecode(QByteArrayView(file).first(std::min(file.size(), PieceDecoder::kHeadSize))));
+        QList<QList<qsizetype>> cutPatterns{{}};
+        if (file.size() < 1000) {
+            QList<qsizetype> everyByte;
+            for (qsizetype cut = 1; cut < file.size(); ++cut) {
+                cutPatterns.append(QList<qsizetype>{cut});
+                everyByte << cut;
+            }
+            cutPatterns.append(everyByte);
+        } else {
+            cutPatterns.append(QList<qsizetype>{file.size() - 4, file.size() - 3});
+        }
+        for (const QList<qsizetype> &cuts : cutPatterns) {
+            const PieceResult result = decodedInPieces(file, cuts);
+            QCOMPARE(result.encoding.has_value(), inPieces);
+            if (inPieces) {
+                QCOMPARE(result.text, whole.utf8);
+                QCOMPARE(result.encoding->kind, whole.encoding.kind);
+                QCOMPARE(result.encoding->byteOrderMark, whole.encoding.byteOrderMark);
+            }
+        }
+    }
+
+    // What the head shows sends a file to be read whole: UTF-16, NUL bytes, bytes of a binary file.
+    void headsThatNeedTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEh\0i\0", 6) << false;
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\0h\0i", 6) << false;
+        QTest::newRow("NUL") << QByteArray("ab\0cd", 5) << false;
+        QTest::newRow("control character") << QByteArray("ab\x01") << false;
+        QTest::newRow("byte Windows-1252 leaves undefined") << QByteArray("ab\x81") << false;
+        QTest::newRow("tab, form feed, escape, CR LF") << QByteArray("a\tb\fc\x1B\r\n") << true;
+    }
+    void headsThatNeedTheWholeFile()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, inPieces);
+        QCOMPARE(PieceDecoder::canDecode(head), inPieces);
+    }
+
+    // The head decided the encoding: a file whose start is no longer that head is read whole.
+    void changedStartIsGivenUp()
+    {
+        QByteArray text;
+        const TextSink sink = [&text](QByteArrayView piece) { text.append(piece); };
+        PieceDecoder decoder("<meta charset=iso-8859-1>", sink);
+        QVERIFY(!decoder.feed("<meta charset=koi8-r>"));
+        PieceDecoder shorter("<p>a</p>", sink);
+        QVERIFY(shorter.feed("<p>"));
+        QVERIFY(!shorter.finish()); // the file ended before its head
     }
 
     // Legacy pages are converted a megabyte at a time both ways; a CR LF across the seam is one
