@@ -38,22 +38,6 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes, qint64 length = -1)
     return ::fdatasync(file.handle()) == 0;
 }
 
-bool writeWhole(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Files are read in pieces of this size, into one buffer.
 constexpr qsizetype kPieceSize = qsizetype(1) << 20;
 
@@ -77,16 +61,6 @@ bool readInPieces(QFile &file, const std::function<bool(QByteArrayView)> &take)
             return false;
         if (got < size)
             return true;
-    }
-}
-
-// Makes the rename itself durable, not only the file's content.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
     }
 }
 
@@ -209,6 +183,32 @@ bool mustRewriteInPlace(const QString &path, const struct stat &st)
 }
 
 } // namespace
+
+bool writeWhole(int fd, QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 ReadResult PageFile::open(const QString &path)
 {

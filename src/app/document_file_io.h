@@ -95,6 +95,11 @@ struct FileStamp {
 };
 FileStamp stampOf(const QString &path);
 
+// Writes all of bytes to fd, going on after interrupted and short writes.
+bool writeWhole(int fd, QByteArrayView bytes);
+// Makes a rename or a new file in the folder durable, not only the files' content.
+bool syncFolder(const QString &folder);
+
 // The file that saving `path` writes: symbolic links followed to their end as the system does,
 // each relative link read from the folder it really lies in. A link to a file that does not
 // exist yet resolves to where that file would be created.
