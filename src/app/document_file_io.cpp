@@ -15,7 +15,9 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace velbrook {
@@ -36,6 +38,43 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes, qint64 length = -1)
     if (length >= 0 && !file.resize(length))
         return false;
     return ::fdatasync(file.handle()) == 0;
+}
+
+// The clock that the system stamps files with, to the tick.
+qint64 fileClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Local file systems that stamp files with this machine's clock to the nanosecond. Elsewhere
+// (network shares, FAT, FUSE) times may be coarser or come from another clock, and the stamp is
+// never taken as proof that a file is unchanged.
+bool keepsExactTimes(const struct statfs &fs)
+{
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0x794C7630: // overlay
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `clockBefore`: the file clock read before the file was looked at.
+FileStamp stampFrom(const struct stat &st, const struct statfs &fs, qint64 clockBefore)
+{
+    FileStamp stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    stamp.settled = keepsExactTimes(fs) && stamp.changedNs < clockBefore;
+    return stamp;
 }
 
 // Files are read in pieces of this size, into one buffer.
@@ -223,6 +262,12 @@ ReadResult PageFile::open(const QString &path)
     // pieces go straight into the buffer given, not through a second one.
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || m_file.isSequential())
         return ReadResult::CannotOpen;
+    const qint64 clock = fileClockNs();
+    struct stat st;
+    struct statfs fs;
+    if (::fstat(m_file.handle(), &st) != 0 || ::fstatfs(m_file.handle(), &fs) != 0)
+        return ReadResult::CannotOpen;
+    m_stamp = stampFrom(st, fs, clock);
     m_size = m_file.size();
     if (m_size > kLargestDocument)
         return ReadResult::TooLarge;
@@ -337,12 +382,25 @@ std::optional<FileFingerprint> fingerprintOfFile(const QString &path)
 
 FileStamp stampOf(const QString &path)
 {
+    const qint64 clock = fileClockNs();
     struct stat st;
-    if (::stat(nativePath(path).constData(), &st) != 0)
+    struct statfs fs;
+    if (::stat(nativePath(path).constData(), &st) != 0 || ::statfs(nativePath(path).constData(), &fs) != 0)
         return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    return stampFrom(st, fs, clock);
+}
+
+FileStamp settledStampOf(const QString &path)
+{
+    FileStamp stamp = stampOf(path);
+    // A tick is 1 to 10 ms; a clock set back meanwhile leaves the stamp unsettled, which only
+    // means that the next save reads the file.
+    for (int waited = 0; stamp.size >= 0 && !stamp.settled && waited < 20; ++waited) {
+        const timespec millisecond{0, 1000000};
+        ::nanosleep(&millisecond, nullptr);
+        stamp = stampOf(path);
+    }
+    return stamp;
 }
 
 QString resolveSymbolicLinks(const QString &path)

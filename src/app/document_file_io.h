@@ -14,6 +14,26 @@ constexpr qint64 kLargestDocument = qint64(512) * 1024 * 1024;
 
 enum class ReadResult { Read, CannotOpen, TooLarge };
 
+// A file's identity, size and times. While they stay the same the file was not written, and
+// nothing needs to be read to know it, provided the stamp is settled: the file lies on a local
+// file system, and its change time lies in a clock tick that had passed when it was taken. The
+// system keeps file times to the tick (a few milliseconds), so a file changed in the tick it is
+// looked at can be changed again within that tick, keeping its size and times; then only its
+// content tells.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool settled = false; // not part of the comparison
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+    }
+};
+
 // A page file opened for reading: a regular file (folders, pipes and devices are refused before
 // anything is read from them) no larger than the editor takes. It is read a piece at a time into
 // one small buffer, so that a big page is never held whole beside the editor's own copy; or
@@ -22,6 +42,8 @@ class PageFile {
 public:
     ReadResult open(const QString &path);
     qint64 size() const { return m_size; }
+    // The file as it was opened, before anything was read.
+    FileStamp stamp() const { return m_stamp; }
     // The first `length` bytes, fewer in a smaller file; empty when reading fails.
     QByteArray head(qsizetype length);
     // Reads the file from its start and hands it to `take` a piece at a time, until `take` says
@@ -32,6 +54,7 @@ public:
 private:
     QFile m_file;
     qint64 m_size = 0;
+    FileStamp m_stamp;
 };
 
 // Reads a page file whole (see PageFile).
@@ -83,17 +106,11 @@ bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint)
 // What the file on disk holds now; nothing when it is gone or unreadable.
 std::optional<FileFingerprint> fingerprintOfFile(const QString &path);
 
-// A file's identity, size and change time: when they are the same, the file was not touched,
-// and nothing needs to be read to know it.
-struct FileStamp {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const FileStamp &) const = default;
-};
+// The file's stamp now; an empty one (size -1) when it is gone.
 FileStamp stampOf(const QString &path);
+// The stamp of a file just written, taken once the clock tick of the write has passed (a few
+// milliseconds), so that it is settled.
+FileStamp settledStampOf(const QString &path);
 
 // Writes all of bytes to fd, going on after interrupted and short writes.
 bool writeWhole(int fd, QByteArrayView bytes);

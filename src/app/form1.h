@@ -305,7 +305,8 @@ private:
     bool ChangeCharsetDeclarationToUtf8();
     bool LoadDocument(const QString &path);
     void ForgetFileOnDisk();
-    void NoteFileOnDisk(const FileFingerprint &fingerprint);
+    // What the page file holds, and its stamp from before it was read or just after it was written.
+    void NoteFileOnDisk(const FileFingerprint &fingerprint, const FileStamp &stamp);
     // An empty page with no file, as File, New gives it.
     void StartUntitledPage();
 
@@ -327,7 +328,7 @@ private:
     bool m_clipboardHasText = false; // kept up to date by the clipboard's change signal
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
-    FileStamp m_fileStamp;                             // its size and times then, a cheap first check
+    FileStamp m_fileStamp;                             // its size and times then, or when last found unchanged
     std::optional<FileFingerprint> m_changeNoticed;    // another program's change already reported
     bool m_readOnly = false;                           // the page file cannot be written: Save goes to Save As
     bool m_binary = false;                             // the user chose to open a file that looks binary

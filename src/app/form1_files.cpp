@@ -167,7 +167,7 @@ bool TForm1::LoadDocument(const QString &path)
     }
     ForgetPageCheck();
     CurrentFileName = path;
-    NoteFileOnDisk(*fingerprint);
+    NoteFileOnDisk(*fingerprint, file.stamp());
     m_binary = binary;
     // A page the user may read but not write opens all the same; Save then asks for a new name.
     m_readOnly = !isWritableFile(path);
@@ -177,10 +177,10 @@ bool TForm1::LoadDocument(const QString &path)
     return true;
 }
 
-void TForm1::NoteFileOnDisk(const FileFingerprint &fingerprint)
+void TForm1::NoteFileOnDisk(const FileFingerprint &fingerprint, const FileStamp &stamp)
 {
     m_fileOnDisk = fingerprint;
-    m_fileStamp = stampOf(CurrentFileName);
+    m_fileStamp = stamp;
     m_changeNoticed.reset();
 }
 
@@ -233,7 +233,6 @@ bool TForm1::SaveDocumentAs()
     if (!WriteDocument(path))
         return false;
     CurrentFileName = path;
-    m_fileStamp = stampOf(path);
     m_readOnly = false;
     ShowDocumentCaptions();
     m_setUp->AddRecentPage(path);
@@ -347,9 +346,7 @@ bool TForm1::WriteDocument(const QString &path)
         break;
     }
     PlusMemo1->SetModified(false);
-    m_fileOnDisk = fingerprintOf(*bytes);
-    m_fileStamp = stampOf(path);
-    m_changeNoticed.reset();
+    NoteFileOnDisk(fingerprintOf(*bytes), settledStampOf(path));
     DiscardRecoveryCopy();
     return true;
 }
@@ -365,6 +362,9 @@ bool TForm1::ConfirmOverwriteOfChangedFile()
                                                  "Save the page there again?").arg(CurrentFileName),
                                   MessageButtons::YesNo)
             == MessageAnswer::Yes;
+    // Not written since it was read or saved: no need to read it back to know.
+    if (!m_changeNoticed && m_fileStamp.settled && stampOf(CurrentFileName) == m_fileStamp)
+        return true;
     if (fileUnchangedSince(CurrentFileName, *m_fileOnDisk))
         return true;
     return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),

@@ -573,6 +573,7 @@ private slots:
             writeBytes(file, "mine");
         else
             QVERIFY(QFile::remove(file));
+        QTest::qSleep(30); // the change's clock tick passes: what activation sees is a settled stamp
         const int answer = fetch<int>("answer");
         if (answer >= 0)
             app.platform.queueAnswer(MessageAnswer(answer));
@@ -584,6 +585,14 @@ private slots:
         if (answer == int(MessageAnswer::Yes))
             QVERIFY(!app.memo.Modified());
         QVERIFY(app.platform.drained());
+
+        // A change that was reported and not taken is asked about again by a save.
+        if (QFile::exists(file) && readBytes(file) != app.text().toUtf8()) {
+            app.platform.queueAnswer(MessageAnswer::No);
+            app.trigger("Save1");
+            QCOMPARE(app.platform.messageTexts().last(), QStringLiteral("The file has been changed by another program. Overwrite it?"));
+            QCOMPARE(readBytes(file), QByteArray("them"));
+        }
     }
 
     void killedDuringSaveLeavesOldOrNew()
@@ -803,6 +812,61 @@ private slots:
             app.trigger("Save1");
             QCOMPARE(app.platform.messages.size(), 1);
         }
+    }
+
+    // Saving reads the page back only when its stamp (identity, size, times) says that it may
+    // have changed. A change by another program after the stamp was taken is still noticed,
+    // whatever it keeps; content that is only touched is saved over without a question.
+    void changeAfterAStampIsNoticed_data()
+    {
+        QTest::addColumn<bool>("savedFirst"); // the stamp is our own save's, not the open's
+        QTest::addColumn<QString>("change");
+        for (const bool savedFirst : {false, true}) {
+            const char *after = savedFirst ? "after a save" : "after opening";
+            for (const char *change : {"same size", "longer", "renamed over", "touched"})
+                QTest::addRow("%s, %s", change, after) << savedFirst << QString::fromLatin1(change);
+        }
+    }
+    void changeAfterAStampIsNoticed()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        writeBytes(file, "mine");
+        QTest::qSleep(30); // written a while ago, as pages usually are
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        if (fetch<bool>("savedFirst")) {
+            app.memo.ReplaceSelection(QStringLiteral("all "));
+            app.trigger("Save1");
+            QVERIFY(app.platform.drained());
+        }
+        QVERIFY2(settledStampOf(file).settled, "the test folder keeps exact file times");
+        const QByteArray ours = readBytes(file);
+        app.memo.ReplaceSelection(QStringLiteral("edit "));
+        const QString edited = app.text();
+
+        const QString change = fetch<QString>("change");
+        QByteArray theirs = ours;
+        if (change == QLatin1String("same size"))
+            theirs[int(theirs.size()) - 1] = 'X';
+        else if (change == QLatin1String("longer"))
+            theirs += '!';
+        if (change == QLatin1String("renamed over")) {
+            theirs[0] = 'X';
+            writeBytes(file + QStringLiteral(".new"), theirs);
+            QVERIFY(::rename(QFile::encodeName(file + QStringLiteral(".new")).constData(), QFile::encodeName(file).constData()) == 0);
+        } else {
+            writeBytes(file, theirs);
+        }
+        const bool changed = theirs != ours;
+        if (changed)
+            app.platform.queueAnswer(MessageAnswer::No);
+        app.trigger("Save1");
+        QCOMPARE(app.platform.messageTexts(),
+                 changed ? QStringList{"The file has been changed by another program. Overwrite it?"} : QStringList());
+        QVERIFY(readBytes(file) == (changed ? theirs : edited.toUtf8()));
+        QVERIFY(app.platform.drained());
     }
 };
 
