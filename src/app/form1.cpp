@@ -4,6 +4,7 @@
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
+#include "velbrook_version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,8 +50,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
 void TForm1::FormCreate()
 {
     CurrentFileName = QString::fromLatin1(kUntitled);
-    AppTitle = QStringLiteral("Velbrook 1.1 ");
-    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName);
+    AppTitle = QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QLatin1Char(' ');
+    setWindowTitle(AppTitle + QStringLiteral("- ") + CurrentFileName);
     setWindowIconText(QStringLiteral("Velbrook"));
 
     // Every stretch from "<" through the next ">" is drawn blue on white.

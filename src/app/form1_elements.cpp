@@ -3,7 +3,7 @@
 
 #include "dialogs/cell_dialog.h"
 #include "dialogs/hyperlink_dialog.h"
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 #include "dialogs/table_dialog.h"
 #include "editor/plus_memo.h"
 #include "markup/insertion.h"

@@ -4,6 +4,7 @@
 
 #include "app/document_file_io.h"
 #include "editor/plus_memo.h"
+#include "velbrook_version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +53,7 @@ void TForm1::FollowPickedFolder(const QString &path)
 
 void TForm1::ShowDocumentCaptions()
 {
-    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName
+    setWindowTitle(AppTitle + QStringLiteral("- ") + CurrentFileName
                    + (PlusMemo1->Modified() ? kModifiedMarker : QString()));
     setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(CurrentFileName).fileName());
 }
@@ -200,7 +201,7 @@ void TForm1::Textdocument1Click()
     m_fileOnDisk.reset();
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
-    setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
+    setWindowTitle(QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - ") + CurrentFileName);
 }
 
 void TForm1::PlusMemo1Change()

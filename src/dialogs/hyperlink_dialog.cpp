@@ -1,7 +1,7 @@
 #include "dialogs/hyperlink_dialog.h"
 
 #include "toolkit/dialog_controls.h"
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
 

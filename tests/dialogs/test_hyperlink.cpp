@@ -5,7 +5,7 @@
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "dialogs/hyperlink_dialog.h"
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 #include "fetch.h"
 #include "widget_input.h"
 

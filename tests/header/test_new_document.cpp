@@ -3,7 +3,7 @@
 // Cancel and the close box, and the unsaved-changes question before a new page.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 #include "fetch.h"
 #include "header_scripts.h"
 #include "test_files.h"

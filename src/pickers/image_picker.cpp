@@ -1,6 +1,6 @@
-#include "dialogs/image_picker.h"
+#include "pickers/image_picker.h"
 
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 #include "toolkit/platform.h"
 
 #include <QLineEdit>

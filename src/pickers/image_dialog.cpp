@@ -1,4 +1,4 @@
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
