@@ -1,7 +1,7 @@
 #include "dialogs/hyperlink_dialog.h"
 
-#include "toolkit/dialog_controls.h"
 #include "pickers/image_dialog.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
 
@@ -86,6 +86,16 @@ void TForm3::showEvent(QShowEvent *event)
     // A window restored from its icon is not a new showing and keeps what was entered.
     if (!event->spontaneous())
         FormActivate();
+}
+
+void TForm3::SetLinkText(const QString &text)
+{
+    Edit2->setText(text);
+}
+
+QString TForm3::LinkText() const
+{
+    return Edit2->text();
 }
 
 void TForm3::FormActivate()

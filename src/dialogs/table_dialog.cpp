@@ -1,9 +1,9 @@
 #include "dialogs/table_dialog.h"
 
-#include "toolkit/dialog_controls.h"
-#include "pickers/image_picker.h"
 #include "pickers/colour_picker.h"
+#include "pickers/image_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "header/header_dialog.h"
 
-#include "pickers/image_picker.h"
 #include "header/page_skeleton.h"
 #include "pickers/colour_picker.h"
+#include "pickers/image_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"

@@ -163,6 +163,17 @@ bool TForm4::SpacerMode() const
     return CheckBox1->isChecked();
 }
 
+void TForm4::SetSpacerMode(bool spacer)
+{
+    // Changing the check box switches the mode at once, as clicking it does.
+    CheckBox1->setChecked(spacer);
+}
+
+QString TForm4::ImageName() const
+{
+    return Edit1->text();
+}
+
 void TForm4::SetCaptionForNextShowing(const QString &caption)
 {
     m_nextCaption = caption;

@@ -1,7 +1,7 @@
 #include "styles/style_properties_dialog.h"
 
-#include "pickers/image_picker.h"
 #include "pickers/colour_picker.h"
+#include "pickers/image_picker.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 
