@@ -106,7 +106,7 @@ struct VelbrookSession {
     velbrook::Windows windows{platform};
     TForm1 &form = *windows.Form1;
     TPlusMemo &memo = *form.PlusMemo1;
-    PaintWatch paints{memo.viewport()};
+    PaintWatch paints{memo.TextArea()};
 
     VelbrookSession()
     {
@@ -249,8 +249,7 @@ struct Bench {
                         },
                         [&] {
                             TPlusMemo &memo = session->memo;
-                            const long lastLine = memo.SendScintilla(TPlusMemo::SCI_POSITIONFROMLINE, memo.LineCount() - 1);
-                            require(memo.SendScintilla(TPlusMemo::SCI_GETENDSTYLED) > lastLine, "coloured to the end");
+                            require(memo.ColouredInto(memo.LineCount() - 1), "coloured to the end");
                         }});
     }
     Reading plainJump(const Page &page)

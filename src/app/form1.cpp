@@ -29,7 +29,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createToolBar();
     createStatusBar();
     createSearchDialogs();
-    followClipboard();
+    followSelectionAndClipboard();
     ManualFolders = defaultManualFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
 

@@ -208,10 +208,6 @@ void TForm1::PlusMemo1Change()
 {
     if (!windowTitle().contains(QLatin1String("[modified]")))
         setWindowTitle(windowTitle() + kModifiedMarker);
-    const bool selected = PlusMemo1->hasSelectedText();
-    Cut1->setEnabled(selected);
-    Copy1->setEnabled(selected);
-    Paste1->setEnabled(m_clipboardHasText);
     ScheduleRecoveryCopy();
 }
 

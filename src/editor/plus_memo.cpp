@@ -1,10 +1,13 @@
 #include "editor/plus_memo.h"
 
 #include "editor/memo_accessible.h"
+#include "editor/memo_engine.h"
+#include "editor/pair_lexer.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
@@ -18,13 +21,13 @@ public:
     explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo)
     {
         if (m_memo.m_batchDepth++ == 0)
-            m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
+            m_memo.call(QsciScintillaBase::SCI_SETMODEVENTMASK, m_memo.modificationEvents());
     }
     ~ChangeBatch()
     {
         if (--m_memo.m_batchDepth > 0)
             return;
-        m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
+        m_memo.call(QsciScintillaBase::SCI_SETMODEVENTMASK, m_memo.modificationEvents());
         if (m_memo.m_changePending) {
             m_memo.m_changePending = false;
             emit m_memo.Change();
@@ -55,28 +58,63 @@ bool isWordByte(char c)
 
 } // namespace
 
-TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairLexer(this))
+MemoEngine::MemoEngine(TPlusMemo &memo) : QsciScintilla(&memo), m_memo(memo)
+{
+    setObjectName(QStringLiteral("engine"));
+}
+
+bool MemoEngine::event(QEvent *e)
+{
+    TPlusMemo::ChangeBatch batch(m_memo);
+    return QsciScintilla::event(e);
+}
+
+bool MemoEngine::viewportEvent(QEvent *e)
+{
+    TPlusMemo::ChangeBatch batch(m_memo);
+    return QsciScintilla::viewportEvent(e);
+}
+
+long MemoEngine::call(unsigned int message, long long wParam, long long lParam) const
+{
+    return const_cast<MemoEngine *>(this)->SendScintilla(message, (unsigned long)wParam, long(lParam));
+}
+
+MemoEngine &engineOf(const TPlusMemo &memo)
+{
+    return *memo.m_engine;
+}
+
+TPlusMemo::TPlusMemo(QWidget *parent)
+    : QWidget(parent), m_engine(new MemoEngine(*this)), m_lexer(new PairLexer(this))
 {
     MemoAccessible::install();
-    setUtf8(true);
-    setEolMode(EolUnix);
-    setWrapMode(WrapNone);
-    setMarginWidth(0, 0);
-    setMarginWidth(1, 0);
-    setMarginWidth(2, 0);
-    setCaretWidth(2);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_engine);
+    setFocusProxy(m_engine);
     setFont(QApplication::font());
-    setPaper(Qt::white);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    call(SCI_SETSCROLLWIDTHTRACKING, 1);
-    call(SCI_SETMODEVENTMASK, modificationEvents());
+
+    MemoEngine &engine = *m_engine;
+    engine.setUtf8(true);
+    engine.setEolMode(QsciScintilla::EolUnix);
+    engine.setWrapMode(QsciScintilla::WrapNone);
+    engine.setMarginWidth(0, 0);
+    engine.setMarginWidth(1, 0);
+    engine.setMarginWidth(2, 0);
+    engine.setCaretWidth(2);
+    engine.setFont(QApplication::font());
+    engine.setPaper(Qt::white);
+    engine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    engine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    call(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
 
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
                     Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
                     Qt::CTRL | Qt::Key_Delete}) {
-        if (QsciCommand *command = standardCommands()->boundTo(key.toCombined())) {
+        if (QsciCommand *command = engine.standardCommands()->boundTo(key.toCombined())) {
             if (command->key() == key.toCombined())
                 command->setKey(0);
             else
@@ -84,20 +122,51 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
         }
     }
 
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(this); });
+    connect(m_engine, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+    connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(m_engine); });
+    connect(m_engine, &QsciScintilla::copyAvailable, this, &TPlusMemo::CopyAvailable);
+    connect(m_engine, &QsciScintilla::cursorPositionChanged, this, &TPlusMemo::CaretMoved);
 }
+
+TPlusMemo::~TPlusMemo() = default;
 
 bool TPlusMemo::event(QEvent *e)
 {
-    ChangeBatch batch(*this);
-    return QsciScintilla::event(e);
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+        return QCoreApplication::sendEvent(m_engine, e);
+    default:
+        return QWidget::event(e);
+    }
 }
 
-bool TPlusMemo::viewportEvent(QEvent *e)
+QString TPlusMemo::Text() const
+{
+    return m_engine->text();
+}
+
+bool TPlusMemo::HasSelection() const
+{
+    return call(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
+}
+
+void TPlusMemo::Undo()
 {
     ChangeBatch batch(*this);
-    return QsciScintilla::viewportEvent(e);
+    m_engine->undo();
+}
+
+QWidget *TPlusMemo::TextArea() const
+{
+    return m_engine->viewport();
+}
+
+bool TPlusMemo::ColouredInto(int line) const
+{
+    return call(QsciScintillaBase::SCI_GETENDSTYLED) > call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
 }
 
 int TPlusMemo::modificationEvents() const
@@ -125,52 +194,52 @@ void TPlusMemo::onModified(int, int type, const char *, int, int, int, int, int,
 
 long TPlusMemo::call(unsigned int message, long long wParam, long long lParam) const
 {
-    return const_cast<TPlusMemo *>(this)->SendScintilla(message, (unsigned long)wParam, long(lParam));
+    return m_engine->call(message, wParam, lParam);
 }
 
 QByteArrayView TPlusMemo::Bytes() const
 {
-    const auto length = call(SCI_GETLENGTH);
-    const auto *text = reinterpret_cast<const char *>(const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETCHARACTERPOINTER));
+    const auto length = call(QsciScintillaBase::SCI_GETLENGTH);
+    const auto *text = reinterpret_cast<const char *>(m_engine->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     return QByteArrayView(text, length);
 }
 
 long long TPlusMemo::caretPosition() const
 {
-    return call(SCI_GETCURRENTPOS);
+    return call(QsciScintillaBase::SCI_GETCURRENTPOS);
 }
 
 long long TPlusMemo::positionOfColumn(int line, int column) const
 {
-    const long long start = call(SCI_POSITIONFROMLINE, line);
-    const long long end = call(SCI_GETLINEENDPOSITION, line);
-    const long long chars = call(SCI_COUNTCHARACTERS, start, end);
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long long end = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const long long chars = call(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end);
     if (column >= chars)
         return end;
     if (column <= 0)
         return start;
-    return call(SCI_POSITIONRELATIVE, start, column);
+    return call(QsciScintillaBase::SCI_POSITIONRELATIVE, start, column);
 }
 
 QString TPlusMemo::SelectedText() const
 {
-    QString text = selectedText();
+    QString text = m_engine->selectedText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 
 void TPlusMemo::ReplaceSelection(const QString &text)
 {
-    const bool hasSelection = call(SCI_GETSELECTIONEMPTY) == 0;
+    const bool hasSelection = call(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
     if (text.isEmpty() && !hasSelection)
         return;
     ChangeBatch batch(*this);
     const QByteArray bytes = normalizeInsertedLineEnds(text).toUtf8();
-    call(SCI_BEGINUNDOACTION);
-    call(SCI_TARGETFROMSELECTION);
-    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-    call(SCI_GOTOPOS, call(SCI_GETTARGETEND));
-    call(SCI_ENDUNDOACTION);
+    call(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    call(QsciScintillaBase::SCI_TARGETFROMSELECTION);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    call(QsciScintillaBase::SCI_GOTOPOS, call(QsciScintillaBase::SCI_GETTARGETEND));
+    call(QsciScintillaBase::SCI_ENDUNDOACTION);
 }
 
 void TPlusMemo::SetSelectionLength(int n)
@@ -178,75 +247,75 @@ void TPlusMemo::SetSelectionLength(int n)
     const long long caret = caretPosition();
     long long other = caret;
     if (n > 0) {
-        other = call(SCI_POSITIONRELATIVE, caret, n);
+        other = call(QsciScintillaBase::SCI_POSITIONRELATIVE, caret, n);
         if (other == 0)
-            other = call(SCI_GETLENGTH);
+            other = call(QsciScintillaBase::SCI_GETLENGTH);
     } else if (n < 0) {
-        other = call(SCI_POSITIONRELATIVE, caret, n);
+        other = call(QsciScintillaBase::SCI_POSITIONRELATIVE, caret, n);
     }
-    call(SCI_SETSEL, caret, other);
+    call(QsciScintillaBase::SCI_SETSEL, caret, other);
 }
 
 void TPlusMemo::SetCaretLine(int line)
 {
     const int last = LineCount() - 1;
-    call(SCI_GOTOLINE, std::clamp(line, 0, last));
+    call(QsciScintillaBase::SCI_GOTOLINE, std::clamp(line, 0, last));
 }
 
 void TPlusMemo::SetCaretColumn(int column)
 {
-    call(SCI_GOTOPOS, positionOfColumn(CaretLine(), column));
+    call(QsciScintillaBase::SCI_GOTOPOS, positionOfColumn(CaretLine(), column));
 }
 
 int TPlusMemo::CaretLine() const
 {
-    return int(call(SCI_LINEFROMPOSITION, caretPosition()));
+    return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition()));
 }
 
 int TPlusMemo::CaretColumn() const
 {
-    const long long start = call(SCI_POSITIONFROMLINE, CaretLine());
-    return int(call(SCI_COUNTCHARACTERS, start, caretPosition()));
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, CaretLine());
+    return int(call(QsciScintillaBase::SCI_COUNTCHARACTERS, start, caretPosition()));
 }
 
 QString TPlusMemo::LineText(int line) const
 {
     if (line < 0 || line >= LineCount())
         return QString();
-    const long long start = call(SCI_POSITIONFROMLINE, line);
-    const long long end = call(SCI_GETLINEENDPOSITION, line);
-    const auto *text = reinterpret_cast<const char *>(const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long long end = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const auto *text = reinterpret_cast<const char *>(m_engine->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
     return QString::fromUtf8(text, end - start);
 }
 
 int TPlusMemo::LineCount() const
 {
-    return int(call(SCI_GETLINECOUNT));
+    return int(call(QsciScintillaBase::SCI_GETLINECOUNT));
 }
 
 void TPlusMemo::ClearAll()
 {
-    if (call(SCI_GETLENGTH) == 0)
+    if (call(QsciScintillaBase::SCI_GETLENGTH) == 0)
         return;
     ChangeBatch batch(*this);
-    call(SCI_CLEARALL);
+    call(QsciScintillaBase::SCI_CLEARALL);
 }
 
 void TPlusMemo::SelectAll()
 {
-    call(SCI_SETSEL, 0, call(SCI_GETLENGTH)); // caret at the end
+    call(QsciScintillaBase::SCI_SETSEL, 0, call(QsciScintillaBase::SCI_GETLENGTH)); // caret at the end
 }
 
 void TPlusMemo::CopySelection()
 {
-    if (call(SCI_GETSELECTIONEMPTY))
+    if (call(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
         return;
-    QApplication::clipboard()->setText(selectedText());
+    QApplication::clipboard()->setText(m_engine->selectedText());
 }
 
 void TPlusMemo::CutSelection()
 {
-    if (call(SCI_GETSELECTIONEMPTY))
+    if (call(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
         return;
     CopySelection();
     DeleteSelection();
@@ -254,10 +323,10 @@ void TPlusMemo::CutSelection()
 
 void TPlusMemo::DeleteSelection()
 {
-    if (call(SCI_GETSELECTIONEMPTY))
+    if (call(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
         return;
     ChangeBatch batch(*this);
-    SendScintilla(SCI_REPLACESEL, uintptr_t(0), "");
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, uintptr_t(0), "");
 }
 
 void TPlusMemo::PasteClipboard()
@@ -271,23 +340,23 @@ void TPlusMemo::LoadFile(QByteArrayView bytes)
 {
     ChangeBatch batch(*this);
     // The engine's change notifications and undo history would cost more than the load itself.
-    call(SCI_SETMODEVENTMASK, 0);
-    call(SCI_SETUNDOCOLLECTION, 0);
-    call(SCI_CLEARALL);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
+    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    call(QsciScintillaBase::SCI_CLEARALL);
     // Room for the text and a megabyte more: with no room left, the first key typed would make
     // the engine copy the whole page into larger buffers.
-    call(SCI_ALLOCATE, bytes.size() + (1 << 20));
+    call(QsciScintillaBase::SCI_ALLOCATE, bytes.size() + (1 << 20));
     m_encoding = decodeFile(bytes, [this](QByteArrayView piece) {
-        SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data());
+        m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data());
     });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.
-    SendScintilla(SCI_INSERTTEXT, 0UL, " ");
-    call(SCI_DELETERANGE, 0, 1);
-    call(SCI_EMPTYUNDOBUFFER);
-    call(SCI_SETUNDOCOLLECTION, 1);
-    call(SCI_SETMODEVENTMASK, modificationEvents());
-    call(SCI_GOTOPOS, 0);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
+    call(QsciScintillaBase::SCI_DELETERANGE, 0, 1);
+    call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
+    call(QsciScintillaBase::SCI_GOTOPOS, 0);
     m_modified = true;
     m_changePending = true;
 }
@@ -364,11 +433,11 @@ bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bo
         return false;
     const QByteArray needle = text.toUtf8();
     const long long from = forward ? caretPosition()
-                                   : std::min<long long>(call(SCI_GETSELECTIONSTART), caretPosition());
+                                   : std::min<long long>(call(QsciScintillaBase::SCI_GETSELECTIONSTART), caretPosition());
     const long long found = findBytes(needle, from, forward, matchCase, wholeWord);
     if (found < 0)
         return false;
-    call(SCI_SETSEL, found, found + needle.size());
+    call(QsciScintillaBase::SCI_SETSEL, found, found + needle.size());
     return true;
 }
 
@@ -377,8 +446,8 @@ bool TPlusMemo::SelectionMatches(const QString &text, bool matchCase, bool whole
     if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         return false;
     const QByteArray needle = text.toUtf8();
-    const long long start = call(SCI_GETSELECTIONSTART);
-    return call(SCI_GETSELECTIONEND) - start == needle.size()
+    const long long start = call(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    return call(QsciScintillaBase::SCI_GETSELECTIONEND) - start == needle.size()
         && findBytes(needle, start, true, matchCase, wholeWord) == start;
 }
 
@@ -396,15 +465,15 @@ int TPlusMemo::ReplaceAll(const QString &text, const QString &replacement, bool 
 
     const QByteArray bytes = normalizeInsertedLineEnds(replacement).toUtf8();
     ChangeBatch batch(*this);
-    call(SCI_BEGINUNDOACTION);
+    call(QsciScintillaBase::SCI_BEGINUNDOACTION);
     // From the last match back to the first, so the positions found before stay valid.
     for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-        call(SCI_SETTARGETRANGE, *it, *it + needle.size());
-        SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+        call(QsciScintillaBase::SCI_SETTARGETRANGE, *it, *it + needle.size());
+        m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
     }
     const long long growth = bytes.size() - needle.size();
-    call(SCI_GOTOPOS, matches.last() + (matches.size() - 1) * growth + bytes.size());
-    call(SCI_ENDUNDOACTION);
+    call(QsciScintillaBase::SCI_GOTOPOS, matches.last() + (matches.size() - 1) * growth + bytes.size());
+    call(QsciScintillaBase::SCI_ENDUNDOACTION);
     return int(matches.size());
 }
 
@@ -415,7 +484,7 @@ int TPlusMemo::FirstLineContaining(const QString &text) const
     const long long found = findBytes(text.toUtf8(), 0, true, false, false);
     if (found < 0)
         return -1;
-    return int(call(SCI_LINEFROMPOSITION, found));
+    return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, found));
 }
 
 void TPlusMemo::SetPairHighlighting(bool on)
@@ -423,9 +492,9 @@ void TPlusMemo::SetPairHighlighting(bool on)
     m_pairHighlighting = on;
     if (on) {
         m_lexer->setPairs(m_pairs);
-        setLexer(m_lexer);
+        m_engine->setLexer(m_lexer);
     } else {
-        setLexer(nullptr);
+        m_engine->setLexer(nullptr);
     }
 }
 

@@ -1,20 +1,31 @@
 // TPlusMemo: the page editor control. Plain text with caret, selection and lines; the file's
-// encoding and line ends handled on load and save; tag colouring. The rest of the program
-// reaches the editing engine only through these operations.
+// encoding and line ends handled on load and save; tag colouring. The editing engine inside it
+// is private to src/editor/: the rest of the program has only these operations.
 #pragma once
 
-#include "editor/pair_lexer.h"
+#include "editor/highlight_pair.h"
 #include "editor/text_codec.h"
 
-#include <Qsci/qsciscintilla.h>
+#include <QList>
+#include <QWidget>
 #include <optional>
 
 namespace velbrook {
 
-class TPlusMemo : public QsciScintilla {
+class MemoEngine;
+class PairLexer;
+
+class TPlusMemo : public QWidget {
     Q_OBJECT
 public:
     explicit TPlusMemo(QWidget *parent = nullptr);
+    ~TPlusMemo() override;
+
+    // The whole text, with LF line ends.
+    QString Text() const;
+    bool HasSelection() const;
+    // Takes back the last edit, as Ctrl+Z does.
+    void Undo();
 
     // Selection and caret. Lines and columns count characters from 0.
     QString SelectedText() const; // line breaks as "\r\n"
@@ -64,15 +75,26 @@ public:
     // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
     QByteArrayView Bytes() const;
 
+    // The widget the text is painted in.
+    QWidget *TextArea() const;
+    // Whether tag colouring has reached into the given line, so all before it is coloured.
+    bool ColouredInto(int line) const;
+
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Raised when the selection becomes empty or stops being empty: whether there is text to copy.
+    void CopyAvailable(bool available);
+    // Raised when the caret moves to another place.
+    void CaretMoved();
 
 protected:
+    // Keys sent to the control go on to the engine, as keys typed into it do.
     bool event(QEvent *e) override;
-    bool viewportEvent(QEvent *e) override;
 
 private:
+    friend class MemoEngine;
+    friend MemoEngine &engineOf(const TPlusMemo &memo);
     class ChangeBatch;
     int modificationEvents() const;
     void onModified(int position, int type, const char *text, int length, int linesAdded,
@@ -83,6 +105,7 @@ private:
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
 
+    MemoEngine *m_engine;
     PairLexer *m_lexer;
     QList<HighlightPair> m_pairs;
     bool m_pairHighlighting = false;
