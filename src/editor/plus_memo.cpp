@@ -137,7 +137,13 @@ bool TPlusMemo::event(QEvent *e)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
-        return QCoreApplication::sendEvent(m_engine, e);
+        // A key the engine leaves comes back up to this control on its way to the window.
+        if (m_forwarding)
+            return QWidget::event(e);
+        m_forwarding = true;
+        QCoreApplication::sendEvent(m_engine, e);
+        m_forwarding = false;
+        return e->isAccepted();
     default:
         return QWidget::event(e);
     }

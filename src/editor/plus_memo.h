@@ -113,6 +113,7 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    bool m_forwarding = false; // a key is on its way through the engine
 };
 
 } // namespace velbrook

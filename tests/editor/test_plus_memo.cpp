@@ -3,6 +3,7 @@
 #include "editor/plus_memo.h"
 #include "fetch.h"
 
+#include <Qsci/qscilexer.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
