@@ -95,7 +95,9 @@ public:
     QAction *action(const QString &name) const;
 
     PromptResult PromptToSave();
-    void StampGenerator();
+    // Writes the generator tag into the page (rewrites one, or adds one before "</head>");
+    // false when the page has neither.
+    bool StampGenerator();
     // Offers the unsaved pages that an instance which ended without closing left behind.
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
@@ -206,6 +208,7 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
+    bool m_recoveryWarned = false; // a copy that could not be written was reported
 };
 
 } // namespace velbrook

@@ -28,6 +28,21 @@ QString asciiLower(QString text)
     return text;
 }
 
+// Where an attribute value that starts at `from` ends (the index after it): a quoted value at
+// its closing quote, whatever it holds; an unquoted one at a space or the tag's ">". -1 when
+// a quoted value does not close on the line.
+qsizetype endOfAttributeValue(QStringView line, qsizetype from)
+{
+    if (from < line.size() && (line[from] == QLatin1Char('"') || line[from] == QLatin1Char('\''))) {
+        const qsizetype close = line.indexOf(line[from], from + 1);
+        return close < 0 ? -1 : close + 1;
+    }
+    qsizetype end = from;
+    while (end < line.size() && !line[end].isSpace() && line[end] != QLatin1Char('>'))
+        ++end;
+    return end;
+}
+
 } // namespace
 
 TForm1::PromptResult TForm1::PromptToSave()
@@ -146,17 +161,29 @@ std::optional<QByteArray> TForm1::EncodeDocument()
 
 bool TForm1::WriteDocument(const QString &path)
 {
-    StampGenerator();
+    const bool wasModified = PlusMemo1->Modified();
+    const TPlusMemo::CaretState caret = PlusMemo1->Caret();
+    const bool stamped = StampGenerator();
+    // A save that is cancelled or fails leaves the page as it was: the stamp is taken back out.
+    auto unstamp = [&] {
+        if (stamped) {
+            PlusMemo1->UndoLastEdit();
+            PlusMemo1->RestoreCaret(caret);
+            PlusMemo1->SetModified(wasModified);
+            ShowDocumentCaptions();
+        }
+        return false;
+    };
     const std::optional<QByteArray> bytes = EncodeDocument();
     if (!bytes)
-        return false;
+        return unstamp();
     switch (writeDocumentFile(path, *bytes)) {
     case WriteResult::CannotCreate:
         showError(m_platform, this, QStringLiteral("Cannot create file ") + path);
-        return false;
+        return unstamp();
     case WriteResult::WriteFailed:
         showError(m_platform, this, QStringLiteral("Stream write error"));
-        return false;
+        return unstamp();
     case WriteResult::Written:
         break;
     }
@@ -195,6 +222,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Textdocument1Click()
 {
+    // Cancel, or a save that is cancelled or fails, keeps the page as it is.
+    if (PromptToSave() == PromptResult::Cancelled)
+        return;
     PlusMemo1->ClearAll();
     PlusMemo1->SetEncoding(FileEncoding{});
     CurrentFileName = QString::fromLatin1(kUntitled);
@@ -211,33 +241,39 @@ void TForm1::PlusMemo1Change()
     ScheduleRecoveryCopy();
 }
 
-void TForm1::StampGenerator()
+bool TForm1::StampGenerator()
 {
+    const QString opening = QStringLiteral("<meta name=generator content=");
     const QString tag = QStringLiteral("meta name=generator content=\"") + AppTitle + QLatin1Char('"');
 
-    const int metaLine = PlusMemo1->FirstLineContaining(QStringLiteral("<meta name=generator content="));
+    const int metaLine = PlusMemo1->FirstLineContaining(opening);
     if (metaLine >= 0) {
-        const QString lower = asciiLower(PlusMemo1->LineText(metaLine));
-        const int c = int(lower.indexOf(QLatin1String("<meta name=generator content=")));
-        const int e = int(lower.indexOf(QLatin1String("\">"), c));
-        // A generator tag with no closing quote on its line is left as it is.
-        if (e < 0)
-            return;
+        // Only the tag's name and value are rewritten; what follows the value (more attributes,
+        // "/>", other tags) stays as it was.
+        const QString text = PlusMemo1->LineText(metaLine);
+        const qsizetype start = asciiLower(text).indexOf(opening);
+        const qsizetype end = endOfAttributeValue(text, start + opening.size());
+        // A generator tag whose quoted value does not close on its line is left as it is.
+        if (end < 0)
+            return false;
+        const int from = TPlusMemo::ColumnOf(text, start + 1);
         PlusMemo1->SetCaretLine(metaLine);
-        PlusMemo1->SetCaretColumn(c + 1);
-        PlusMemo1->SetSelectionLength(e - c);
+        PlusMemo1->SetCaretColumn(from);
+        PlusMemo1->SetSelectionLength(TPlusMemo::ColumnOf(text, end) - from);
         PlusMemo1->ReplaceSelection(tag);
-        return;
+        return true;
     }
 
     const int headLine = PlusMemo1->FirstLineContaining(QStringLiteral("</head>"));
     if (headLine >= 0) {
-        const int c = int(asciiLower(PlusMemo1->LineText(headLine)).indexOf(QLatin1String("</head>")));
+        const QString text = PlusMemo1->LineText(headLine);
         PlusMemo1->SetCaretLine(headLine);
-        PlusMemo1->SetCaretColumn(c);
+        PlusMemo1->SetCaretColumn(TPlusMemo::ColumnOf(text, asciiLower(text).indexOf(QLatin1String("</head>"))));
         PlusMemo1->SetSelectionLength(0);
         PlusMemo1->ReplaceSelection(QLatin1Char('<') + tag + QStringLiteral(">\r"));
+        return true;
     }
+    return false;
 }
 
 } // namespace velbrook

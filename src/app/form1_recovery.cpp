@@ -31,8 +31,19 @@ void TForm1::WriteRecoveryCopy()
         m_recovery->discard();
         return;
     }
-    m_recovery->write(CurrentFileName, PlusMemo1->Encoding(), PlusMemo1->Bytes());
-    m_sinceRecoveryCopy.start();
+    if (m_recovery->write(CurrentFileName, PlusMemo1->Encoding(), m_fileOnDisk, PlusMemo1->Bytes())) {
+        m_sinceRecoveryCopy.start();
+        return;
+    }
+    // No copy (a read-only or full home folder): say so once, rather than at every minute.
+    if (m_recoveryWarned)
+        return;
+    m_recoveryWarned = true;
+    m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                       QStringLiteral("Velbrook cannot keep a recovery copy of the page in %1.\n"
+                                      "If the program ends unexpectedly, unsaved changes will be lost.")
+                           .arg(m_recovery->folder()),
+                       MessageButtons::Ok);
 }
 
 void TForm1::DiscardRecoveryCopy()
@@ -51,17 +62,20 @@ void TForm1::OfferRecovery()
             QStringLiteral("Velbrook ended without saving the changes to %1. Recover them?").arg(name),
             MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
-            RecoveryStore::remove(page);
+            m_recovery->remove(page);
             continue;
         }
-        PlusMemo1->LoadFile(page.text);
-        PlusMemo1->SetEncoding(page.encoding);
+        // The copy holds the editor's own bytes, decoded once already.
+        PlusMemo1->LoadBuffer(page.text, page.encoding);
         CurrentFileName = page.documentName;
-        m_fileOnDisk.reset();
+        // Saving compares with what the file held when the copy was made; a copy that does not
+        // say so makes the save ask before replacing an existing file.
+        m_fileOnDisk = page.documentName == QLatin1String(kUntitled)
+            ? std::nullopt : std::optional(page.fileOnDisk.value_or(FileFingerprint{}));
         ShowDocumentCaptions();
         // The page is this instance's now: copy it before the old copy goes.
         WriteRecoveryCopy();
-        RecoveryStore::remove(page);
+        m_recovery->remove(page);
         return;
     }
 }

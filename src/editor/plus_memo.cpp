@@ -42,6 +42,7 @@ private:
 
 namespace {
 
+constexpr int kMeasuredRunsRemembered = 65536;
 constexpr int kTextChanged = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
 constexpr int kTextAboutToChange = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
@@ -50,10 +51,48 @@ char foldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool isWordByte(char c)
+// Word characters are letters, digits and connectors such as "_" of any script, with the marks
+// that combine with them; punctuation (curly quotes, guillemets, dashes) and spaces, the
+// no-break space among them, are not.
+bool isUnicodeWordCharacter(char32_t c)
 {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x80 || std::isalnum(b) || c == '_';
+    if (c < 0x80)
+        return std::isalnum(int(c)) || c == '_';
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Punctuation_Connector:
+        return true;
+    default:
+        return QChar::isLetterOrNumber(c);
+    }
+}
+
+bool isContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The character that starts at `pos` (U+FFFD for bytes that are not UTF-8).
+char32_t characterAt(QByteArrayView text, qsizetype pos)
+{
+    if (static_cast<unsigned char>(text[pos]) < 0x80)
+        return char32_t(text[pos]);
+    qsizetype end = pos + 1;
+    while (end < text.size() && end - pos < 4 && isContinuationByte(text[end]))
+        ++end;
+    const QString decoded = QString::fromUtf8(text.sliced(pos, end - pos));
+    return decoded.isEmpty() ? 0 : decoded.toUcs4().value(0);
+}
+
+// The character that ends right before `pos`.
+char32_t characterBefore(QByteArrayView text, qsizetype pos)
+{
+    qsizetype start = pos - 1;
+    while (start > 0 && pos - start < 4 && isContinuationByte(text[start]))
+        --start;
+    return characterAt(text, start);
 }
 
 } // namespace
@@ -108,6 +147,11 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     engine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     engine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     call(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The engine measures a line whole, a short run of text at a time, and measures again after
+    // every edit of the line. On a page that is one huge line (minified HTML) remembering many
+    // more runs than the engine's default (1024) makes opening it and typing in it two to three
+    // times faster.
+    call(QsciScintillaBase::SCI_SETPOSITIONCACHE, kMeasuredRunsRemembered);
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
 
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
@@ -159,12 +203,6 @@ bool TPlusMemo::HasSelection() const
     return call(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
 }
 
-void TPlusMemo::Undo()
-{
-    ChangeBatch batch(*this);
-    m_engine->undo();
-}
-
 QWidget *TPlusMemo::TextArea() const
 {
     return m_engine->viewport();
@@ -186,10 +224,12 @@ int TPlusMemo::modificationEvents() const
     return kTextChanged;
 }
 
-void TPlusMemo::onModified(int, int type, const char *, int, int, int, int, int, int, int)
+void TPlusMemo::onModified(int position, int type, const char *, int, int, int, int, int, int, int)
 {
     if (!(type & (kTextChanged | kTextAboutToChange)))
         return;
+    if (position < m_columnMark.position)
+        m_columnMark.lineStart = -1;
     m_modified = true;
     if (m_batchDepth > 0) {
         m_changePending = true;
@@ -280,8 +320,44 @@ int TPlusMemo::CaretLine() const
 
 int TPlusMemo::CaretColumn() const
 {
-    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, CaretLine());
-    return int(call(QsciScintillaBase::SCI_COUNTCHARACTERS, start, caretPosition()));
+    const long long caret = caretPosition();
+    ColumnMark &mark = m_columnMark;
+    if (mark.lineStart >= 0 && mark.position == caret)
+        return int(mark.column);
+    const long long lineStart = call(QsciScintillaBase::SCI_POSITIONFROMLINE, call(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    // Count from the remembered spot when it is on the caret's line and nearer than the start.
+    if (mark.lineStart == lineStart && std::abs(caret - mark.position) < caret - lineStart) {
+        mark.column = mark.position <= caret ? mark.column + call(QsciScintillaBase::SCI_COUNTCHARACTERS, mark.position, caret)
+                                             : mark.column - call(QsciScintillaBase::SCI_COUNTCHARACTERS, caret, mark.position);
+    } else {
+        mark.column = call(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, caret);
+    }
+    mark.lineStart = lineStart;
+    mark.position = caret;
+    return int(mark.column);
+}
+
+int TPlusMemo::ColumnOf(QStringView lineText, qsizetype index)
+{
+    const QStringView before = lineText.first(std::clamp<qsizetype>(index, 0, lineText.size()));
+    return int(before.size() - std::count_if(before.begin(), before.end(), [](QChar c) { return c.isLowSurrogate(); }));
+}
+
+TPlusMemo::CaretState TPlusMemo::Caret() const
+{
+    return {call(QsciScintillaBase::SCI_GETANCHOR), caretPosition()};
+}
+
+void TPlusMemo::RestoreCaret(const CaretState &state)
+{
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    call(QsciScintillaBase::SCI_SETSEL, std::min(state.anchor, length), std::min(state.caret, length));
+}
+
+void TPlusMemo::UndoLastEdit()
+{
+    ChangeBatch batch(*this);
+    call(QsciScintillaBase::SCI_UNDO);
 }
 
 QString TPlusMemo::LineText(int line) const
@@ -344,17 +420,27 @@ void TPlusMemo::PasteClipboard()
 
 void TPlusMemo::LoadFile(QByteArrayView bytes)
 {
+    replaceText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
+}
+
+void TPlusMemo::LoadBuffer(QByteArrayView text, const FileEncoding &encoding)
+{
+    replaceText(text.size(), [&](const TextSink &sink) { sink(text); });
+    m_encoding = encoding;
+}
+
+void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed)
+{
     ChangeBatch batch(*this);
+    m_columnMark.lineStart = -1;
     // The engine's change notifications and undo history would cost more than the load itself.
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     call(QsciScintillaBase::SCI_CLEARALL);
     // Room for the text and a megabyte more: with no room left, the first key typed would make
     // the engine copy the whole page into larger buffers.
-    call(QsciScintillaBase::SCI_ALLOCATE, bytes.size() + (1 << 20));
-    m_encoding = decodeFile(bytes, [this](QByteArrayView piece) {
-        m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data());
-    });
+    call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 20));
+    feed([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.
     m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
@@ -384,6 +470,8 @@ long long TPlusMemo::findBytes(QByteArrayView needle, long long from, bool forwa
     const bool foldFirst = !matchCase && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
     const char lowerFirst = foldAscii(first);
     const char upperFirst = char(std::toupper(static_cast<unsigned char>(lowerFirst)));
+    const bool needleStartsWord = wholeWord && isUnicodeWordCharacter(characterAt(needle, 0));
+    const bool needleEndsWord = wholeWord && isUnicodeWordCharacter(characterBefore(needle, n));
 
     auto matchesAt = [&](long long pos) {
         for (long long i = 0; i < n; ++i) {
@@ -393,9 +481,9 @@ long long TPlusMemo::findBytes(QByteArrayView needle, long long from, bool forwa
                 return false;
         }
         if (wholeWord) {
-            if (pos > 0 && isWordByte(text[pos - 1]) && isWordByte(needle[0]))
+            if (pos > 0 && needleStartsWord && isUnicodeWordCharacter(characterBefore(text, pos)))
                 return false;
-            if (pos + n < size && isWordByte(text[pos + n]) && isWordByte(needle[n - 1]))
+            if (pos + n < size && needleEndsWord && isUnicodeWordCharacter(characterAt(text, pos + n)))
                 return false;
         }
         return true;

@@ -24,8 +24,6 @@ public:
     // The whole text, with LF line ends.
     QString Text() const;
     bool HasSelection() const;
-    // Takes back the last edit, as Ctrl+Z does.
-    void Undo();
 
     // Selection and caret. Lines and columns count characters from 0.
     QString SelectedText() const; // line breaks as "\r\n"
@@ -37,6 +35,19 @@ public:
     int CaretColumn() const;
     QString LineText(int line) const;
     int LineCount() const;
+    // The column of the character at `index` in a line's text as LineText gives it: a QString
+    // holds a character outside the basic plane (an emoji) as two units, a column counts one.
+    static int ColumnOf(QStringView lineText, qsizetype index);
+
+    // Where the caret and the other end of the selection are, to put them back later.
+    struct CaretState {
+        long long anchor = 0;
+        long long caret = 0;
+    };
+    CaretState Caret() const;
+    void RestoreCaret(const CaretState &state);
+    // Takes back the last edit, as one undo step.
+    void UndoLastEdit();
 
     bool Modified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
@@ -50,6 +61,8 @@ public:
 
     // Replaces the text with a file's bytes; the file's encoding is kept for saving.
     void LoadFile(QByteArrayView bytes);
+    // Replaces the text with bytes as Bytes() gave them (no decoding), to be saved in `encoding`.
+    void LoadBuffer(QByteArrayView text, const FileEncoding &encoding);
     // The text as file bytes: CR LF between lines, in the file's encoding.
     std::optional<QByteArray> SaveFile(UnencodableCharacters policy) const;
     const FileEncoding &Encoding() const { return m_encoding; }
@@ -102,10 +115,20 @@ private:
     long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;
     long long caretPosition() const;
     long long positionOfColumn(int line, int column) const;
+    void replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed);
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
 
     MemoEngine *m_engine;
+    // The caret's column at a remembered spot, so that the column of a caret moved along a very
+    // long line counts only the characters passed. Text changed before the spot forgets it.
+    struct ColumnMark {
+        long long lineStart = -1; // -1: nothing remembered
+        long long position = 0;
+        long long column = 0;
+    };
+    mutable ColumnMark m_columnMark;
+
     PairLexer *m_lexer;
     QList<HighlightPair> m_pairs;
     bool m_pairHighlighting = false;

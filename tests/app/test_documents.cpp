@@ -17,6 +17,11 @@ namespace {
 
 const QString kStamp = QStringLiteral("<meta name=generator content=\"Velbrook 1.1 \">");
 
+QString recoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery");
+}
+
 } // namespace
 
 class TestDocuments : public QObject {
@@ -194,6 +199,24 @@ private slots:
                                         << s + "\n<meta name=generator content=\"b\">";
         QTest::newRow("unclosed content left alone") << "<meta name=generator content=\"a\n</head>"
                                                      << "<meta name=generator content=\"a\n</head>";
+        // Only the tag's own value is replaced; what follows it on the line stays byte for byte.
+        QTest::newRow("self-closing tag, a link after it")
+            << "<meta name=generator content=\"Old\" /><link rel=stylesheet href=\"a.css\">"
+            << "<meta name=generator content=\"Velbrook 1.1 \" /><link rel=stylesheet href=\"a.css\">";
+        QTest::newRow("unquoted value, a script after it")
+            << "<meta name=generator content=Old><script src=\"s.js\">" << s + "<script src=\"s.js\">";
+        QTest::newRow("unquoted value, more attributes")
+            << "<meta name=generator content=Old lang=en>x" << "<meta name=generator content=\"Velbrook 1.1 \" lang=en>x";
+        QTest::newRow("single quotes holding \">\"") << "<meta name=generator content='a\">b'><p>" << s + "<p>";
+        QTest::newRow("\">\" inside the value") << "<meta name=generator content=\"a\">b\"><p>\"x\">" << s + "b\"><p>\"x\">";
+        QTest::newRow("empty unquoted value") << "<meta name=generator content=>" << s;
+        // A character outside the basic plane counts once in the editor, twice in a QString.
+        QTest::newRow("emoji before the tag") << "\U0001F600<meta name=generator content=\"x\">\U0001F600"
+                                              << "\U0001F600" + s + "\U0001F600";
+        QTest::newRow("emoji in the old value") << "<meta name=generator content=\"\U0001F600\U0001F600\"><i>"
+                                                << s + "<i>";
+        QTest::newRow("emoji before the head end") << "<head>\U0001F600\U0001F600</head>"
+                                                   << "<head>\U0001F600\U0001F600" + s + "\n</head>";
     }
     void stamp()
     {
@@ -223,8 +246,10 @@ private slots:
         app.platform.queueAnswer(MessageAnswer::Yes);       // overwrite what another program did
         app.trigger("Save1");
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("keep.htm"));
-        QVERIFY(app.memo.Modified()); // the stamp's change counts
-        QVERIFY(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")));
+        // The save did not happen: the stamp is taken back and the page is as it was.
+        QCOMPARE(app.text(), QStringLiteral("</head>"));
+        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.form.windowTitle().endsWith(QStringLiteral(" [modified]")));
         QDir(path("keep.htm")).removeRecursively();
     }
 
@@ -316,20 +341,97 @@ private slots:
         }
     }
 
-    void textDocumentEmptiesWithoutAsking()
+    void textDocumentEmptiesAnUnchangedPage()
     {
         AppFixture app;
         app.platform.queueSaveFile(path("t.htm"));
+        QTest::keyClicks(&app.memo, QStringLiteral("saved"));
         app.trigger("SaveAs1");
-        QTest::keyClicks(&app.memo, QStringLiteral("unsaved"));
         app.trigger("Textdocument1");
         QCOMPARE(app.text(), QString());
-        QVERIFY(app.platform.messages.isEmpty());
+        QVERIFY(app.platform.messages.isEmpty()); // nothing unsaved, nothing asked
         QVERIFY(!app.memo.Modified());
         QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 beta - Untitled"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -t.htm"));
         QVERIFY(app.platform.drained());
+    }
+
+    // Text document asks about unsaved changes as New HTML document does.
+    void textDocumentAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveAsConfirms");
+        QTest::addColumn<bool>("empties");
+        QTest::newRow("yes, saved") << int(MessageAnswer::Yes) << true << true;
+        QTest::newRow("yes, save cancelled") << int(MessageAnswer::Yes) << false << false;
+        QTest::newRow("no: discarded") << int(MessageAnswer::No) << false << true;
+        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << false << false;
+    }
+    void textDocumentAsksAboutUnsavedChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveAsConfirms);
+        QFETCH(bool, empties);
+        AppFixture app;
+        QTest::keyClicks(&app.memo, QStringLiteral("unsaved"));
+        const QStringList before = QDir(recoveryFolder()).entryList({QStringLiteral("*.page")});
+        app.form.WriteRecoveryCopy();
+        QStringList copies = QDir(recoveryFolder()).entryList({QStringLiteral("*.page")});
+        copies.removeIf([&](const QString &name) { return before.contains(name); });
+        QCOMPARE(copies.size(), 1);
+        app.platform.queueAnswer(MessageAnswer(answer));
+        if (answer == int(MessageAnswer::Yes))
+            app.platform.queueSaveFile(saveAsConfirms ? path("text-doc.htm") : QString());
+        app.trigger("Textdocument1");
+        QCOMPARE(app.platform.messageTexts(), QStringList{"Current file is not saved. Save Now?"});
+        QCOMPARE(app.text(), empties ? QString() : QStringLiteral("unsaved"));
+        QCOMPARE(app.memo.Modified(), !empties);
+        if (saveAsConfirms)
+            QCOMPARE(readBytes(path("text-doc.htm")), QByteArray("unsaved"));
+        // The recovery copy goes only with the work it kept.
+        QCOMPARE(QFile::exists(QDir(recoveryFolder()).filePath(copies[0])), !empties);
+        QVERIFY(app.platform.drained());
+    }
+
+    // A save that is cancelled or fails does not leave the generator stamp in the page.
+    void unsavedPageKeepsNoStamp_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("cancelled at the encoding question, modified") << true << false;
+        QTest::newRow("cancelled at the encoding question, unmodified") << false << false;
+        QTest::newRow("failed write") << true << true;
+    }
+    void unsavedPageKeepsNoStamp()
+    {
+        QFETCH(bool, modified);
+        QFETCH(bool, fails);
+        writeBytes(path("latin.htm"), "<head>\xE9</head>");
+        AppFixture app;
+        app.platform.queueOpenFile(path("latin.htm"));
+        app.trigger("Open1");
+        // A snowman, which Windows-1252 cannot hold, makes saving ask how to keep it.
+        app.setText(QStringLiteral("<head>\u00E9\u2603</head>"));
+        app.memo.SetModified(modified);
+        app.memo.SetCaretColumn(3);
+        app.memo.SetSelectionLength(2);
+        if (fails) {
+            QFile::remove(path("latin.htm"));
+            QDir(m_dir.path()).mkpath(QStringLiteral("latin.htm")); // a folder cannot be written as a file
+            app.platform.queueAnswer(MessageAnswer::Yes);        // overwrite what another program did
+            app.platform.queueAnswer(MessageAnswer::Yes);        // write references
+        } else {
+            app.platform.queueAnswer(MessageAnswer::Cancel);
+        }
+        app.trigger("Save1");
+        QCOMPARE(app.text(), QStringLiteral("<head>\u00E9\u2603</head>"));
+        QCOMPARE(app.memo.Modified(), modified);
+        QCOMPARE(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")), modified);
+        QCOMPARE(app.memo.SelectedText(), QStringLiteral("ad"));
+        QVERIFY(app.platform.drained());
+        QDir(path("latin.htm")).removeRecursively();
+        QFile::remove(path("latin.htm"));
     }
 };
 

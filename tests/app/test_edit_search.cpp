@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(changes.count(), 1); // one edit
         QVERIFY(!dialog.isVisible());
         QVERIFY(f.memo.Modified());
-        f.memo.Undo(); // and one undo step
+        f.memo.UndoLastEdit(); // and one undo step
         QCOMPARE(f.text(), text);
     }
 

@@ -1,7 +1,6 @@
 // A page survives every fault a save can meet, every file the user can open, other programs
-// changing the file, and the editor being killed.
+// changing the file, and the editor being killed. (Recovery copies: test_recovery.cpp.)
 #include "app/document_file_io.h"
-#include "app/recovery_store.h"
 #include "app_fixture.h"
 #include "fetch.h"
 #include "test_files.h"
@@ -433,78 +432,6 @@ private slots:
             app.trigger("Save1");
             QCOMPARE(app.platform.messages.size(), 1);
         }
-    }
-
-    void recoveryCopies()
-    {
-        QTemporaryDir dir;
-        {
-            RecoveryStore crashed(dir.path(), QStringLiteral("earlier"));
-            QVERIFY(crashed.write(QStringLiteral("/web/a.htm"), FileEncoding{FileEncoding::Kind::Windows1252, false, {}},
-                                  "unsaved\nwork"));
-        } // ends without discarding, as a killed instance would
-        RecoveryStore other(dir.path(), QStringLiteral("running"));
-        QVERIFY(other.write(QStringLiteral("Untitled"), FileEncoding{}, "still running"));
-
-        RecoveryStore store(dir.path(), QStringLiteral("now"));
-        const std::vector<RecoveredPage> pages = store.orphans();
-        QCOMPARE(pages.size(), size_t(1)); // the running instance's copy is not offered
-        QCOMPARE(pages[0].documentName, QStringLiteral("/web/a.htm"));
-        QCOMPARE(pages[0].encoding.kind, FileEncoding::Kind::Windows1252);
-        QCOMPARE(pages[0].text, QByteArray("unsaved\nwork"));
-        RecoveryStore::remove(pages[0]);
-        QVERIFY(store.orphans().empty());
-    }
-
-    void recoveryCopyFollowsTheDocument()
-    {
-        QTemporaryDir dir;
-        AppFixture app;
-        const QString copy = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-            + QStringLiteral("/recovery/") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".page");
-        app.memo.ReplaceSelection(QStringLiteral("typed"));
-        app.form.WriteRecoveryCopy();
-        QVERIFY(readBytes(copy).endsWith("\ntyped"));
-        app.platform.queueSaveFile(dir.filePath(QStringLiteral("saved.htm")));
-        app.trigger("Save1");
-        QVERIFY(!QFile::exists(copy)); // gone after a save
-
-        app.memo.ReplaceSelection(QStringLiteral(" more"));
-        app.form.WriteRecoveryCopy();
-        QVERIFY(QFile::exists(copy));
-        app.platform.queueAnswer(MessageAnswer::No);
-        app.form.close();
-        QVERIFY(!QFile::exists(copy)); // gone after the changes were discarded
-    }
-
-    void recoveryIsOfferedAtStart()
-    {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/recovery");
-        {
-            RecoveryStore crashed(folder, QStringLiteral("killed"));
-            crashed.write(QStringLiteral("/web/page.htm"), FileEncoding{}, "<p>lost?</p>");
-        }
-        AppFixture declined;
-        declined.platform.queueAnswer(MessageAnswer::No);
-        declined.form.OfferRecovery();
-        QCOMPARE(declined.text(), QString());
-
-        {
-            RecoveryStore crashed(folder, QStringLiteral("killed"));
-            crashed.write(QStringLiteral("/web/page.htm"), FileEncoding{}, "<p>lost?</p>");
-        }
-        AppFixture app;
-        app.platform.queueAnswer(MessageAnswer::Yes);
-        app.form.OfferRecovery();
-        QCOMPARE(app.platform.messageTexts(), QStringList{"Velbrook ended without saving the changes to /web/page.htm. Recover them?"});
-        QCOMPARE(app.text(), QStringLiteral("<p>lost?</p>"));
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("/web/page.htm"));
-        QVERIFY(app.memo.Modified());
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - /web/page.htm [modified]"));
-
-        AppFixture later; // nothing left to offer
-        later.form.OfferRecovery();
-        QVERIFY(later.platform.messages.isEmpty());
     }
 };
 

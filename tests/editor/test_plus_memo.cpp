@@ -55,6 +55,60 @@ private slots:
         QCOMPARE(memo.CaretColumn(), 5);
     }
 
+    // The caret's column stays right however the caret moves and the text changes around it
+    // (the column is counted from the last spot where it was known).
+    void caretColumnFollowsMovesAndEdits()
+    {
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("\U0001F600ab\u00E9cd\nline two\n\U0001F600\U0001F600xyz"));
+        auto expectColumn = [&](int column) {
+            QCOMPARE(memo.CaretColumn(), column);
+            // A fresh count from the start of the line, as a check.
+            const long caret = memo.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+            const long start = memo.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, memo.CaretLine());
+            QCOMPARE(memo.SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, start, caret), long(column));
+        };
+        memo.SetCaretColumn(5);
+        expectColumn(5);
+        memo.SetCaretColumn(2); // back along the line
+        expectColumn(2);
+        memo.SetCaretColumn(4);
+        expectColumn(4);
+        memo.ReplaceSelection(QStringLiteral("\U0001F601")); // typed at the caret
+        expectColumn(5);
+        memo.SetCaretColumn(1);
+        memo.ReplaceSelection(QStringLiteral("zz")); // typed before the remembered spot
+        memo.SetCaretColumn(7);
+        expectColumn(7);
+        QCOMPARE(memo.SelectedText(), QString());
+        memo.SetSelectionLength(-1);
+        QCOMPARE(memo.SelectedText(), QStringLiteral("\U0001F601"));
+        memo.SetCaretColumn(8);
+        expectColumn(8);
+        memo.SetCaretLine(0);
+        memo.SetCaretColumn(0);
+        memo.ReplaceSelection(QStringLiteral("new line\r")); // the line now starts elsewhere
+        expectColumn(0);
+        memo.SetCaretLine(1);
+        memo.SetCaretColumn(9);
+        expectColumn(9);
+        memo.SetCaretLine(3); // another line
+        memo.SetCaretColumn(3);
+        expectColumn(3);
+        QCOMPARE(memo.SelectedText(), QString());
+        memo.SetSelectionLength(2);
+        QCOMPARE(memo.SelectedText(), QStringLiteral("yz"));
+        memo.SelectAll(); // the end of the text
+        expectColumn(5);
+        memo.UndoLastEdit();
+        memo.SetCaretLine(1);
+        memo.SetCaretColumn(3);
+        expectColumn(3);
+        setText(memo, QStringLiteral("abc")); // a new text
+        memo.SetCaretColumn(2);
+        expectColumn(2);
+    }
+
     void replaceSelection_data()
     {
         QTest::addColumn<QString>("inserted");
@@ -257,6 +311,42 @@ private slots:
             QCOMPARE(memo.CaretColumn(), foundAt + find.size());
         } else {
             QVERIFY(memo.SelectedText().isEmpty());
+        }
+    }
+
+    // Whole words end at any character that is not a letter, digit or "_" of some script.
+    void searchWholeWordsOfAnyScript_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<int>("foundAt"); // index in the text; -1: not found
+        QTest::newRow("curly quotes") << "one \u201Ccat\u201D two" << "cat" << 5;
+        QTest::newRow("guillemets") << "\u00ABcat\u00BB" << "cat" << 1;
+        QTest::newRow("em dash and en dash") << "dog\u2014cat\u2013" << "cat" << 4;
+        QTest::newRow("no-break spaces") << "a\u00A0cat\u00A0b" << "cat" << 2;
+        QTest::newRow("emoji") << "\U0001F600cat\U0001F600" << "cat" << 2;
+        QTest::newRow("accented letter before") << "\u00E9cat cat" << "cat" << 5;
+        QTest::newRow("accented letter after") << "cat\u00F1 cat" << "cat" << 5;
+        QTest::newRow("Cyrillic word inside a longer one") << "\u043A\u043E\u0442\u0438\u043A \u00AB\u043A\u043E\u0442\u00BB"
+                                                       << "\u043A\u043E\u0442" << 7;
+        QTest::newRow("Han character is a letter") << "\u732Bcat" << "cat" << -1;
+        QTest::newRow("combining accent belongs to the word") << "cat\u0301 cat" << "cat" << 5;
+        QTest::newRow("Arabic-Indic digit") << "cat\u0663 (cat)" << "cat" << 6;
+        QTest::newRow("punctuation in the word found") << "x \u201Cend\u201D." << "\u201Cend\u201D" << 2;
+    }
+    void searchWholeWordsOfAnyScript()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(int, foundAt);
+        TPlusMemo memo;
+        setText(memo, text);
+        memo.SetCaretColumn(0);
+        const bool found = memo.SearchText(find, true, false, true);
+        QCOMPARE(found, foundAt >= 0);
+        if (found) {
+            QCOMPARE(memo.SelectedText(), find);
+            QCOMPARE(memo.CaretColumn(), TPlusMemo::ColumnOf(text, foundAt + find.size()));
         }
     }
 

@@ -2,6 +2,8 @@
 # Kills the real program with unsaved typing and checks that the next start brings it back.
 set -euo pipefail
 program=$1
+# The program runs on the virtual X server, whatever platform the caller chose for the tests.
+export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config

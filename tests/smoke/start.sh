@@ -2,6 +2,8 @@
 # Starts the real program under a virtual X server and waits for its main window.
 set -euo pipefail
 program=$1
+# The program runs on the virtual X server, whatever platform the caller chose for the tests.
+export QT_QPA_PLATFORM=xcb
 export VELBROOK_SMOKE_LOG=$(mktemp)
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   "$0" & pid=$!
