@@ -169,7 +169,9 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     connect(m_engine, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
     connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(m_engine); });
     connect(m_engine, &QsciScintilla::copyAvailable, this, &TPlusMemo::CopyAvailable);
-    connect(m_engine, &QsciScintilla::cursorPositionChanged, this, &TPlusMemo::CaretMoved);
+    // The engine reports every placing of the caret or the selection at once as a selection
+    // change; its cursor-position signal waits for the next screen update.
+    connect(m_engine, &QsciScintilla::selectionChanged, this, &TPlusMemo::CaretMoved);
 }
 
 TPlusMemo::~TPlusMemo() = default;
