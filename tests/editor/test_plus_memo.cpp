@@ -64,9 +64,9 @@ private slots:
         auto expectColumn = [&](int column) {
             QCOMPARE(memo.CaretColumn(), column);
             // A fresh count from the start of the line, as a check.
-            const long caret = memo.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-            const long start = memo.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, memo.CaretLine());
-            QCOMPARE(memo.SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, start, caret), long(column));
+            const long caret = engineOf(memo).SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+            const long start = engineOf(memo).SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, memo.CaretLine());
+            QCOMPARE(engineOf(memo).SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, start, caret), long(column));
         };
         memo.SetCaretColumn(5);
         expectColumn(5);
