@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
 
@@ -27,8 +28,8 @@ QByteArray skeletonPage(qsizetype size)
     return page + "</body>\r\n</html>";
 }
 
-// The hardest case for the searches: no title (so the head lines are added) and no body tag,
-// so every line of the page is visited and the body search finds nothing.
+// The hardest case for the reading: no title (so one is added) and no body tag, so every tag
+// of the page is read in the search for one.
 QByteArray pageWithoutTitleAndBody(qsizetype size)
 {
     QByteArray page = "<html>\r\n<head>\r\n</head>\r\n";
@@ -38,8 +39,9 @@ QByteArray pageWithoutTitleAndBody(qsizetype size)
     return page + "</html>";
 }
 
-// The best of three runs of Edit header, confirmed without changes, in milliseconds.
-qint64 timeEditHeader(const QByteArray &page)
+// The best of three runs of Edit header, confirmed with a new title typed (or, with an empty
+// title, unchanged), in milliseconds.
+qint64 timeEditHeader(const QByteArray &page, const QString &title)
 {
     qint64 best = -1;
     for (int run = 0; run < 3; ++run) {
@@ -47,12 +49,17 @@ qint64 timeEditHeader(const QByteArray &page)
         app.memo.LoadFile(page);
         app.memo.SetCaretLine(0);
         app.memo.SetModified(false);
-        app.platform.queueModal([](QDialog *d) { qobject_cast<TForm12 *>(d)->Button1->click(); });
+        app.platform.queueModal([title](QDialog *d) {
+            auto *form = qobject_cast<TForm12 *>(d);
+            if (!title.isEmpty())
+                form->Edit5->setText(title);
+            form->Button1->click();
+        });
         QElapsedTimer timer;
         timer.start();
         app.trigger("Editheader1");
         const qint64 elapsed = timer.elapsed();
-        if (!app.memo.Modified() || !app.platform.drained()) {
+        if (app.memo.Modified() == title.isEmpty() || !app.platform.drained()) {
             std::fprintf(stderr, "Edit header did not run\n");
             return -1;
         }
@@ -81,13 +88,17 @@ int main(int argc, char *argv[])
     for (const Kind &kind : kinds) {
         const QByteArray small = kind.page(size);
         const QByteArray big = kind.page(2 * size);
-        const qint64 smallMs = timeEditHeader(small);
-        const qint64 bigMs = timeEditHeader(big);
-        if (smallMs < 0 || bigMs < 0)
-            return 1;
-        std::printf("%-18s %6.1f MB: %6lld ms   %6.1f MB: %6lld ms   ratio %.2f\n", kind.name,
-                    small.size() / 1048576.0, static_cast<long long>(smallMs), big.size() / 1048576.0,
-                    static_cast<long long>(bigMs), smallMs > 0 ? double(bigMs) / double(smallMs) : 0.0);
+        for (const char *change : {"", "New title"}) {
+            const QString title = QString::fromLatin1(change);
+            const qint64 smallMs = timeEditHeader(small, title);
+            const qint64 bigMs = timeEditHeader(big, title);
+            if (smallMs < 0 || bigMs < 0)
+                return 1;
+            std::printf("%-18s %-10s %6.1f MB: %6lld ms   %6.1f MB: %6lld ms   ratio %.2f\n", kind.name,
+                        title.isEmpty() ? "unchanged" : "new title", small.size() / 1048576.0,
+                        static_cast<long long>(smallMs), big.size() / 1048576.0, static_cast<long long>(bigMs),
+                        smallMs > 0 ? double(bigMs) / double(smallMs) : 0.0);
+        }
     }
     return 0;
 }

@@ -7,10 +7,13 @@
 #include "plain_editor.h"
 
 #include "app/form1.h"
+#include "app/problems_panel.h"
+#include "check/check_runner.h"
 #include "app/windows.h"
 #include "editor/plus_memo.h"
 #include "header/header_dialog.h"
 #include "scripted_platform.h"
+#include "typing/html_typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
 #include <QSaveFile>
@@ -25,6 +29,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -119,6 +124,8 @@ struct VelbrookSession {
         form.Open1Click();
         paints.paintNow();
     }
+    // Lets the check that opening started end, so it does not run beside the step measured.
+    void settle() { form.PageChecker->waitForIdle(); }
 };
 
 struct PlainSession {
@@ -164,7 +171,10 @@ struct Bench {
         return measure(velbrookRepetitions,
                        {[&] { session.reset(); session = std::make_unique<VelbrookSession>(); },
                         [&] { session->open(page); },
-                        [&] { require(session->memo.LineCount() > 1000, "page opened"); }});
+                        [&] {
+                            require(session->memo.LineCount() > 1000, "page opened");
+                            session->settle();
+                        }});
     }
     Reading plainOpen(const Page &page)
     {
@@ -202,6 +212,7 @@ struct Bench {
                             session.reset();
                             session = std::make_unique<VelbrookSession>();
                             session->open(page);
+                            session->settle();
                             if (atEnd) {
                                 session->memo.SetCaretLine(session->memo.LineCount() - 1);
                                 session->memo.SetCaretColumn(1 << 30);
@@ -233,6 +244,53 @@ struct Bench {
         return reading;
     }
 
+    // A key typed with the typing aids at work, at the end of the last line, after `before` was
+    // typed there: what it adds and whether a completion list is up are checked.
+    Reading velbrookTypeAided(const Page &page, const QString &before, Qt::Key key, const QString &text,
+                              int growth, bool listShown)
+    {
+        std::unique_ptr<VelbrookSession> session;
+        int length = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.reset();
+                            session = std::make_unique<VelbrookSession>();
+                            session->open(page);
+                            session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                            session->memo.SetCaretColumn(1 << 30);
+                            for (const QChar c : before)
+                                typeKey(&session->memo, Qt::Key_unknown, QString(c));
+                            session->paints.paintNow();
+                            length = session->memo.length();
+                        },
+                        [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
+                        [&] {
+                            require(session->memo.length() == length + growth, "typed with its completion");
+                            require(session->memo.CompletionListShown() == listShown, "completion list as expected");
+                        }});
+    }
+
+    // Go to matching tag from the page's "<table>" to its "</table>" near the end: the whole
+    // page is read between them.
+    Reading velbrookMatchingTag(const Page &page)
+    {
+        VelbrookSession session;
+        session.open(page);
+        long long tableAt = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.memo.SetCaretLine(0);
+                            require(session.memo.SearchText(QStringLiteral("<table"), true, false), "table found");
+                            tableAt = session.memo.CaretPosition() - 3;
+                            session.memo.SetCaretPosition(tableAt);
+                            session.paints.paintNow();
+                        },
+                        [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
+                        [&] {
+                            require(session.memo.CaretPosition() > session.memo.length() - 100, "end tag reached");
+                        }});
+    }
+
     // The first jump after opening: nothing but the first screen is coloured yet.
     Reading velbrookJump(const Page &page)
     {
@@ -242,6 +300,7 @@ struct Bench {
                             session.reset();
                             session = std::make_unique<VelbrookSession>();
                             session->open(page);
+                            session->settle();
                         },
                         [&] {
                             session->memo.SetCaretLine(session->memo.LineCount() - 1);
@@ -271,6 +330,7 @@ struct Bench {
     {
         VelbrookSession session;
         session.open(page);
+        session.settle();
         const QString word = QString::fromLatin1(kLastLineWord);
         bool found = false;
         return measure(velbrookRepetitions,
@@ -290,8 +350,8 @@ struct Bench {
                         [&] { require(found, "word found"); }});
     }
 
-    // Edit header from the top of the page, its dialog confirmed unchanged: both scans run
-    // through the whole page.
+    // Edit header from the top of the page, its dialog confirmed with a new title: the head is
+    // read and the title rewritten.
     Reading velbrookEditHeader(const Page &page)
     {
         VelbrookSession session;
@@ -299,11 +359,16 @@ struct Bench {
                        {[&] {
                             session.memo.SetModified(false); // the last run's edit is dropped
                             session.open(page);
+                            session.settle();
                             session.memo.SetCaretLine(0);
-                            session.platform.queueModal([](QDialog *d) { qobject_cast<velbrook::TForm12 *>(d)->Button1->click(); });
+                            session.platform.queueModal([](QDialog *d) {
+                                auto *form = qobject_cast<velbrook::TForm12 *>(d);
+                                form->Edit5->setText(QStringLiteral("Yearly report"));
+                                form->Button1->click();
+                            });
                         },
                         [&] { session.form.Editheader1Click(); },
-                        [&] { require(session.platform.drained(), "header rewritten"); }});
+                        [&] { require(session.platform.drained() && session.memo.Modified(), "header rewritten"); }});
     }
 
     Reading velbrookSave(const Page &page)
@@ -318,10 +383,59 @@ struct Bench {
                             QFile::remove(out);
                             require(QFile::copy(page.path, out), "page copied");
                             session.open(copy);
+                            session.settle();
                         },
                         [&] { session.form.Save1Click(); },
-                        [&] { require(!session.memo.Modified() && QFileInfo(out).size() >= page.bytes, "page saved"); }});
+                        [&] {
+                            require(!session.memo.Modified() && QFileInfo(out).size() >= page.bytes, "page saved");
+                            session.settle();
+                        }});
     }
+    // Check page from the command to the full list shown, the text marked and the count shown.
+    Reading velbrookCheck(const Page &page, int *problems)
+    {
+        VelbrookSession session;
+        session.open(page);
+        session.settle();
+        return measure(velbrookRepetitions,
+                       {[&] { session.form.ProblemsPanel1->ProblemList->clear(); },
+                        [&] {
+                            session.form.Checkpage1Click();
+                            session.settle();
+                        },
+                        [&] {
+                            *problems = session.form.ProblemsPanel1->ProblemList->topLevelItemCount();
+                            require(*problems > 0, "problems listed");
+                        }});
+    }
+
+    // A key typed while a check of the page runs on the worker.
+    Reading velbrookTypeWhileChecking(const Page &page)
+    {
+        VelbrookSession session;
+        session.open(page);
+        session.settle();
+        session.memo.SetCaretLine(session.memo.LineCount() / 2);
+        session.paints.paintNow();
+        bool checking = false;
+        int length = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            length = session.memo.length();
+                            session.form.StartPageCheck();
+                        },
+                        [&] {
+                            typeKey(&session.memo, Qt::Key_X, QStringLiteral("x"));
+                            session.paints.paintNow();
+                            checking = session.form.PageChecker->busy();
+                        },
+                        [&] {
+                            require(checking, "the check still ran after the key");
+                            require(session.memo.length() == length + 1, "character typed");
+                            session.settle();
+                        }});
+    }
+
     Reading plainSave(const Page &page)
     {
         const QString out = folder + QStringLiteral("/saved.htm");
@@ -477,7 +591,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
         bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
-    // For profiling one operation: --only open|type|jump|search|save|header|startup, --velbrook-only.
+    // For profiling one operation: --only open|type|aids|jump|search|save|check|header|startup, --velbrook-only.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
@@ -548,6 +662,28 @@ int main(int argc, char *argv[])
         row.met = row.velbrook->ms <= 16;
         rows << row;
     }
+    if (wanted("aids")) {
+        struct Aided { const char *before; Qt::Key key; const char *text; int growth; bool list; const char *what; };
+        for (const Aided &a : {Aided{"", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown)"},
+                               Aided{"<b", Qt::Key_Greater, ">", 5, false, "\">\" after \"<b\" (\"</b>\" added)"},
+                               Aided{"<p><", Qt::Key_Slash, "/", 3, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
+                               Aided{"<img s", Qt::Key_R, "r", 1, true, "\"r\" in \"<img sr\" (attribute list shown)"}}) {
+            step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));
+            Row row(QStringLiteral("Type %1 at the end of the last line until painted, typing aids on").arg(QLatin1String(a.what)),
+                    table.label);
+            row.velbrook = bench.velbrookTypeAided(table, QString::fromLatin1(a.before), a.key, QString::fromLatin1(a.text),
+                                                   a.growth, a.list);
+            row.target = QStringLiteral("≤ 16 ms");
+            row.met = row.velbrook->ms <= 16;
+            rows << row;
+        }
+        step(QStringLiteral("Go to matching tag"));
+        Row row(QStringLiteral("Go to matching tag (`Matchingtag1Click`) from \"<table>\" to \"</table>\" until painted"), table.label);
+        row.velbrook = bench.velbrookMatchingTag(table);
+        row.target = QStringLiteral("≤ 1 s");
+        row.met = row.velbrook->ms <= 1000;
+        rows << row;
+    }
     for (const Page *page : {&table, &text}) {
         if (!wanted("jump"))
             break;
@@ -591,18 +727,35 @@ int main(int argc, char *argv[])
         }
         rows << row;
     }
+    if (wanted("check")) {
+        const Page links = writeLinksPage(folder.path(), 1'000'000, 10'000);
+        for (const Page *page : {&header, &links}) {
+            step(QStringLiteral("Check ") + page->label);
+            int problems = 0;
+            Row row(QString(), page->label);
+            row.velbrook = bench.velbrookCheck(*page, &problems);
+            row.operation = QStringLiteral("Check page (`Checkpage1Click`) until the full list is shown (%1 problems)").arg(problems);
+            row.target = QStringLiteral("on a worker: typing never waits");
+            rows << row;
+            Row typed(QStringLiteral("Type \"x\" in the middle until painted, while a check runs"), page->label);
+            typed.velbrook = bench.velbrookTypeWhileChecking(*page);
+            typed.target = QStringLiteral("≤ 16 ms");
+            typed.met = typed.velbrook->ms <= 16;
+            rows << typed;
+        }
+    }
     if (wanted("header")) {
         step(QStringLiteral("Edit header"));
         QDir(folder.path()).mkpath(QStringLiteral("twice"));
         const Page doubled = writeHeaderPage(folder.path() + QStringLiteral("/twice"), 2 * kHeaderPage);
-        Row row(QStringLiteral("Edit header (`Editheader1Click`), caret at the start, confirmed"), header.label);
+        Row row(QStringLiteral("Edit header (`Editheader1Click`), a new title confirmed"), header.label);
         row.velbrook = bench.velbrookEditHeader(header);
-        Row twice(QStringLiteral("Edit header (`Editheader1Click`), caret at the start, confirmed"), doubled.label);
+        Row twice(QStringLiteral("Edit header (`Editheader1Click`), a new title confirmed"), doubled.label);
         twice.velbrook = bench.velbrookEditHeader(doubled);
         const double ratio = twice.velbrook->ms / std::max(row.velbrook->ms, 0.001);
         row.target = QStringLiteral("≤ 1 s");
         row.met = row.velbrook->ms <= 1000;
-        twice.target = QStringLiteral("about twice the 10 MB time (%1×)").arg(ratio, 0, 'f', 2);
+        twice.target = QStringLiteral("at most about twice the 10 MB time (%1×)").arg(ratio, 0, 'f', 2);
         twice.met = ratio <= 2.5;
         rows << row << twice;
     }

@@ -1,5 +1,6 @@
 #include "pages.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace bench {
@@ -68,6 +69,40 @@ Page writeHeaderPage(const QString &folder, qint64 bytes)
     text += kLastLineWord;
     text += ".</p>\r\n</body>\r\n</html>";
     return write(QStringLiteral("header page"), folder + QStringLiteral("/header.htm"), text);
+}
+
+Page writeLinksPage(const QString &folder, qint64 bytes, int links)
+{
+    constexpr int kPages = 50;
+    const QString site = folder + QStringLiteral("/links");
+    QDir().mkpath(site);
+    for (int n = 0; n < kPages; ++n) {
+        QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Part " + number(n) + "</title></head><body>\n";
+        for (int s = 0; s < 5; ++s)
+            page += "<h2 id=\"s" + number(s) + "\">Section " + number(s) + "</h2>\n";
+        write(QStringLiteral("part"), site + QStringLiteral("/p%1.htm").arg(n), page + "</body></html>\n");
+    }
+    write(QStringLiteral("picture"), site + QStringLiteral("/dot.gif"), QByteArray::fromBase64("R0lGODlhAQABAAAAACwAAAAAAQABAAA="));
+
+    QByteArray text;
+    text.reserve(bytes + 4096);
+    text += "<!DOCTYPE html>\n<html lang=\"en\">\n<head><title>Links</title></head>\n<body>\n";
+    for (int s = 0; s < 10; s += 2)
+        text += "<h2 id=\"s" + number(s) + "\">Section " + number(s) + "</h2>\n";
+    const qint64 padding = std::max<qint64>(0, bytes / links - 90);
+    for (int n = 0; n < links; ++n) {
+        QByteArray link;
+        switch (n % 5) {
+        case 0: link = "<a href=\"p" + number(n % kPages) + ".htm#s" + number(n % 7) + "\">part</a>"; break;
+        case 1: link = "<a href=\"https://example.org/item/" + number(n) + "\">item</a>"; break;
+        case 2: link = "<a href=\"missing" + number(n % 100) + ".htm\">missing</a>"; break;
+        case 3: link = "<a href=\"#s" + number(n % 10) + "\">section</a>"; break;
+        default: link = "<img src=\"dot.gif\" width=\"" + number(1 + n % 2) + "\" height=\"1\">"; break;
+        }
+        text += "<p>" + link + ' ' + QByteArray(padding, 'w') + "</p>\n";
+    }
+    text += "</body>\n</html>\n";
+    return write(QStringLiteral("%1 links").arg(links), site + QStringLiteral("/links.htm"), text);
 }
 
 Page writeLogText(const QString &folder, qint64 bytes)

@@ -21,6 +21,10 @@ Page writeTablePage(const QString &folder, qint64 bytes);
 // The fifteen-line skeleton of a new page with every header field filled in and a long body,
 // CR LF line ends; its generator tag is on line 7.
 Page writeHeaderPage(const QString &folder, qint64 bytes);
+// A page of links, one a line, in a folder of its own beside the pages it links to: local pages
+// (with and without the anchor named), missing pages, anchors of the page itself, outside
+// addresses and images, a quarter each of the links reaching a problem.
+Page writeLinksPage(const QString &folder, qint64 bytes, int links);
 // A log: LF line ends, neither "<" nor ">" anywhere, so a "<" typed on the first line colours
 // everything after it.
 Page writeLogText(const QString &folder, qint64 bytes);

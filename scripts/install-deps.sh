@@ -3,10 +3,12 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libx11-dev fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev libgl-dev libx11-dev fonts-dejavu-core
   libqscintilla2-qt6-dev
+  libtidy-dev
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev file
+  acl attr
 )
 missing=()
 for p in "${packages[@]}"; do

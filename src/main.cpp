@@ -8,6 +8,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The live preview's web engine, loaded later as a plug-in, shares the window's graphics
+    // context; this has to be said before the application starts.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velbrook"));
     QApplication::setDesktopFileName(QStringLiteral("org.velbrook.Velbrook"));
@@ -15,6 +18,7 @@ int main(int argc, char *argv[])
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
     windows.Form1->show();
+    windows.Form1->OfferInterruptedSaves();
     windows.Form1->OfferRecovery();
     return app.exec();
 }

@@ -1,17 +1,28 @@
 #include "app/document_file_io.h"
 
+#include "app/save_backup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <set>
+#include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace velbrook {
 
 namespace {
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 // Writes, flushes and syncs. A full disk may only show while the buffer is flushed, and a
 // failing sync means the data may not be on disk: both count as a failed write.
@@ -24,48 +35,148 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes, qint64 length = -1)
     return ::fdatasync(file.handle()) == 0;
 }
 
-// A file with other hard links or another owner would lose them if it were replaced.
-bool mustRewriteInPlace(const QString &path)
+bool writeWhole(int fd, const QByteArray &bytes)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return st.st_nlink > 1 || st.st_uid != ::geteuid();
-}
-
-WriteResult replaceAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::CannotCreate;
-    if (!writeAll(file, bytes)) {
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        return WriteResult::WriteFailed;
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
     }
-    return file.commit() ? WriteResult::Written : WriteResult::WriteFailed;
+    return true;
 }
 
-WriteResult rewriteInPlace(const QString &path, const QByteArray &bytes)
+// Makes the rename itself durable, not only the file's content.
+void syncFolder(const QString &folder)
 {
-    // The backup lives beside the file until the new content is safely on disk.
-    const QFileInfo info(path);
-    QTemporaryFile backup(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX~").arg(info.fileName())));
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::set<std::string> attributeNames(ssize_t (*list)(const char *, char *, size_t), const char *path)
+{
+    std::set<std::string> names;
+    const ssize_t size = list(path, nullptr, 0);
+    if (size <= 0)
+        return names;
+    std::string buffer(size_t(size), '\0');
+    const ssize_t got = list(path, buffer.data(), buffer.size());
+    for (size_t at = 0; got > 0 && at < size_t(got);) {
+        const std::string name(buffer.c_str() + at);
+        names.insert(name);
+        at += name.size() + 1;
+    }
+    return names;
+}
+
+// Gives the new file `fd` the old file's group, extended attributes (access control lists are
+// among them) and mode bits, and checks that each took: the system may refuse a group or
+// silently drop the set-group-id bit for a user who is not a member.
+bool copyAttributes(const QString &oldPath, const struct stat &old, int fd, const QString &newPath)
+{
+    if (::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        return false;
+    const QByteArray from = nativePath(oldPath);
+    const QByteArray to = nativePath(newPath);
+    const std::set<std::string> wanted = attributeNames(::listxattr, from.constData());
+    // The folder's default access control list may have given the new file one the old lacked.
+    for (const std::string &name : attributeNames(::listxattr, to.constData())) {
+        if (!wanted.count(name))
+            ::fremovexattr(fd, name.c_str());
+    }
+    for (const std::string &name : wanted) {
+        const ssize_t size = ::getxattr(from.constData(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return false;
+        std::string value(size_t(size), '\0');
+        const ssize_t got = ::getxattr(from.constData(), name.c_str(), value.data(), value.size());
+        if (got < 0 || ::fsetxattr(fd, name.c_str(), value.data(), size_t(got), 0) != 0)
+            return false;
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    struct stat now;
+    return ::fstat(fd, &now) == 0 && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+enum class Replaced { Written, CannotCreate, WriteFailed, NeedsRewriteInPlace };
+
+// Writes a temporary file beside `target` and renames it over. `old` describes what is at the
+// target now (nothing, a link to be replaced, or the file whose attributes the new one takes).
+Replaced replaceAtomically(const QString &target, const QByteArray &bytes, const struct stat *old)
+{
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QDir(folder).filePath(QStringLiteral(".%1.%2~").arg(info.fileName())
+                                               .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
+        fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return Replaced::CannotCreate;
+    const auto fail = [&](Replaced result) {
+        ::close(fd);
+        ::unlink(nativePath(temporary).constData());
+        return result;
+    };
+    if (old && !copyAttributes(target, *old, fd, temporary))
+        return fail(Replaced::NeedsRewriteInPlace);
+    if (!writeWhole(fd, bytes) || ::fdatasync(fd) != 0)
+        return fail(Replaced::WriteFailed);
+    if (::close(fd) != 0) {
+        ::unlink(nativePath(temporary).constData());
+        return Replaced::WriteFailed;
+    }
+    if (::rename(nativePath(temporary).constData(), nativePath(target).constData()) != 0) {
+        ::unlink(nativePath(temporary).constData());
+        return Replaced::WriteFailed;
+    }
+    syncFolder(folder);
+    return Replaced::Written;
+}
+
+WriteResult rewriteInPlace(const QString &path, const QByteArray &bytes, const QString &backupFolder)
+{
     QFile file(path);
-    if (!backup.open() || !file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadWrite))
         return WriteResult::CannotCreate;
     const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError || !writeAll(backup, old))
+    // The backup is a named, synced file until the new content is synced, so that neither a
+    // write error nor a killed process can leave a torn page with no whole copy anywhere.
+    SaveBackup backup;
+    if (file.error() != QFileDevice::NoError || !backup.create(backupFolder, path, old))
         return WriteResult::CannotCreate;
 
     // Overwrite from the start and cut to length afterwards: the old blocks are reused, so
     // putting the old content back after a failure needs no new space.
-    if (file.seek(0) && writeAll(file, bytes, bytes.size()))
+    if (file.seek(0) && writeAll(file, bytes, bytes.size())) {
+        backup.remove();
         return WriteResult::Written;
-    if (!file.seek(0) || !writeAll(file, old, old.size()))
-        backup.setAutoRemove(false); // the backup is now the only whole copy
+    }
+    if (file.seek(0) && writeAll(file, old, old.size()))
+        backup.remove();
+    // Otherwise the backup stays: it is the only whole copy, and the next start offers it.
     return WriteResult::WriteFailed;
+}
+
+// A file with other hard links or another owner would lose them if it were replaced; a file in
+// a folder the user cannot write to cannot be replaced at all.
+bool mustRewriteInPlace(const QString &path, const struct stat &st)
+{
+    return st.st_nlink > 1 || st.st_uid != ::geteuid()
+        || ::access(nativePath(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) != 0;
 }
 
 } // namespace
@@ -80,12 +191,17 @@ ReadResult readDocumentFile(const QString &path, QByteArray &bytes)
     QFile file(path);
     // The check above and the open are two steps: refuse what is not a regular file after
     // the open too, so that a pipe swapped in between cannot block the read.
-    if (!file.open(QIODevice::ReadWrite) || file.isSequential())
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         return ReadResult::CannotOpen;
     if (file.size() > kLargestDocument)
         return ReadResult::TooLarge;
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError ? ReadResult::Read : ReadResult::CannotOpen;
+}
+
+bool isWritableFile(const QString &path)
+{
+    return ::access(nativePath(resolveSymbolicLinks(path)).constData(), W_OK) == 0;
 }
 
 FileFingerprint fingerprintOf(QByteArrayView bytes)
@@ -106,24 +222,74 @@ bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint)
     return fingerprintOf(file.readAll()) == fingerprint;
 }
 
+std::optional<FileFingerprint> fingerprintOfFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return fingerprintOf(bytes);
+}
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 QString resolveSymbolicLinks(const QString &path)
 {
     QString target = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; hops < 40; ++hops) {
+        // The folder's own links resolved by the system, so that ".." in a relative link
+        // climbs from where the link really lies.
         const QFileInfo info(target);
-        if (!info.isSymLink())
-            break;
-        target = info.symLinkTarget();
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (folder.isEmpty())
+            return target;
+        target = QDir(folder).filePath(info.fileName());
+        struct stat st;
+        if (::lstat(nativePath(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        char buffer[4096];
+        const ssize_t n = ::readlink(nativePath(target).constData(), buffer, sizeof buffer - 1);
+        if (n <= 0)
+            return target;
+        const QString link = QFile::decodeName(QByteArray(buffer, n));
+        target = QDir::isAbsolutePath(link) ? link : folder + QLatin1Char('/') + link;
     }
     return target;
 }
 
-WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes)
+WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes, SymbolicLinks links,
+                              const QString &backupFolder)
 {
-    const QString target = resolveSymbolicLinks(path);
-    if (mustRewriteInPlace(target))
-        return rewriteInPlace(target, bytes);
-    return replaceAtomically(target, bytes);
+    const QString target = links == SymbolicLinks::Follow ? resolveSymbolicLinks(path) : QFileInfo(path).absoluteFilePath();
+    struct stat st;
+    const bool exists = ::lstat(nativePath(target).constData(), &st) == 0;
+    const bool regular = exists && S_ISREG(st.st_mode);
+    if (exists && !regular && !S_ISLNK(st.st_mode))
+        return WriteResult::CannotCreate; // a folder, pipe or device is never replaced
+    // A read-only file is not replaced by a writable one.
+    if (regular && ::access(nativePath(target).constData(), W_OK) != 0)
+        return WriteResult::CannotCreate;
+
+    const QString folder = backupFolder.isEmpty() ? defaultBackupFolder() : backupFolder;
+    if (regular && links == SymbolicLinks::Follow && mustRewriteInPlace(target, st))
+        return rewriteInPlace(target, bytes, folder);
+    switch (replaceAtomically(target, bytes, regular ? &st : nullptr)) {
+    case Replaced::Written: return WriteResult::Written;
+    case Replaced::CannotCreate: return WriteResult::CannotCreate;
+    case Replaced::WriteFailed: return WriteResult::WriteFailed;
+    case Replaced::NeedsRewriteInPlace: return rewriteInPlace(target, bytes, folder);
+    }
+    return WriteResult::WriteFailed;
 }
 
 } // namespace velbrook

@@ -12,17 +12,30 @@ constexpr qint64 kLargestDocument = qint64(512) * 1024 * 1024;
 
 enum class ReadResult { Read, CannotOpen, TooLarge };
 
-// Reads a regular file that can be opened for reading and writing; folders, pipes and devices
-// are refused before anything is read from them.
+// Reads a regular file that can be opened for reading; folders, pipes and devices are refused
+// before anything is read from them.
 ReadResult readDocumentFile(const QString &path, QByteArray &bytes);
+
+// Whether saving could write the file itself (false for a read-only page).
+bool isWritableFile(const QString &path);
 
 enum class WriteResult { Written, CannotCreate, WriteFailed };
 
-// Saves through symbolic links to the file they name. A file is normally replaced by a
-// temporary file written beside it, synced and renamed over it; a file with other hard links
-// or another owner is rewritten in place after a backup copy, so that it keeps both. Any
-// failure leaves the old content whole and no temporary file behind.
-WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes);
+// What a save does with a symbolic link at the path: write the file it names, or put a new
+// file in the link's place (for files such as the browser preview, where a planted link must
+// never make the program overwrite another file).
+enum class SymbolicLinks { Follow, Replace };
+
+// A file is normally replaced by a temporary file written beside it, given the old file's
+// group, mode, extended attributes and access control lists, synced and renamed over it. A file
+// with other hard links or another owner, in a folder the user cannot write to, or whose
+// attributes the new file cannot take, is rewritten in place after a synced backup copy in
+// `backupFolder`, which stays there until the new content is synced (and is offered at the next
+// start when a crash stopped the save). Any failure leaves the old content whole and no
+// temporary file behind.
+WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes,
+                              SymbolicLinks links = SymbolicLinks::Follow,
+                              const QString &backupFolder = QString());
 
 // What the page file held when it was last read or written, to notice another program's change.
 struct FileFingerprint {
@@ -33,8 +46,24 @@ struct FileFingerprint {
 FileFingerprint fingerprintOf(QByteArrayView bytes);
 // True when the file still holds what the fingerprint says, or is gone.
 bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint);
+// What the file on disk holds now; nothing when it is gone or unreadable.
+std::optional<FileFingerprint> fingerprintOfFile(const QString &path);
 
-// The file that saving `path` writes: symbolic links followed to their end.
+// A file's identity, size and change time: when they are the same, the file was not touched,
+// and nothing needs to be read to know it.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp stampOf(const QString &path);
+
+// The file that saving `path` writes: symbolic links followed to their end as the system does,
+// each relative link read from the folder it really lies in. A link to a file that does not
+// exist yet resolves to where that file would be created.
 QString resolveSymbolicLinks(const QString &path);
 
 } // namespace velbrook

@@ -4,6 +4,7 @@
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
+#include "preview/preview_loader.h"
 #include "velbrook_version.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -24,13 +26,20 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     resize(679, 606);
     PlusMemo1 = new TPlusMemo(this);
     PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
-    setCentralWidget(PlusMemo1);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(PlusMemo1);
+    setCentralWidget(Splitter1);
     createMenus();
     createToolBar();
     createStatusBar();
+    createPageCheck();
     createSearchDialogs();
+    createTypingAids();
     followSelectionAndClipboard();
     ManualFolders = defaultManualFolders();
+    PreviewFolders = PreviewLoader::defaultFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
 
     Timer1 = new QTimer(this);
@@ -110,6 +119,17 @@ std::vector<MenuEntry> menuTree()
         {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
+        {1, "N14", "-", {}},
+        {1, "Matchingtag1", "Go to &matching tag", ctrl(Qt::Key_M), &F::Matchingtag1Click},
+        {1, "Wrapintag1", "&Wrap in tag...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), &F::Wrapintag1Click},
+        {1, "Editcolor1", "Change c&olor value...", {}, &F::Editcolor1Click},
+
+        {0, "View1", "&View", {}},
+        {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "Preview1", "&Preview", QKeySequence(Qt::Key_F12), &F::Preview1Click},
+        {1, "N15", "-", {}},
+        {1, "Closetags1", "C&lose tags as you type", {}, &F::Closetags1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},
@@ -227,6 +247,7 @@ void TForm1::createMenus()
             item->setEnabled(false);
         }
     }
+    action(QStringLiteral("Preview1"))->setCheckable(true);
     Cut1 = action(QStringLiteral("Cut1"));
     Copy1 = action(QStringLiteral("Copy1"));
     Paste1 = action(QStringLiteral("Paste1"));
@@ -270,6 +291,8 @@ void TForm1::createToolBar()
     toolButton("ToolButton13", "Link", "link", "Hyperlink1");
     toolButton("ToolButton14", "Image", "image", "Image1");
     toolButton("ToolButton15", "Anchor", "anchor", "Anchor1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("PreviewSeparator"));
+    toolButton("PreviewButton", "Preview", "preview", "Preview1")->setCheckable(true);
 }
 
 void TForm1::createStatusBar()
@@ -282,6 +305,11 @@ void TForm1::createStatusBar()
         StatusPanels[n]->setMinimumWidth(widths[n]);
         statusBar()->addWidget(StatusPanels[n]);
     }
+    SearchMessage = new QLabel(this);
+    SearchMessage->setObjectName(QStringLiteral("SearchMessage"));
+    SearchMessage->setTextFormat(Qt::PlainText);
+    SearchMessage->setAccessibleName(QStringLiteral("Search result"));
+    statusBar()->addWidget(SearchMessage, 1);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 }
 

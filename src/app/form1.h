@@ -6,6 +6,7 @@
 #include "toolkit/platform.h"
 
 #include "app/recovery_store.h"
+#include "app/save_backup.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -19,12 +20,17 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
 namespace velbrook {
 
+class CheckRunner;
 class FindReplaceDialog;
+class PreviewController;
+class ProblemsPanel;
+struct PageCheck;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -42,6 +48,10 @@ class TForm15;
 class TForm17;
 class TPlusMemo;
 struct SimpleTag;
+namespace typing {
+class HtmlTyping;
+struct ColourValue;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -58,8 +68,13 @@ public:
     QString CurrentFileName;
 
     TPlusMemo *PlusMemo1 = nullptr;
+    // The editor, and the live preview beside it once it is shown.
+    QSplitter *Splitter1 = nullptr;
+    PreviewController *Preview = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QLabel *StatusPanels[4] = {};
+    // Beside the panels: what the last search came to when it found nothing ("Not found: x").
+    QLabel *SearchMessage = nullptr;
     QTimer *Timer1 = nullptr;
     QAction *Cut1 = nullptr;
     QAction *Copy1 = nullptr;
@@ -67,11 +82,27 @@ public:
     QAction *ToolButton5 = nullptr; // Copy
     QAction *ToolButton6 = nullptr; // Cut
     QAction *ToolButton7 = nullptr; // Paste
+    // The page check: its panel, its count in the status bar, the worker that runs it and the
+    // pause after typing before it runs.
+    ProblemsPanel *ProblemsPanel1 = nullptr;
+    QLabel *StatusProblems = nullptr;
+    CheckRunner *PageChecker = nullptr;
+    QTimer *CheckTimer = nullptr;
+    static constexpr int kCheckPauseMilliseconds = 500;
+    // Larger pages are checked only when asked, as a check takes about ten times the page's
+    // size in memory.
+    static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // The typing aids of the editor: end tags, tag pairs, completion, swatches.
+    typing::HtmlTyping *TypingAids = nullptr;
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
+    // Where the live preview's renderer is looked for, in order.
+    QStringList PreviewFolders;
+    // Where a page rewritten in place keeps the copy of its old content until the save is done.
+    QString BackupFolder = defaultBackupFolder();
 
     // Windows this one opens; set by the object that creates all windows. Each is used through
     // what it is given before it opens and what it returns, never through its controls.
@@ -102,6 +133,11 @@ public:
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
     void WriteRecoveryCopy();
+    // Offers to put back the old content of pages whose save was stopped part-way.
+    void OfferInterruptedSaves();
+    // Looks at the page file on disk, as when the window is activated: another program's change
+    // offers to reload an unchanged page and warns once about a modified one.
+    void CheckFileOnDisk();
 
 public slots:
     // Files (form1_files.cpp)
@@ -130,10 +166,20 @@ public slots:
     // The caret panel follows the caret.
     void ShowCaretPosition();
 
+    // The page check (form1_check.cpp)
+    void Problems1Click();
+    void Checkpage1Click();
+    // Checks the page now, on the worker; the result replaces the list when the text is still
+    // the same.
+    void StartPageCheck();
+
     // Printing, preview and the manual (form1_outward.cpp)
     void Print1Click();
     void Testpageinbrowser1Click();
     void Manual1Click();
+
+    // The live preview beside the editor (form1_preview.cpp)
+    void Preview1Click();
 
     // Help (form1.cpp)
     void i();
@@ -168,6 +214,14 @@ public slots:
     void Addframeset1Click();
     void Addframe1Click();
 
+    // Typing aids (form1_typing.cpp)
+    void Matchingtag1Click();
+    void Wrapintag1Click();
+    void Editcolor1Click();
+    void Closetags1Click();
+    // Opens the colour picker at the value's colour and writes the colour picked over it.
+    void EditColourValue(const typing::ColourValue &value);
+
     // Style sheets (form1_styles.cpp)
     void Setstyle1Click();
     void SpanE1Click();
@@ -178,6 +232,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -187,16 +242,37 @@ private:
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
+    void createTypingAids();
     void followSelectionAndClipboard();
+    void ShowSearchResult(bool found, const QString &text);
 
     // Document files (form1_files.cpp)
     bool SaveDocument();
     bool SaveDocumentAs();
     bool WriteDocument(const QString &path);
-    std::optional<QByteArray> EncodeDocument();
+    // Sets `declarationChanged` when the user chose UTF-8 and the page's charset declaration
+    // was changed to match.
+    std::optional<QByteArray> EncodeDocument(bool &declarationChanged);
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
+    bool ConfirmReplaceOnSaveAs(const QString &path);
+    void OpenInAssociatedProgram(const QString &path);
+    bool ConfirmSaveOfBinaryFile();
+    bool ChangeCharsetDeclarationToUtf8();
+    bool LoadDocument(const QString &path);
+    void ForgetFileOnDisk();
+    void NoteFileOnDisk(QByteArrayView bytes);
+
+    // The page check (form1_check.cpp)
+    void createPageCheck();
+    void ShowProblemsPanel(bool show);
+    void SchedulePageCheck();
+    // After a pause in typing, an open or a save: pages up to the size above only.
+    void CheckPageByItself();
+    // Empties the list, the marks and the count: they belonged to another page.
+    void ForgetPageCheck();
+    void ShowPageCheck(const PageCheck &check);
 
     // Recovery copies (form1_recovery.cpp)
     void ScheduleRecoveryCopy();
@@ -205,10 +281,16 @@ private:
     Platform &m_platform;
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
+    FileStamp m_fileStamp;                             // its size and times then, a cheap first check
+    std::optional<FileFingerprint> m_changeNoticed;    // another program's change already reported
+    bool m_readOnly = false;                           // the page file cannot be written: Save goes to Save As
+    bool m_binary = false;                             // the user chose to open a file that looks binary
+    bool m_checkingDisk = false;                       // a question about the disk is showing
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
     bool m_recoveryWarned = false; // a copy that could not be written was reported
+    QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 
 } // namespace velbrook

@@ -58,10 +58,17 @@ void TForm1::Replace1Click()
     ReplaceDialog1->Execute();
 }
 
+void TForm1::ShowSearchResult(bool found, const QString &text)
+{
+    // In the status bar rather than a message box, so the search goes on without a click.
+    SearchMessage->setText(found ? QString() : QStringLiteral("Not found: ") + text);
+}
+
 void TForm1::FindDialog1Find(FindReplaceDialog *dialog)
 {
-    // Not found: the selection stays as it was; no message.
-    PlusMemo1->SearchText(dialog->FindText(), dialog->Forward(), dialog->MatchCase(), dialog->WholeWord());
+    // Not found: the selection stays as it was and the status bar says so.
+    const bool found = PlusMemo1->SearchText(dialog->FindText(), dialog->Forward(), dialog->MatchCase(), dialog->WholeWord());
+    ShowSearchResult(found, dialog->FindText());
     // The find dialog closes after each search; the replace dialog stays open.
     if (dialog == FindDialog1)
         FindDialog1->hide();
@@ -82,6 +89,7 @@ void TForm1::ReplaceDialog1Replace(bool all)
         if (replaced)
             PlusMemo1->ReplaceSelection(dialog.ReplaceText());
     }
+    ShowSearchResult(replaced, text);
     // Nothing to replace: the dialog stays open.
     if (replaced)
         ReplaceDialog1->hide();

@@ -7,10 +7,13 @@
 #include "velbrook_version.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace velbrook {
 
@@ -69,6 +72,7 @@ void TForm1::FollowPickedFolder(const QString &path)
 void TForm1::ShowDocumentCaptions()
 {
     setWindowTitle(AppTitle + QStringLiteral("- ") + CurrentFileName
+                   + (m_readOnly ? QStringLiteral(" [read-only]") : QString())
                    + (PlusMemo1->Modified() ? kModifiedMarker : QString()));
     setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(CurrentFileName).fileName());
 }
@@ -80,27 +84,62 @@ void TForm1::Open1Click()
     const QString path = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
     if (!path.isEmpty()) {
         FollowPickedFolder(path);
-        QByteArray bytes;
-        switch (readDocumentFile(path, bytes)) {
-        case ReadResult::CannotOpen:
-            showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
+        if (!LoadDocument(path))
             return;
-        case ReadResult::TooLarge:
-            showError(m_platform, this, QStringLiteral("Cannot open file %1\nIt is larger than %2 MB.")
-                                            .arg(path).arg(kLargestDocument / (1024 * 1024)));
-            return;
-        case ReadResult::Read:
-            break;
-        }
-        PlusMemo1->LoadFile(bytes);
-        m_fileOnDisk = fingerprintOf(bytes);
-        bytes.clear();
-        CurrentFileName = path;
-        PlusMemo1->SetModified(false);
-        DiscardRecoveryCopy();
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
+}
+
+bool TForm1::LoadDocument(const QString &path)
+{
+    QByteArray bytes;
+    switch (readDocumentFile(path, bytes)) {
+    case ReadResult::CannotOpen:
+        showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
+        return false;
+    case ReadResult::TooLarge:
+        showError(m_platform, this, QStringLiteral("Cannot open file %1\nIt is larger than %2 MB.")
+                                        .arg(path).arg(kLargestDocument / (1024 * 1024)));
+        return false;
+    case ReadResult::Read:
+        break;
+    }
+    const bool binary = looksLikeBinary(bytes);
+    if (binary
+        && m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                              QStringLiteral("%1 looks like a binary file, not a text page. Editing and saving it "
+                                             "here can damage it.\nOpen it anyway?").arg(path),
+                              MessageButtons::YesNo)
+            != MessageAnswer::Yes)
+        return false;
+    PlusMemo1->LoadFile(bytes);
+    ForgetPageCheck();
+    CurrentFileName = path;
+    NoteFileOnDisk(bytes);
+    m_binary = binary;
+    // A page the user may read but not write opens all the same; Save then asks for a new name.
+    m_readOnly = !isWritableFile(path);
+    PlusMemo1->SetModified(false);
+    DiscardRecoveryCopy();
+    CheckPageByItself();
+    return true;
+}
+
+void TForm1::NoteFileOnDisk(QByteArrayView bytes)
+{
+    m_fileOnDisk = fingerprintOf(bytes);
+    m_fileStamp = stampOf(CurrentFileName);
+    m_changeNoticed.reset();
+}
+
+void TForm1::ForgetFileOnDisk()
+{
+    m_fileOnDisk.reset();
+    m_fileStamp = {};
+    m_changeNoticed.reset();
+    m_readOnly = false;
+    m_binary = false;
 }
 
 void TForm1::Save1Click()
@@ -115,92 +154,239 @@ void TForm1::SaveAs1Click()
 
 bool TForm1::SaveDocument()
 {
-    if (CurrentFileName == QLatin1String(kUntitled))
+    if (CurrentFileName == QLatin1String(kUntitled) || m_readOnly)
         return SaveDocumentAs();
-    if (!ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
+    if (!ConfirmSaveOfBinaryFile() || !ConfirmOverwriteOfChangedFile() || !WriteDocument(CurrentFileName))
         return false;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
 bool TForm1::SaveDocumentAs()
 {
-    const QString path = m_platform.saveFileName(this, QString::fromLatin1(kFileFilter));
+    // In the page's own folder with its name, not wherever the last file dialog was left; an
+    // untitled page starts in the current folder.
+    const QString start = CurrentFileName == QLatin1String(kUntitled) ? QDir::currentPath()
+                                                                      : QFileInfo(CurrentFileName).absoluteFilePath();
+    const QString path = m_platform.saveFileName(this, QString::fromLatin1(kFileFilter), start);
     if (path.isEmpty()) {
         ShowDocumentCaptions();
         return false;
     }
     FollowPickedFolder(path);
+    if (!ConfirmReplaceOnSaveAs(path) || !ConfirmSaveOfBinaryFile()) {
+        ShowDocumentCaptions();
+        return false;
+    }
     if (!WriteDocument(path))
         return false;
     CurrentFileName = path;
+    m_fileStamp = stampOf(path);
+    m_readOnly = false;
     ShowDocumentCaptions();
+    CheckPageByItself();
     return true;
 }
 
-std::optional<QByteArray> TForm1::EncodeDocument()
+bool TForm1::ConfirmReplaceOnSaveAs(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return m_platform.message(this, MessageKind::Warning, QStringLiteral("Save As"),
+                              QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                              MessageButtons::YesNo)
+        == MessageAnswer::Yes;
+}
+
+bool TForm1::ConfirmSaveOfBinaryFile()
+{
+    if (!m_binary)
+        return true;
+    return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                              QStringLiteral("%1 looks like a binary file. Saving it from the editor can damage it: "
+                                             "line ends become CR LF and other bytes may change.\nSave it anyway?")
+                                  .arg(CurrentFileName),
+                              MessageButtons::YesNo)
+        == MessageAnswer::Yes;
+}
+
+std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
 {
     if (auto bytes = PlusMemo1->SaveFile(UnencodableCharacters::Refuse))
         return bytes;
     // Never replace a character silently: let the user choose how to keep it.
+    const bool declared = findCharsetDeclaration(PlusMemo1->Bytes()).has_value();
     const MessageAnswer answer = m_platform.message(
         this, MessageKind::Question, QStringLiteral("Save"),
         QStringLiteral("The page holds characters that the file's encoding (%1) cannot store.\n"
                        "Yes: write them as numeric character references.\n"
-                       "No: save the file as UTF-8.")
-            .arg(PlusMemo1->Encoding().displayName()),
+                       "No: save the file as UTF-8%2.")
+            .arg(PlusMemo1->Encoding().displayName(),
+                 declared ? QStringLiteral(" and change the page's charset declaration to UTF-8") : QString()),
         MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Yes)
         return PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
     if (answer == MessageAnswer::No) {
+        declarationChanged = ChangeCharsetDeclarationToUtf8();
         PlusMemo1->SetEncoding(FileEncoding{});
         return PlusMemo1->SaveFile(UnencodableCharacters::Refuse);
     }
     return std::nullopt;
 }
 
+bool TForm1::ChangeCharsetDeclarationToUtf8()
+{
+    // A browser believes the declaration: it must name the encoding the bytes are written in.
+    const QByteArrayView text = PlusMemo1->Bytes();
+    const std::optional<CharsetDeclaration> declaration = findCharsetDeclaration(text);
+    if (!declaration)
+        return false;
+    const QByteArrayView before = text.first(declaration->offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const int line = int(before.count('\n'));
+    // The editor counts columns in characters: every byte but a UTF-8 continuation byte starts one.
+    const QByteArrayView inLine = before.sliced(lineStart);
+    const int column = int(std::count_if(inLine.begin(), inLine.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    PlusMemo1->SetCaretLine(line);
+    PlusMemo1->SetCaretColumn(column);
+    PlusMemo1->SetSelectionLength(int(declaration->length));
+    PlusMemo1->ReplaceSelection(QStringLiteral("utf-8"));
+    return true;
+}
+
 bool TForm1::WriteDocument(const QString &path)
 {
     const bool wasModified = PlusMemo1->Modified();
     const TPlusMemo::CaretState caret = PlusMemo1->Caret();
+    const FileEncoding encoding = PlusMemo1->Encoding();
     const bool stamped = StampGenerator();
-    // A save that is cancelled or fails leaves the page as it was: the stamp is taken back out.
-    auto unstamp = [&] {
-        if (stamped) {
+    bool declarationChanged = false;
+    // A save that is cancelled or fails leaves the page as it was: the stamp, and a charset
+    // declaration changed for saving as UTF-8, are taken back out.
+    auto takeBack = [&] {
+        if (declarationChanged)
             PlusMemo1->UndoLastEdit();
+        PlusMemo1->SetEncoding(encoding);
+        if (stamped)
+            PlusMemo1->UndoLastEdit();
+        if (stamped || declarationChanged) {
             PlusMemo1->RestoreCaret(caret);
             PlusMemo1->SetModified(wasModified);
             ShowDocumentCaptions();
         }
         return false;
     };
-    const std::optional<QByteArray> bytes = EncodeDocument();
+    const std::optional<QByteArray> bytes = EncodeDocument(declarationChanged);
     if (!bytes)
-        return unstamp();
-    switch (writeDocumentFile(path, *bytes)) {
+        return takeBack();
+    switch (writeDocumentFile(path, *bytes, SymbolicLinks::Follow, BackupFolder)) {
     case WriteResult::CannotCreate:
         showError(m_platform, this, QStringLiteral("Cannot create file ") + path);
-        return unstamp();
+        return takeBack();
     case WriteResult::WriteFailed:
         showError(m_platform, this, QStringLiteral("Stream write error"));
-        return unstamp();
+        return takeBack();
     case WriteResult::Written:
         break;
     }
     PlusMemo1->SetModified(false);
     m_fileOnDisk = fingerprintOf(*bytes);
+    m_fileStamp = stampOf(path);
+    m_changeNoticed.reset();
     DiscardRecoveryCopy();
     return true;
 }
 
 bool TForm1::ConfirmOverwriteOfChangedFile()
 {
-    if (!m_fileOnDisk || fileUnchangedSince(CurrentFileName, *m_fileOnDisk))
+    if (!m_fileOnDisk)
+        return true;
+    // A page that another program deleted or moved away is not silently put back.
+    if (!QFileInfo::exists(CurrentFileName))
+        return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                                  QStringLiteral("The file %1 has been deleted or moved by another program.\n"
+                                                 "Save the page there again?").arg(CurrentFileName),
+                                  MessageButtons::YesNo)
+            == MessageAnswer::Yes;
+    if (fileUnchangedSince(CurrentFileName, *m_fileOnDisk))
         return true;
     return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
                               QStringLiteral("The file has been changed by another program. Overwrite it?"),
                               MessageButtons::YesNo)
         == MessageAnswer::Yes;
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // Looked at once the activation is over, so a question does not interrupt it.
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &TForm1::CheckFileOnDisk);
+    return handled;
+}
+
+void TForm1::CheckFileOnDisk()
+{
+    if (m_checkingDisk || !m_fileOnDisk)
+        return;
+    const FileStamp stamp = stampOf(CurrentFileName);
+    if (stamp == m_fileStamp)
+        return;
+    m_fileStamp = stamp;
+    const std::optional<FileFingerprint> disk = fingerprintOfFile(CurrentFileName);
+    if (disk == m_fileOnDisk)
+        return; // touched, not changed
+    // Each change is reported once; a gone file counts as one state.
+    const FileFingerprint state = disk.value_or(FileFingerprint{});
+    if (m_changeNoticed == state)
+        return;
+    m_changeNoticed = state;
+    const QScopedValueRollback<bool> checking(m_checkingDisk, true);
+    if (!disk) {
+        m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                           QStringLiteral("The file %1 has been deleted or moved by another program. "
+                                          "The page is still in the editor.").arg(CurrentFileName),
+                           MessageButtons::Ok);
+        return;
+    }
+    if (!PlusMemo1->Modified()) {
+        if (m_platform.message(this, MessageKind::Question, QStringLiteral("Reload"),
+                               QStringLiteral("The file %1 has been changed by another program.\nReload it?")
+                                   .arg(CurrentFileName),
+                               MessageButtons::YesNo)
+                == MessageAnswer::Yes
+            && LoadDocument(CurrentFileName))
+            ShowDocumentCaptions();
+        return;
+    }
+    m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                       QStringLiteral("The file %1 has been changed by another program. Your changes in the "
+                                      "editor are not saved; saving will ask before it overwrites the file.")
+                           .arg(CurrentFileName),
+                       MessageButtons::Ok);
+}
+
+void TForm1::OfferInterruptedSaves()
+{
+    for (const InterruptedSave &save : findInterruptedSaves(BackupFolder)) {
+        const MessageAnswer answer = m_platform.message(
+            this, MessageKind::Question, QStringLiteral("Recover"),
+            QStringLiteral("Velbrook was stopped while saving %1, so the file may be incomplete. A copy of its "
+                           "earlier content was kept.\nYes: put the earlier content back.\n"
+                           "No: keep the file as it is and delete the copy.").arg(save.page),
+            MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            removeInterruptedSave(save);
+            continue;
+        }
+        if (writeDocumentFile(save.page, save.content, SymbolicLinks::Follow, BackupFolder) == WriteResult::Written)
+            removeInterruptedSave(save);
+        else
+            showError(m_platform, this, QStringLiteral("The earlier content of %1 could not be put back. "
+                                                       "It is kept in %2.").arg(save.page, save.backupFile));
+    }
 }
 
 void TForm1::Exit1Click()
@@ -228,9 +414,10 @@ void TForm1::Textdocument1Click()
     PlusMemo1->ClearAll();
     PlusMemo1->SetEncoding(FileEncoding{});
     CurrentFileName = QString::fromLatin1(kUntitled);
-    m_fileOnDisk.reset();
+    ForgetFileOnDisk();
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
+    ForgetPageCheck();
     setWindowTitle(QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - ") + CurrentFileName);
 }
 
@@ -239,6 +426,7 @@ void TForm1::PlusMemo1Change()
     if (!windowTitle().contains(QLatin1String("[modified]")))
         setWindowTitle(windowTitle() + kModifiedMarker);
     ScheduleRecoveryCopy();
+    SchedulePageCheck();
 }
 
 bool TForm1::StampGenerator()

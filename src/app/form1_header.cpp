@@ -20,7 +20,8 @@ void TForm1::New1Click()
         PlusMemo1->ClearAll();
         PlusMemo1->SetEncoding(FileEncoding{});
         CurrentFileName = QString::fromLatin1(kUntitled);
-        m_fileOnDisk.reset();
+        ForgetFileOnDisk();
+        ForgetPageCheck();
         PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.
         ShowDocumentCaptions();
@@ -31,11 +32,21 @@ void TForm1::New1Click()
 
 void TForm1::Editheader1Click()
 {
-    FillHeaderBoxes(*PlusMemo1, *Form12);
+    // The whole head is read, wherever the caret is; the dialog shows the page's own values.
+    const PageHead page = ReadPageHead(*PlusMemo1);
+    const HeadModel &head = page.head;
+    if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
+        m_platform.message(this, MessageKind::Information, QStringLiteral("Edit header"), note, MessageButtons::Ok);
+    Form12->ShowValues(head.values);
     Form12->setWindowTitle(QStringLiteral("Edit header"));
     m_platform.showModal(Form12);
-    if (Form12->HeaderConfirmed)
-        RewriteHeader(*PlusMemo1, *Form12);
+    if (!Form12->HeaderConfirmed)
+        return;
+    const HeaderEdits edits = headerEdits(page.text, head, Form12->BoxValues());
+    ApplyTextEdits(*PlusMemo1, page.text, edits.edits);
+    if (!edits.unplaced.isEmpty())
+        m_platform.message(this, MessageKind::Information, QStringLiteral("Edit header"),
+                           unplacedItemsMessage(edits.unplaced), MessageButtons::Ok);
 }
 
 void TForm1::ConverttexttoHTML1Click()
@@ -46,7 +57,7 @@ void TForm1::ConverttexttoHTML1Click()
     // Cancel leaves the whole text selected.
     if (!Form12->HeaderConfirmed)
         return;
-    const QString body = QStringLiteral("<pre>") + PlusMemo1->SelectedText() + QStringLiteral("</pre>");
+    const QString body = QStringLiteral("<pre>") + escapeText(PlusMemo1->SelectedText()) + QStringLiteral("</pre>");
     PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, body));
 }
 

@@ -16,7 +16,7 @@ void TForm1::Print1Click()
     QPrinter printer(QPrinter::HighResolution);
     if (!m_platform.choosePrinter(this, printer))
         return;
-    const bool printed = printPlainText(printer, PlusMemo1->font(), PlusMemo1->LineCount(),
+    const bool printed = printPlainText(printer, printingFont(PlusMemo1->font()), PlusMemo1->LineCount(),
                                         [this](int line) { return PlusMemo1->LineText(line); });
     if (!printed) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -30,7 +30,9 @@ void TForm1::Testpageinbrowser1Click()
     // The page as a save writes it, without the stamp. A character its encoding cannot hold
     // goes in as a character reference, which every browser shows, so nothing is asked.
     const std::optional<QByteArray> bytes = PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
-    switch (writeDocumentFile(name, bytes.value_or(QByteArray()))) {
+    // Written like any save, but never through a link: one planted in a shared folder must not
+    // make the preview overwrite the file it names.
+    switch (writeDocumentFile(name, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
     case WriteResult::CannotCreate:
         showError(m_platform, this, QStringLiteral("Cannot create file ") + name);
         return;
@@ -40,7 +42,15 @@ void TForm1::Testpageinbrowser1Click()
     case WriteResult::Written:
         break;
     }
-    m_platform.openInAssociatedProgram(this, QFileInfo(name).absoluteFilePath());
+    OpenInAssociatedProgram(QFileInfo(name).absoluteFilePath());
+}
+
+void TForm1::OpenInAssociatedProgram(const QString &path)
+{
+    if (!m_platform.openInAssociatedProgram(this, path))
+        showError(m_platform, this,
+                  QStringLiteral("No program was found to open %1.\nInstall a web browser and the xdg-utils "
+                                 "package, which lets Velbrook start it.").arg(path));
 }
 
 void TForm1::Manual1Click()
@@ -52,7 +62,7 @@ void TForm1::Manual1Click()
                       .arg(QString::fromLatin1(kManualFileName), ManualFolders.join(QLatin1Char('\n'))));
         return;
     }
-    m_platform.openInAssociatedProgram(this, manual);
+    OpenInAssociatedProgram(manual);
 }
 
 } // namespace velbrook

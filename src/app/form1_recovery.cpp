@@ -68,6 +68,7 @@ void TForm1::OfferRecovery()
         // The copy holds the editor's own bytes, decoded once already.
         PlusMemo1->LoadBuffer(page.text, page.encoding);
         CurrentFileName = page.documentName;
+        ForgetFileOnDisk();
         // Saving compares with what the file held when the copy was made; a copy that does not
         // say so makes the save ask before replacing an existing file.
         m_fileOnDisk = page.documentName == QLatin1String(kUntitled)

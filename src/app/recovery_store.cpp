@@ -1,5 +1,6 @@
 #include "app/recovery_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@ namespace {
 const QString kCopySuffix = QStringLiteral(".page");
 const QString kLockSuffix = QStringLiteral(".lock");
 const QByteArray kMagic = "velbrook-recovery 2";
+constexpr int kLockSettleSeconds = 60;
 
 // Header lines, then an empty line, then the text:
 //   velbrook-recovery 2
@@ -224,7 +226,28 @@ std::vector<RecoveredPage> RecoveryStore::orphans()
         }
         pages.push_back(std::move(page));
     }
+    sweepLocks();
     return pages;
+}
+
+void RecoveryStore::sweepLocks()
+{
+    // An instance killed with nothing unsaved leaves its lock behind and no copy. A lock file
+    // is only taken away once it is old enough that no starting instance can be between
+    // making it and locking it.
+    const QDir folder(m_folder);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-kLockSettleSeconds);
+    for (const QFileInfo &lock : folder.entryInfoList({QStringLiteral("*") + kLockSuffix}, QDir::Files)) {
+        const QString id = lock.completeBaseName();
+        if (id == m_id || m_claims.count(id) || lock.lastModified() > old
+            || QFileInfo::exists(folder.filePath(id + kCopySuffix)))
+            continue;
+        const int fd = takeLock(lock.filePath());
+        if (fd < 0)
+            continue; // its instance still runs
+        QFile::remove(lock.filePath());
+        ::close(fd);
+    }
 }
 
 void RecoveryStore::remove(const RecoveredPage &page)

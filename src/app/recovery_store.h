@@ -43,7 +43,8 @@ public:
 
     // Copies left behind by instances that are no longer running, newest first. Each is held
     // by this store until it is removed or the store ends, so that two instances started
-    // together never both offer the same copy.
+    // together never both offer the same copy. Locks that ended instances left without a copy
+    // are cleared away.
     std::vector<RecoveredPage> orphans();
     void remove(const RecoveredPage &page);
 
@@ -51,6 +52,7 @@ private:
     bool makeFolder() const;
     QString lockFile(const QString &id) const;
     void release(QString id, int fd);
+    void sweepLocks();
 
     QString m_folder;
     QString m_id;

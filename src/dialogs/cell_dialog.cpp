@@ -2,6 +2,7 @@
 
 #include "pickers/colour_picker.h"
 #include "pickers/image_picker.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
@@ -97,20 +98,20 @@ TForm9::TForm9(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget 
     // Spans on the left, colour and image on the right; then the size row and the alignment rows.
     auto *fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
-    fields->addWidget(SpinEdit1, 0, 1);
+    fields->addWidget(SpinEdit1, 0, 1, Qt::AlignLeft);
     fields->addWidget(Label4, 0, 2);
     fields->addWidget(Panel1, 0, 3);
     fields->addWidget(Button4, 0, 4);
     fields->addWidget(Label2, 1, 0);
-    fields->addWidget(SpinEdit2, 1, 1);
+    fields->addWidget(SpinEdit2, 1, 1, Qt::AlignLeft);
     fields->addWidget(Label5, 1, 2);
     fields->addWidget(Edit2, 1, 3);
     fields->addWidget(Button5, 1, 4);
     fields->addWidget(Bevel1, 2, 0, 1, 5);
     fields->addWidget(Label8, 3, 0);
-    fields->addWidget(SpinEdit3, 3, 1);
+    fields->addWidget(SpinEdit3, 3, 1, Qt::AlignLeft);
     fields->addWidget(Label9, 3, 2);
-    fields->addWidget(SpinEdit4, 3, 3);
+    fields->addWidget(SpinEdit4, 3, 3, Qt::AlignLeft);
     fields->addWidget(Bevel2, 4, 0, 1, 5);
     fields->addWidget(Label7, 5, 0, 1, 5);
     fields->addWidget(Label3, 6, 0);
@@ -143,8 +144,10 @@ void TForm9::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm9::FormActivate()

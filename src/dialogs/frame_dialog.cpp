@@ -4,6 +4,7 @@
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
@@ -115,11 +116,12 @@ TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
     margins->addWidget(Label3, 0, 0, 1, 2);
     margins->addWidget(CheckBox1, 0, 2);
     margins->addWidget(Label4, 1, 0);
-    margins->addWidget(SpinEdit1, 1, 1);
+    margins->addWidget(SpinEdit1, 1, 1, Qt::AlignLeft);
     margins->addWidget(CheckBox2, 1, 2);
     margins->addWidget(Label5, 2, 0);
-    margins->addWidget(SpinEdit2, 2, 1);
-    margins->setColumnStretch(1, 1);
+    margins->addWidget(SpinEdit2, 2, 1, Qt::AlignLeft);
+    // The check boxes sit beside the short number fields, the room is left on the right.
+    margins->setColumnStretch(3, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -137,6 +139,7 @@ void TForm14::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm14::FormActivate()

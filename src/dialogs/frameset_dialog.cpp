@@ -3,6 +3,7 @@
 #include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
@@ -91,19 +92,20 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     buttons->addWidget(ButtonCancel);
     buttons->addWidget(ButtonOK);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Label6, 0, 0, 1, 3);
-    layout->addWidget(CheckBox1, 1, 0, 1, 3);
+    layout->addWidget(Label6, 0, 0, 1, 4);
+    layout->addWidget(CheckBox1, 1, 0, 1, 4);
     layout->addWidget(Label4, 2, 0);
-    layout->addWidget(SpinEdit2, 2, 1);
+    layout->addWidget(SpinEdit2, 2, 1, Qt::AlignLeft);
     layout->addWidget(Label5, 2, 2);
     layout->addWidget(Label3, 3, 0);
-    layout->addLayout(colour, 3, 1, 1, 2);
+    layout->addLayout(colour, 3, 1, 1, 3);
     layout->addWidget(Label1, 4, 0);
-    layout->addWidget(SpinEdit1, 4, 1);
+    layout->addWidget(SpinEdit1, 4, 1, Qt::AlignLeft);
     layout->addWidget(Label2, 4, 2);
-    layout->addLayout(division, 5, 0, 1, 3);
-    layout->addLayout(buttons, 6, 0, 1, 3);
-    layout->setColumnStretch(1, 1);
+    layout->addLayout(division, 5, 0, 1, 4);
+    layout->addLayout(buttons, 6, 0, 1, 4);
+    // The room to the right of the short fields stays empty; "pixels" follows each number.
+    layout->setColumnStretch(3, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -111,6 +113,7 @@ void TForm13::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm13::FormActivate()

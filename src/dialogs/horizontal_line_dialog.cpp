@@ -3,6 +3,7 @@
 #include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/spin_edit.h"
 
 #include <QCheckBox>
@@ -64,7 +65,8 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
     Button4 = button(QStringLiteral("&Set"), "Button4", this);
     Label2->setBuddy(Button4);
     Label5 = label(QString(), "Label5", this);
-    Label5->setAccessibleName(QStringLiteral("Color value"));
+    // Its text, the colour's value, is what a screen reader reads; the role goes in the description.
+    Label5->setAccessibleDescription(QStringLiteral("Color value"));
     Label3 = label(QStringLiteral("Si&ze"), "Label3", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
     Label4 = label(QStringLiteral("&Width"), "Label4", this);
@@ -89,8 +91,9 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
     colour->addWidget(Button4);
     colour->addWidget(Label5, 1);
     auto *width = new QHBoxLayout;
-    width->addWidget(SpinEdit2, 1);
+    width->addWidget(SpinEdit2);
     width->addWidget(ComboBox2);
+    width->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button3);
     buttons->addStretch();
@@ -102,7 +105,7 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
     layout->addWidget(Label2, 1, 0);
     layout->addLayout(colour, 1, 1);
     layout->addWidget(Label3, 2, 0);
-    layout->addWidget(SpinEdit1, 2, 1);
+    layout->addWidget(SpinEdit1, 2, 1, Qt::AlignLeft);
     layout->addWidget(Label4, 3, 0);
     layout->addLayout(width, 3, 1);
     layout->addWidget(CheckBox1, 4, 1);
@@ -115,6 +118,7 @@ void TForm7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm7::FormActivate()

@@ -1,6 +1,7 @@
 #include "dialogs/hyperlink_dialog.h"
 
 #include "pickers/image_dialog.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
@@ -84,8 +85,10 @@ void TForm3::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm3::SetLinkText(const QString &text)

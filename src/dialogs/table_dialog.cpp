@@ -2,6 +2,7 @@
 
 #include "pickers/colour_picker.h"
 #include "pickers/image_picker.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
@@ -89,14 +90,14 @@ TForm8::TForm8(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget 
     fields->addWidget(Panel1, 2, 1);
     fields->addWidget(Button3, 2, 2);
     fields->addWidget(Label6, 2, 4);
-    fields->addWidget(SpinEdit2, 2, 5);
+    fields->addWidget(SpinEdit2, 2, 5, Qt::AlignLeft);
     fields->addWidget(Label5, 3, 0);
     fields->addWidget(Edit4, 3, 1);
     fields->addWidget(Button4, 3, 2);
     fields->addWidget(Label7, 3, 4);
-    fields->addWidget(SpinEdit3, 3, 5);
+    fields->addWidget(SpinEdit3, 3, 5, Qt::AlignLeft);
     fields->addWidget(Label3, 4, 0);
-    fields->addWidget(SpinEdit1, 4, 1);
+    fields->addWidget(SpinEdit1, 4, 1, Qt::AlignLeft);
     fields->setColumnStretch(1, 1);
     fields->setColumnMinimumWidth(3, 12);
 
@@ -117,8 +118,10 @@ void TForm8::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm8::FormActivate()

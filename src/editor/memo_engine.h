@@ -20,6 +20,8 @@ public:
 protected:
     bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    // The typing aids see a typed key first.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     TPlusMemo &m_memo;

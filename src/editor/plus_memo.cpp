@@ -3,10 +3,12 @@
 #include "editor/memo_accessible.h"
 #include "editor/memo_engine.h"
 #include "editor/pair_lexer.h"
+#include "editor/plus_memo_batch.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -15,32 +17,12 @@
 
 namespace velbrook {
 
-// Collects the modifications of one user action or one operation into one change event.
-class TPlusMemo::ChangeBatch {
-public:
-    explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo)
-    {
-        if (m_memo.m_batchDepth++ == 0)
-            m_memo.call(QsciScintillaBase::SCI_SETMODEVENTMASK, m_memo.modificationEvents());
-    }
-    ~ChangeBatch()
-    {
-        if (--m_memo.m_batchDepth > 0)
-            return;
-        m_memo.call(QsciScintillaBase::SCI_SETMODEVENTMASK, m_memo.modificationEvents());
-        if (m_memo.m_changePending) {
-            m_memo.m_changePending = false;
-            emit m_memo.Change();
-        }
-    }
-    ChangeBatch(const ChangeBatch &) = delete;
-    ChangeBatch &operator=(const ChangeBatch &) = delete;
-
-private:
-    TPlusMemo &m_memo;
-};
-
 namespace {
+
+// The engine's indicators that draw the problem marks.
+constexpr int kErrorMark = 8;
+constexpr int kWarningMark = 9;
+constexpr int kMarkDwellMilliseconds = 400;
 
 constexpr int kMeasuredRunsRemembered = 65536;
 constexpr int kTextChanged = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
@@ -114,6 +96,12 @@ bool MemoEngine::viewportEvent(QEvent *e)
     return QsciScintilla::viewportEvent(e);
 }
 
+void MemoEngine::keyPressEvent(QKeyEvent *e)
+{
+    if (!m_memo.typeKey(e))
+        QsciScintilla::keyPressEvent(e);
+}
+
 long MemoEngine::call(unsigned int message, long long wParam, long long lParam) const
 {
     return const_cast<MemoEngine *>(this)->SendScintilla(message, (unsigned long)wParam, long(lParam));
@@ -157,7 +145,7 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
                     Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
-                    Qt::CTRL | Qt::Key_Delete}) {
+                    Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
         if (QsciCommand *command = engine.standardCommands()->boundTo(key.toCombined())) {
             if (command->key() == key.toCombined())
                 command->setKey(0);
@@ -166,15 +154,37 @@ TPlusMemo::TPlusMemo(QWidget *parent)
         }
     }
 
+    for (const auto &[indicator, colour] : {std::pair{kErrorMark, QColor(0xD0, 0x00, 0x00)},
+                                            std::pair{kWarningMark, QColor(0xE0, 0x90, 0x00)}}) {
+        call(QsciScintillaBase::SCI_INDICSETSTYLE, indicator, QsciScintillaBase::INDIC_SQUIGGLE);
+        engine.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, (unsigned long)indicator, colour);
+    }
+    call(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, kMarkDwellMilliseconds);
+    connect(m_engine, &QsciScintillaBase::SCN_DWELLSTART, this, &TPlusMemo::showMarkToolTip);
+    connect(m_engine, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+
     connect(m_engine, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
-    connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { MemoAccessible::reportCaret(m_engine); });
+    connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        MemoAccessible::reportCaret(m_engine);
+        const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition()));
+        if (line != m_caretLine) {
+            m_caretLine = line;
+            emit CaretLineChanged(line);
+        }
+    });
     connect(m_engine, &QsciScintilla::copyAvailable, this, &TPlusMemo::CopyAvailable);
     // The engine reports every placing of the caret or the selection at once as a selection
     // change; its cursor-position signal waits for the next screen update.
     connect(m_engine, &QsciScintilla::selectionChanged, this, &TPlusMemo::CaretMoved);
+    setUpAssist();
 }
 
-TPlusMemo::~TPlusMemo() = default;
+TPlusMemo::~TPlusMemo()
+{
+    // The engine still notifies while it is destroyed (a completion list closing, for one), after
+    // this object's members are gone: its connections to this object go first.
+    QObject::disconnect(m_engine, nullptr, this, nullptr);
+}
 
 bool TPlusMemo::event(QEvent *e)
 {
@@ -581,6 +591,62 @@ int TPlusMemo::FirstLineContaining(const QString &text) const
     if (found < 0)
         return -1;
     return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, found));
+}
+
+void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
+{
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    for (int indicator : {kErrorMark, kWarningMark}) {
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
+    }
+    m_markMessages.clear();
+    const int lines = LineCount();
+    for (const TextMark &mark : marks) {
+        if (mark.line < 0 || mark.line >= lines)
+            continue;
+        const long long start = positionOfColumn(mark.line, mark.column);
+        long long end = call(QsciScintillaBase::SCI_POSITIONRELATIVE, start, std::max(mark.length, 1));
+        if (end <= start)
+            end = std::min(start + 1, length);
+        m_markMessages.append(mark.message);
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, mark.error ? kErrorMark : kWarningMark);
+        call(QsciScintillaBase::SCI_SETINDICATORVALUE, m_markMessages.size());
+        call(QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
+    }
+}
+
+QString TPlusMemo::markMessagesAt(long long position) const
+{
+    QStringList messages;
+    for (int indicator : {kErrorMark, kWarningMark}) {
+        const long long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, position);
+        if (value > 0 && value <= m_markMessages.size() && (call(QsciScintillaBase::SCI_INDICATORALLONFOR, position) & (1 << indicator)))
+            messages.append(m_markMessages[value - 1]);
+    }
+    return messages.join(QLatin1Char('\n'));
+}
+
+QString TPlusMemo::TextMarkMessages(int line, int column) const
+{
+    if (line < 0 || line >= LineCount())
+        return QString();
+    return markMessagesAt(positionOfColumn(line, column));
+}
+
+void TPlusMemo::showMarkToolTip(int position, int x, int y)
+{
+    const QString messages = position < 0 ? QString() : markMessagesAt(position);
+    if (!messages.isEmpty())
+        QToolTip::showText(m_engine->viewport()->mapToGlobal(QPoint(x, y)), messages, m_engine->viewport());
+}
+
+void TPlusMemo::GoToPosition(int line, int column)
+{
+    SetCaretLine(line);
+    SetCaretColumn(column);
+    call(QsciScintillaBase::SCI_SCROLLCARET);
+    setFocus();
 }
 
 void TPlusMemo::SetPairHighlighting(bool on)

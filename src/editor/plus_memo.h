@@ -6,9 +6,16 @@
 #include "editor/highlight_pair.h"
 #include "editor/text_codec.h"
 
+#include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
+#include <utility>
+
+class QKeyEvent;
+class QLabel;
 
 namespace velbrook {
 
@@ -93,6 +100,77 @@ public:
     // Whether tag colouring has reached into the given line, so all before it is coloured.
     bool ColouredInto(int line) const;
 
+    // For the typing aids (plus_memo_assist.cpp). Positions here are byte offsets into Bytes().
+    long long CaretPosition() const;
+    // Caret there, nothing selected, scrolled into view.
+    void SetCaretPosition(long long pos);
+    // Replaces from..to with the text as one undo step and one change; the caret ends
+    // `caretOffset` bytes into the new text, or after it when negative.
+    void ReplaceRange(long long from, long long to, const QString &text, long long caretOffset = -1);
+    // From the start of the first line shown to the end of the last.
+    std::pair<long long, long long> VisibleRange() const;
+
+    // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
+    // none, and colour swatches (the mark's value is the colour).
+    enum class Mark { MatchingTag, UnmatchedTag, ColourSwatch, TypedText };
+    struct MarkedRange {
+        long long begin;
+        long long end;
+        QColor colour; // swatches only
+    };
+    void ClearMarks(Mark mark);
+    void AddMark(Mark mark, long long begin, long long end, const QColor &colour = QColor());
+    QList<MarkedRange> Marks(Mark mark) const;
+    std::optional<QColor> SwatchColourAt(long long pos) const;
+    // Text the program wrote for the user as they typed (an end tag), marked unseen, each piece
+    // with its own number, so typing it again by hand can go over it instead of doubling it.
+    void MarkTypedText(long long begin, long long end);
+    int TypedTextAt(long long pos) const; // the piece's number, 0 for none
+
+    // The completion list under the word being typed (its length in characters), entries in
+    // the order given; the entry chosen by Enter, Tab or a click is handed to CompletionChosen
+    // and nothing is inserted by the list itself.
+    void ShowCompletionList(int typedLength, const QStringList &entries);
+    void HideCompletionList();
+    bool CompletionListShown() const;
+    const QStringList &ShownCompletionList() const { return m_completionEntries; }
+    // The entry the list has highlighted.
+    QString HighlightedCompletion() const;
+    // A one-line tip below the position (the highlighted entry's description).
+    void ShowTip(long long pos, const QString &text);
+    void HideTip();
+    bool TipShown() const;
+    const QString &ShownTip() const { return m_tip; }
+
+    // Asked before a typed character goes in: text to put in after it, in the same undo step,
+    // with the caret left before that text or after it.
+    struct TypedCompletion {
+        QString text; // empty for none
+        bool caretAfter = false;
+        // Instead of going in, the typed character is taken as typed over text already there:
+        // the bytes before the caret are removed and the caret goes to caretTo (a position
+        // before that removal).
+        bool typedOver = false;
+        int removeBefore = 0;
+        long long caretTo = -1;
+    };
+    void SetTypingCompleter(std::function<TypedCompletion(QChar)> completer) { m_typingCompleter = std::move(completer); }
+
+    // Problem marks: a squiggle under a stretch of text, its message as the tool tip. Marks move
+    // with the text as it is edited; setting them again replaces them all.
+    struct TextMark {
+        int line = 0;
+        int column = 0;
+        int length = 1; // characters
+        bool error = false;
+        QString message;
+    };
+    void SetTextMarks(const QList<TextMark> &marks);
+    // The messages of the marks under a character position, one a line; empty when none.
+    QString TextMarkMessages(int line, int column) const;
+    // Puts the caret at a character position, scrolled into view, and the focus here.
+    void GoToPosition(int line, int column);
+
 signals:
     // Raised once after each complete change of the text.
     void Change();
@@ -100,6 +178,17 @@ signals:
     void CopyAvailable(bool available);
     // Raised when the caret moves to another place.
     void CaretMoved();
+    // Raised when the caret goes to another line (counted from 0).
+    void CaretLineChanged(int line);
+    // A character was typed at the caret.
+    void CharacterTyped(QChar c);
+    // Ctrl+Space.
+    void CompletionRequested();
+    void CompletionChosen(const QString &entry);
+    void CompletionHighlighted(const QString &entry);
+    // The text, the caret or the lines shown changed.
+    void ViewChanged();
+    void DoubleClicked(long long pos);
 
 protected:
     // Keys sent to the control go on to the engine, as keys typed into it do.
@@ -115,6 +204,8 @@ private:
     long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;
     long long caretPosition() const;
     long long positionOfColumn(int line, int column) const;
+    QString markMessagesAt(long long position) const;
+    void showMarkToolTip(int position, int x, int y);
     void replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed);
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
@@ -137,6 +228,18 @@ private:
     int m_batchDepth = 0;
     bool m_changePending = false;
     bool m_forwarding = false; // a key is on its way through the engine
+    int m_caretLine = 0;
+    std::function<TypedCompletion(QChar)> m_typingCompleter;
+    QStringList m_completionEntries;
+    int m_typedTextPieces = 0;
+    QString m_tip;
+    QLabel *m_tipLabel = nullptr;
+
+    void setUpAssist();
+    // A key typed into the engine: true when the typing aids took it.
+    bool typeKey(QKeyEvent *e);
+
+    QStringList m_markMessages; // a mark's indicator value is its index here + 1
 };
 
 } // namespace velbrook

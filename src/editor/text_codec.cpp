@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -121,18 +122,59 @@ bool isWindows1252Alias(const QByteArray &name)
     return false;
 }
 
+// Only the first bytes are looked at for a charset declaration or for signs of a binary file.
+constexpr qsizetype kHeadSize = 65536;
+
 // The charset a <meta charset=...> or http-equiv Content-Type tag names near the top of a page.
 QByteArray declaredCharset(QByteArrayView bytes)
 {
-    static const QRegularExpression meta(
-        QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_:.\\-]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 65536)));
-    const QRegularExpressionMatch match = meta.match(head);
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+    const std::optional<CharsetDeclaration> declaration = findCharsetDeclaration(bytes);
+    return declaration ? bytes.sliced(declaration->offset, declaration->length).toByteArray() : QByteArray();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The encoding a declared charset stands for, when Qt reads and writes these bytes in it exactly.
+std::optional<FileEncoding> declaredEncoding(const QByteArray &charset, QByteArrayView bytes)
+{
+    if (charset.isEmpty() || charset.toLower() == "utf-8")
+        return std::nullopt;
+    if (isWindows1252Alias(charset))
+        return FileEncoding{FileEncoding::Kind::Windows1252, false, {}};
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid() || !encoder.isValid())
+        return std::nullopt;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || QByteArray(encoder.encode(text)) != bytes)
+        return std::nullopt;
+    return FileEncoding{FileEncoding::Kind::Named, false, charset};
 }
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// A UTF-16 byte order mark names the byte order; the text must then read back exactly.
+std::optional<FileEncoding> utf16Encoding(QByteArrayView bytes)
+{
+    QByteArray name;
+    if (bytes.startsWith("\xFF\xFE"))
+        name = "UTF-16LE";
+    else if (bytes.startsWith("\xFE\xFF"))
+        name = "UTF-16BE";
+    else
+        return std::nullopt;
+    const QByteArrayView body = bytes.sliced(2);
+    if (body.size() % 2 != 0)
+        return std::nullopt;
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError() || !QStringView(text).isValidUtf16())
+        return std::nullopt;
+    return FileEncoding{FileEncoding::Kind::Named, true, name};
+}
 
 } // namespace
 
@@ -227,34 +269,75 @@ FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink)
 {
     FileEncoding encoding;
     LineEndNormalizer normalizer(sink);
+    if (const std::optional<FileEncoding> utf16 = utf16Encoding(bytes)) {
+        QStringDecoder decoder(utf16->name.constData(), QStringConverter::Flag::Stateless);
+        normalizer.feed(QString(decoder.decode(bytes.sliced(2))).toUtf8());
+        normalizer.finish();
+        return *utf16;
+    }
     if (bytes.startsWith(QByteArrayView(kUtf8Bom, 3))) {
         encoding.byteOrderMark = true;
         bytes = bytes.sliced(3);
     }
+    const QByteArray charset = encoding.byteOrderMark ? QByteArray() : declaredCharset(bytes);
+    std::optional<FileEncoding> declared;
     if (encoding.byteOrderMark || bytes.isValidUtf8()) {
-        normalizer.feed(bytes);
-        normalizer.finish();
-        return encoding;
-    }
-    const QByteArray charset = declaredCharset(bytes);
-    if (!charset.isEmpty() && !isWindows1252Alias(charset) && charset.toLower() != "utf-8") {
-        QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
-        if (decoder.isValid()) {
-            const QString text = decoder.decode(bytes);
-            QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
-            if (!decoder.hasError() && encoder.isValid() && QByteArray(encoder.encode(text)) == bytes) {
-                encoding.kind = FileEncoding::Kind::Named;
-                encoding.name = charset;
-                normalizer.feed(text.toUtf8());
-                normalizer.finish();
-                return encoding;
-            }
+        // ASCII reads the same in most charsets: a page that declares one is in it, so that
+        // characters typed later are saved as the declaration says.
+        if (!charset.isEmpty() && isAscii(bytes))
+            declared = declaredEncoding(charset, bytes);
+        if (!declared) {
+            normalizer.feed(bytes);
+            normalizer.finish();
+            return encoding;
         }
+    } else {
+        declared = declaredEncoding(charset, bytes);
+    }
+    if (declared && declared->kind == FileEncoding::Kind::Named) {
+        QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+        normalizer.feed(QString(decoder.decode(bytes)).toUtf8());
+        normalizer.finish();
+        return *declared;
     }
     encoding.kind = FileEncoding::Kind::Windows1252;
     decodeWindows1252(bytes, normalizer);
     normalizer.finish();
     return encoding;
+}
+
+std::optional<CharsetDeclaration> findCharsetDeclaration(QByteArrayView bytes)
+{
+    static const QRegularExpression meta(
+        QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_:.\\-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Latin-1 keeps one character per byte, so offsets in the text are offsets in the bytes.
+    const QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kHeadSize)));
+    const QRegularExpressionMatch match = meta.match(head);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return CharsetDeclaration{match.capturedStart(1), match.capturedLength(1)};
+}
+
+bool looksLikeBinary(QByteArrayView bytes)
+{
+    // Text in UTF-16 is full of NUL bytes; its byte order mark and exact reading say it is text.
+    if (utf16Encoding(bytes))
+        return false;
+    const QByteArrayView head = bytes.first(std::min(bytes.size(), kHeadSize));
+    if (head.contains('\0'))
+        return true;
+    // Bytes that Windows-1252 leaves undefined, or control characters that text does not hold,
+    // unless the file reads as UTF-8 or in the charset it declares: then no encoding reads it.
+    const bool odd = std::any_of(head.begin(), head.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D
+            || (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' && b != 0x1B);
+    });
+    if (!odd || bytes.startsWith(QByteArrayView(kUtf8Bom, 3)) || bytes.isValidUtf8())
+        return false;
+    const std::optional<FileEncoding> declared = declaredEncoding(declaredCharset(bytes), bytes);
+    return !declared || declared->kind != FileEncoding::Kind::Named;
 }
 
 DecodedText decodeFile(QByteArrayView bytes)
@@ -269,7 +352,7 @@ std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncodi
 {
     QByteArray joined;
     joined.reserve(utf8WithLf.size() + utf8WithLf.size() / 16 + 3);
-    if (encoding.byteOrderMark)
+    if (encoding.byteOrderMark && encoding.kind == FileEncoding::Kind::Utf8)
         joined.append(kUtf8Bom, 3);
     qsizetype from = 0;
     for (qsizetype lf; (lf = utf8WithLf.indexOf('\n', from)) >= 0; from = lf + 1) {
@@ -283,8 +366,15 @@ std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncodi
         return joined;
     case FileEncoding::Kind::Windows1252:
         return encodeWindows1252(joined, policy);
-    case FileEncoding::Kind::Named:
-        return encodeNamed(QString::fromUtf8(joined), encoding.name, policy);
+    case FileEncoding::Kind::Named: {
+        std::optional<QByteArray> bytes = encodeNamed(QString::fromUtf8(joined), encoding.name, policy);
+        // The mark in the file's own encoding (UTF-16's two bytes in their order).
+        if (bytes && encoding.byteOrderMark) {
+            QStringEncoder mark(encoding.name.constData(), QStringConverter::Flag::Stateless);
+            bytes->prepend(QByteArray(mark.encode(QStringView(u"\uFEFF"))));
+        }
+        return bytes;
+    }
     }
     return std::nullopt;
 }

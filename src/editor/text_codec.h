@@ -48,9 +48,12 @@ QByteArray normalizeFileLineEnds(QByteArrayView bytes);
 // CR LF, CR and LF each end one line (scanned left to right); each becomes one LF.
 QString normalizeInsertedLineEnds(const QString &text);
 
-// Hands a page file's text to the sink and gives the encoding it was read in: UTF-8 when the
-// bytes carry a UTF-8 byte order mark or are valid UTF-8; else the charset that a <meta> tag
-// names, when Qt converts it both ways exactly; else Windows-1252.
+// Hands a page file's text to the sink and gives the encoding it was read in: UTF-16 (little or
+// big end first) when the bytes start with its byte order mark and read exactly; UTF-8 when the
+// bytes carry a UTF-8 byte order mark or are valid UTF-8, unless they are all ASCII and a
+// <meta> tag declares another charset; else the charset that a <meta> tag names, when Qt
+// converts it both ways exactly; else Windows-1252. UTF-16 is a Named encoding with a byte
+// order mark.
 FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink);
 
 // The same, with the text whole, for files small enough to hold twice.
@@ -59,6 +62,17 @@ struct DecodedText {
     FileEncoding encoding;
 };
 DecodedText decodeFile(QByteArrayView bytes);
+
+// Where the charset name of a page's <meta> charset declaration lies in its bytes.
+struct CharsetDeclaration {
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+std::optional<CharsetDeclaration> findCharsetDeclaration(QByteArrayView bytes);
+
+// Whether a file looks like a binary file rather than text: NUL bytes near its start (unless it
+// is UTF-16 text), or bytes that no encoding reads as text.
+bool looksLikeBinary(QByteArrayView bytes);
 
 // Lines joined by CR LF, in the given encoding; nothing when a character cannot be held and
 // the policy is Refuse.

@@ -1,11 +1,13 @@
 #include "header/header_dialog.h"
 
+#include "header/head_model.h"
 #include "header/page_skeleton.h"
 #include "pickers/colour_picker.h"
 #include "pickers/image_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
@@ -155,15 +157,82 @@ void TForm12::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm12::FormActivate()
 {
-    // The refresh lasts for one use; everything else is where the last use left it.
-    SpinEdit1->setValue(0);
+    // The refresh lasts for one use; everything else is where the last use left it. Only a
+    // page's own refresh, given for this showing, is shown.
+    SpinEdit1->setValue(m_shownRefreshSeconds);
     SpinEdit1->setMinimumWidth(80);
-    Edit8->clear();
+    Edit8->setText(m_shownRefreshUrl);
+    m_shownRefreshSeconds = 0;
+    m_shownRefreshUrl.clear();
     HeaderRefresh.clear();
+}
+
+void TForm12::ShowValues(const HeaderValues &values)
+{
+    Edit5->setText(values.title);
+    Edit1->setText(values.author);
+    Edit2->setText(values.keywords);
+    Edit3->setText(values.description);
+    Edit6->setText(values.base);
+    Edit7->setText(values.styleSheet);
+    Edit4->setText(values.background);
+    m_shownRefreshSeconds = values.refreshSeconds;
+    m_shownRefreshUrl = values.refreshUrl;
+    const std::array<const QString *, 5> colours{&values.textColor, &values.bgColor, &values.linkColor,
+                                                 &values.aLinkColor, &values.vLinkColor};
+    for (size_t row = 0; row < m_colourRows.size(); ++row)
+        ShowColour(m_colourRows[row], *colours[row]);
+}
+
+HeaderValues TForm12::BoxValues() const
+{
+    HeaderValues values;
+    values.title = Edit5->text();
+    values.author = Edit1->text();
+    values.keywords = Edit2->text();
+    values.description = Edit3->text();
+    values.base = Edit6->text();
+    values.styleSheet = Edit7->text();
+    values.refreshSeconds = SpinEdit1->value();
+    values.refreshUrl = Edit8->text();
+    values.background = Edit4->text();
+    values.textColor = ColourValue(m_colourRows[0]);
+    values.bgColor = ColourValue(m_colourRows[1]);
+    values.linkColor = ColourValue(m_colourRows[2]);
+    values.aLinkColor = ColourValue(m_colourRows[3]);
+    values.vLinkColor = ColourValue(m_colourRows[4]);
+    return values;
+}
+
+// A page's colour, written as the page has it ("red", "#f00"), fills the field as Set would
+// with the value in quotes; the swatch shows it when it names a colour.
+void TForm12::ShowColour(const ColourRow &row, const QString &value)
+{
+    if (value.isEmpty()) {
+        ClearColour(row);
+        return;
+    }
+    const QString quoted = attributeValueText(value, u'"');
+    this->*row.field = QLatin1String(row.attribute) + quoted;
+    const QColor colour = QColor::fromString(value);
+    if (colour.isValid())
+        row.swatch->setColor(colour, quoted);
+    else
+        row.swatch->clearColor();
+}
+
+// The colour of a field without its attribute name and quotes; empty when none is set.
+QString TForm12::ColourValue(const ColourRow &row) const
+{
+    QString value = (this->*row.field).mid(qsizetype(qstrlen(row.attribute)));
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return value;
 }
 
 void TForm12::Button1Click()

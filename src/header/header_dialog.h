@@ -30,6 +30,14 @@ public:
 
     static constexpr const char *kStyleSheetFilter = "Style sheets|*.css|All files|*.*";
 
+    // Edit header gives the page's own values before the dialog is shown: they go into the
+    // boxes, the colour swatches and the body colours at once, and into the refresh inputs
+    // at the next showing (which otherwise start at 0 and empty).
+    void ShowValues(const HeaderValues &values);
+    // What the boxes, swatches and refresh inputs hold: after OK, what the user confirmed. An
+    // empty box is an empty value here, while the fields keep their earlier values.
+    HeaderValues BoxValues() const;
+
     // The full path of the page being edited, asked when a local style sheet is picked; a path
     // without a folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
@@ -107,12 +115,17 @@ private:
     };
     void SetColour(const ColourRow &row);
     void ClearColour(const ColourRow &row);
+    void ShowColour(const ColourRow &row, const QString &value);
+    QString ColourValue(const ColourRow &row) const;
 
     Platform &m_platform;
     TForm6 *m_colourPicker;
     TForm4 *m_imageDialog;
     // Text, background, link, active link and visited link, as the Set and Clear buttons go.
     std::array<ColourRow, 5> m_colourRows{};
+    // The refresh the next showing puts into its inputs.
+    int m_shownRefreshSeconds = 0;
+    QString m_shownRefreshUrl;
 };
 
 } // namespace velbrook

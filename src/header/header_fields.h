@@ -26,4 +26,26 @@ struct HeaderFields {
     QString HeaderRefresh;
 };
 
+// The header values of one page, as the dialog's boxes and swatches show them: the text of each
+// item, empty when the page lacks it; the body attributes' values without their quotes; the
+// refresh as its delay and address.
+struct HeaderValues {
+    QString title;
+    QString author;
+    QString keywords;
+    QString description;
+    QString base;
+    QString styleSheet;
+    int refreshSeconds = 0;
+    QString refreshUrl;
+    QString background;
+    QString textColor;
+    QString bgColor;
+    QString linkColor;
+    QString aLinkColor;
+    QString vLinkColor;
+
+    bool operator==(const HeaderValues &) const = default;
+};
+
 } // namespace velbrook

@@ -36,6 +36,23 @@ QString bodyTag(const HeaderFields &fields)
         + fields.LinkColorAttr + fields.ALinkColorAttr + fields.VLinkColorAttr + QLatin1Char('>');
 }
 
+QString escapeText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'&')
+            result += QStringLiteral("&amp;");
+        else if (c == u'<')
+            result += QStringLiteral("&lt;");
+        else if (c == u'>')
+            result += QStringLiteral("&gt;");
+        else
+            result += c;
+    }
+    return result;
+}
+
 QString pageSkeleton(const HeaderFields &fields, const QString &appTitle, const QString &bodyContent)
 {
     const QStringList lines{

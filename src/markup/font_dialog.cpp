@@ -2,6 +2,7 @@
 
 #include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
@@ -82,6 +83,8 @@ TForm11::TForm11(Platform &platform, TForm6 *picker, QWidget *parent)
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
+    tabToCheckedButton({RadioButton1, RadioButton2});
+
     connect(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm11::Button4Click);
     connect(RadioButton1, &QRadioButton::clicked, this, &TForm11::RadioButton1Click);
@@ -102,9 +105,9 @@ TForm11::TForm11(Platform &platform, TForm6 *picker, QWidget *parent)
     layout->addWidget(Button4, 1, 2);
     layout->addWidget(Edit2, 2, 0, 1, 3);
     layout->addWidget(RadioButton1, 3, 0);
-    layout->addWidget(SpinEdit1, 3, 1);
+    layout->addWidget(SpinEdit1, 3, 1, Qt::AlignLeft);
     layout->addWidget(RadioButton2, 4, 0);
-    layout->addWidget(SpinEdit2, 4, 1);
+    layout->addWidget(SpinEdit2, 4, 1, Qt::AlignLeft);
     layout->addLayout(buttons, 5, 0, 1, 3);
     layout->setColumnStretch(1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -130,6 +133,7 @@ void TForm11::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm11::FormActivate()

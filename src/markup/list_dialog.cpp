@@ -1,5 +1,6 @@
 #include "markup/list_dialog.h"
 
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <array>
 
 namespace velbrook {
@@ -88,7 +90,8 @@ TForm5::TForm5(QWidget *parent) : QDialog(parent)
 
     auto *start = new QHBoxLayout;
     start->addWidget(Label1);
-    start->addWidget(SpinEdit1, 1);
+    start->addWidget(SpinEdit1);
+    start->addStretch();
     auto *options = new QVBoxLayout;
     options->addWidget(RadioGroup3);
     options->addWidget(CheckBox1);
@@ -143,6 +146,13 @@ void TForm5::Button1Click()
 void TForm5::Button2Click()
 {
     reject();
+}
+
+void TForm5::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The choices stay between showings; the focus starts again at the first of them.
+    focusFirstInput(this);
 }
 
 void TForm5::reject()

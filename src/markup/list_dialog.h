@@ -56,6 +56,9 @@ public slots:
     void Button1Click();
     void Button2Click();
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace velbrook

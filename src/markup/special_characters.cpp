@@ -1,7 +1,10 @@
 #include "markup/special_characters.h"
 
+#include "toolkit/keyboard_focus.h"
+
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -52,6 +55,9 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent)
         }
     }
     StringGrid1->setCurrentCell(0, 0);
+    // Tab leaves the grid for the buttons; the arrow keys move between the cells.
+    StringGrid1->setTabKeyNavigation(false);
+    StringGrid1->installEventFilter(this);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -85,10 +91,25 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+bool TForm10::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter or Space on a cell picks it as a double-click does; the dialog stays open.
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool picks = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (picks && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            StringGrid1DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TForm10::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm10::FormActivate()

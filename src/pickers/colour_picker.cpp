@@ -2,6 +2,7 @@
 
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 
 #include <QGridLayout>
@@ -82,6 +83,7 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     for (int row = 0; row < 3; ++row) {
         layout->addWidget(names[row], row, 0);
         layout->addWidget(bars[row], row, 1);
+        values[row]->setAccessibleDescription(names[row]->text().remove(QLatin1Char('&')) + QStringLiteral(" value"));
         values[row]->setMinimumWidth(values[row]->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
         layout->addWidget(values[row], row, 2);
     }
@@ -100,22 +102,31 @@ void TForm6::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    focusFirstInput(this);
 }
 
 void TForm6::FormActivate()
 {
-    // Every showing starts at white, whatever was picked before.
-    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        bar->setValue(255);
+    // Every showing starts at white, whatever was picked before, unless the caller that shows
+    // it asked for a colour to start at.
+    const QColor start = StartColor.value_or(QColor(255, 255, 255));
+    StartColor.reset();
+    ScrollBar1->setValue(start.red());
+    ScrollBar2->setValue(start.green());
+    ScrollBar3->setValue(start.blue());
     ScrollBar1Change();
 }
 
 void TForm6::ScrollBar1Change()
 {
     Panel1->setColor(QColor(ScrollBar1->value(), ScrollBar2->value(), ScrollBar3->value()));
-    Label4->setText(hexComponent(ScrollBar1->value()));
-    Label5->setText(hexComponent(ScrollBar2->value()));
-    Label6->setText(hexComponent(ScrollBar3->value()));
+    QLabel *values[] = {Label4, Label5, Label6};
+    QScrollBar *bars[] = {ScrollBar1, ScrollBar2, ScrollBar3};
+    for (int n = 0; n < 3; ++n) {
+        values[n]->setText(hexComponent(bars[n]->value()));
+        // A screen reader reads the value beside the bar as the bar's own description.
+        bars[n]->setAccessibleDescription(values[n]->text());
+    }
 }
 
 void TForm6::Button1Click()

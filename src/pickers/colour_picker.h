@@ -2,7 +2,9 @@
 // the quoted text PickedColor ("\"#RRGGBB\"") and as three numbers. It never touches the editor.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -24,6 +26,9 @@ public:
     int PickedRed = 0;
     int PickedGreen = 0;
     int PickedBlue = 0;
+    // A colour for the next showing to start at instead of white, as when a colour value in the
+    // page is edited; used once.
+    std::optional<QColor> StartColor;
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

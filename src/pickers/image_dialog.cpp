@@ -1,13 +1,18 @@
 #include "pickers/image_dialog.h"
 
+#include "check/address.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -96,6 +101,7 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
     SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
     Label7 = label(QStringLiteral("&Vertical space"), "Label7", this);
     SpinEdit5 = spinEdit("SpinEdit5", Label7, this);
+    Button5 = button(QStringLiteral("Size &from file"), "Button5", this);
     CheckBox1 = new QCheckBox(QStringLiteral("S&pacer (N)"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     Label9 = label(QStringLiteral("&Type"), "Label9", this);
@@ -107,6 +113,7 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
 
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
     // A change made by an opener applies the mode exactly as the user's click does.
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm4::CheckBox1Click);
     connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
@@ -129,16 +136,17 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
 
     auto *numbers = new QGridLayout;
     numbers->addWidget(Label4, 0, 0);
-    numbers->addWidget(SpinEdit2, 0, 1);
+    numbers->addWidget(SpinEdit2, 0, 1, Qt::AlignLeft);
     numbers->addWidget(RadioGroup1, 0, 2, 2, 2);
     numbers->addWidget(Label5, 1, 0);
-    numbers->addWidget(SpinEdit3, 1, 1);
+    numbers->addWidget(SpinEdit3, 1, 1, Qt::AlignLeft);
     numbers->addWidget(Label6, 2, 0);
-    numbers->addWidget(SpinEdit4, 2, 1);
+    numbers->addWidget(SpinEdit4, 2, 1, Qt::AlignLeft);
     numbers->addWidget(Label3, 2, 2);
-    numbers->addWidget(SpinEdit1, 2, 3);
+    numbers->addWidget(SpinEdit1, 2, 3, Qt::AlignLeft);
     numbers->addWidget(Label7, 3, 0);
-    numbers->addWidget(SpinEdit5, 3, 1);
+    numbers->addWidget(SpinEdit5, 3, 1, Qt::AlignLeft);
+    numbers->addWidget(Button5, 3, 2, 1, 2, Qt::AlignLeft);
     numbers->addWidget(CheckBox1, 4, 0, 1, 2);
     numbers->addWidget(Label9, 4, 2);
     numbers->addWidget(ComboBox2, 4, 3);
@@ -183,8 +191,10 @@ void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm4::FormActivate()
@@ -207,7 +217,7 @@ void TForm4::CheckBox1Click()
 
     const bool spacer = SpacerMode();
     setWindowTitle(QLatin1String(spacer ? kSpacerCaption : kImageCaption));
-    for (QWidget *imageOnly : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, Button4, Label1, Label2,
+    for (QWidget *imageOnly : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, Button4, Button5, Label1, Label2,
                                                                 Label6, Label7, Label8, SpinEdit4, SpinEdit5})
         imageOnly->setEnabled(!spacer);
     for (QWidget *spacerOnly : std::initializer_list<QWidget *>{Label9, ComboBox2, RadioGroup1})
@@ -226,6 +236,24 @@ void TForm4::Button1Click()
 void TForm4::Button4Click()
 {
     PickLocalImageInto(Edit3);
+}
+
+void TForm4::Button5Click()
+{
+    // The image is looked for as the browser will look for it: from the page's folder, or for
+    // a page never saved from the current folder, where the last picked file was.
+    const QString documentPath = DocumentPath();
+    const QString folder = QDir::isAbsolutePath(documentPath) ? QFileInfo(documentPath).absolutePath()
+                                                              : QDir::currentPath();
+    const Address address = resolveAddress(Edit1->text(), folder);
+    const QSize size = address.kind == Address::Kind::Local ? QImageReader(address.path).size() : QSize();
+    if (!size.isValid()) {
+        m_platform.message(this, MessageKind::Information, windowTitle(),
+                           QString::fromLatin1(kNoSizeMessage).arg(Edit1->text()), MessageButtons::Ok);
+        return;
+    }
+    SpinEdit3->setValue(size.width());
+    SpinEdit2->setValue(size.height());
 }
 
 void TForm4::PickLocalImageInto(QLineEdit *field)

@@ -56,6 +56,7 @@ public:
     static constexpr const char *kSpacerCaption = "Spacer (N)";
     static constexpr const char *kImageFilter = "Graphic files|*.gif;*.jpg";
     static constexpr const char *kNoImageMessage = "You must enter an image filename or URL";
+    static constexpr const char *kNoSizeMessage = "Cannot read the size of the image %1";
 
     // The finished tag of an OK in this showing; emptied at each showing and each switch of mode.
     QString ImageTag;
@@ -84,6 +85,7 @@ public:
     SpinEdit *SpinEdit1 = nullptr;
     QLabel *Label7 = nullptr;
     SpinEdit *SpinEdit5 = nullptr;
+    QPushButton *Button5 = nullptr; // "Size from file"
     QCheckBox *CheckBox1 = nullptr;
     QLabel *Label9 = nullptr;
     QComboBox *ComboBox2 = nullptr;
@@ -105,6 +107,8 @@ public slots:
     void CheckBox1Click();
     void Button1Click();
     void Button4Click();
+    // Fills width and height with the size of the image file that Edit1 names.
+    void Button5Click();
     void Button2Click();
     void Button3Click();
     void reject() override;

@@ -1,6 +1,7 @@
 #include "styles/import_dialog.h"
 
 #include "toolkit/file_names.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 
 #include <QGridLayout>
@@ -54,8 +55,10 @@ TForm15::TForm15(Platform &platform, QWidget *parent) : QDialog(parent), m_platf
 void TForm15::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm15::FormActivate()

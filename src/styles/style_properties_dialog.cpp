@@ -3,6 +3,7 @@
 #include "pickers/colour_picker.h"
 #include "pickers/image_picker.h"
 #include "toolkit/dialog_controls.h"
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 
 #include <QComboBox>
@@ -384,8 +385,10 @@ void TForm17::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps its list.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        focusFirstInput(this);
+    }
 }
 
 void TForm17::FormActivate()

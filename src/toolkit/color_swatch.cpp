@@ -8,12 +8,20 @@ ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleDescription(noColorDescription());
+}
+
+QString ColorSwatch::noColorDescription()
+{
+    return QStringLiteral("no colour");
 }
 
 void ColorSwatch::setColor(const QColor &color, const QString &text)
 {
     m_color = color;
     m_text = text;
+    // A screen reader cannot see the panel; it reads the colour's value instead.
+    setAccessibleDescription(color.isValid() ? color.name(QColor::HexRgb).toUpper() : noColorDescription());
     update();
 }
 

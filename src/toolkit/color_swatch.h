@@ -22,6 +22,9 @@ public:
     void setColor(const QColor &color, const QString &text = QString());
     void clearColor();
 
+    // The accessible description while no colour is shown; with one it is "#RRGGBB".
+    static QString noColorDescription();
+
     QSize sizeHint() const override;
 
 protected:

@@ -66,10 +66,10 @@ QString DesktopPlatform::openFileName(QWidget *parent, const QString &filter)
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), qtFileFilter(filter));
 }
 
-QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter)
+QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter, const QString &startPath)
 {
-    // The program does not ask before an existing file is replaced; the save itself is atomic.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), QString(), qtFileFilter(filter),
+    // The main window asks before an existing file is replaced, with the question its tests see.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), startPath, qtFileFilter(filter),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
@@ -81,9 +81,14 @@ bool DesktopPlatform::choosePrinter(QWidget *parent, QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void DesktopPlatform::openInAssociatedProgram(QWidget *, const QString &path)
+bool DesktopPlatform::openInAssociatedProgram(QWidget *, const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void DesktopPlatform::openLink(QWidget *, const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 LockKeys DesktopPlatform::lockKeys()

@@ -12,9 +12,10 @@ public:
     MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
                           const QString &text, MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override;
 };
 

@@ -18,6 +18,8 @@ inline QLabel *label(const QString &text, const char *name, QWidget *parent)
 {
     auto *result = new QLabel(text, parent);
     result->setObjectName(QLatin1String(name));
+    // As high as its text, so that in a taller row it stays level with its field.
+    result->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return result;
 }
 

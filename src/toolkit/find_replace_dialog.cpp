@@ -1,5 +1,7 @@
 #include "toolkit/find_replace_dialog.h"
 
+#include "toolkit/keyboard_focus.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -56,6 +58,7 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent) : QDialog(paren
         UpButton = named(new QRadioButton(QStringLiteral("&Up"), direction), "UpButton");
         DownButton = named(new QRadioButton(QStringLiteral("&Down"), direction), "DownButton");
         DownButton->setChecked(true);
+        tabToCheckedButton({UpButton, DownButton});
         auto *directionLayout = new QHBoxLayout(direction);
         directionLayout->addWidget(UpButton);
         directionLayout->addWidget(DownButton);

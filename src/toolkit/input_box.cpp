@@ -1,11 +1,13 @@
 #include "toolkit/input_box.h"
 
+#include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace velbrook {
@@ -43,6 +45,14 @@ InputBoxDialog::InputBoxDialog(const QString &caption, const QString &prompt, co
     layout->addWidget(Edit);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void InputBoxDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Typing goes into the field at every showing, whichever button had the focus before.
+    if (!event->spontaneous())
+        focusFirstInput(this);
 }
 
 QString InputBox(Platform &platform, QWidget *parent, const QString &caption, const QString &prompt,

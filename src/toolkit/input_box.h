@@ -24,6 +24,9 @@ public:
     QLineEdit *Edit = nullptr;
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 QString InputBox(Platform &platform, QWidget *parent, const QString &caption, const QString &prompt,

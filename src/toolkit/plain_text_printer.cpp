@@ -1,11 +1,31 @@
 #include "toolkit/plain_text_printer.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
 
 namespace velbrook {
+
+QFont printingFont(const QFont &editorFont)
+{
+    QFont font = editorFont;
+    if (QFontInfo(editorFont).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (editorFont.pointSizeF() > 0)
+            font.setPointSizeF(editorFont.pointSizeF());
+        else if (editorFont.pixelSize() > 0)
+            font.setPixelSize(editorFont.pixelSize());
+    }
+    // Qt 6.4 has no switch for single typographic features, but it leaves out the optional
+    // ligatures of any font that has a letter spacing set; 100 per cent keeps every advance as
+    // it is. Ligatures a script cannot do without (Arabic lam-alef) stay.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    font.setKerning(false);
+    return font;
+}
 
 bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
                     const std::function<QString(int)> &lineText)

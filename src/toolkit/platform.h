@@ -7,6 +7,7 @@
 
 class QDialog;
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace velbrook {
@@ -36,14 +37,21 @@ public:
     // Gives the full path of the picked file, or an empty text when the dialog was cancelled.
     // The filter list is written "Name|pattern|Name|pattern".
     virtual QString openFileName(QWidget *parent, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &filter) = 0;
+    // The save dialog starts at startPath: a file's full path (its folder, its name proposed) or
+    // a folder.
+    virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) = 0;
 
     // Lets the user choose a printer and its settings; false when the dialog was cancelled.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 
     // Opens the file in the program the desktop associates with it (a page in the browser).
-    // Whether that worked is not known to the caller.
-    virtual void openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
+    // False when no program could be started for it (no launcher installed); whether the
+    // program then shows the file is not known to the caller.
+    virtual bool openInAssociatedProgram(QWidget *parent, const QString &path) = 0;
+
+    // Opens an address (a web page, a mail address, a local page) in the user's browser or the
+    // program the desktop has for it.
+    virtual void openLink(QWidget *parent, const QUrl &url) = 0;
 
     virtual LockKeys lockKeys() = 0;
 };

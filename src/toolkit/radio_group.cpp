@@ -1,5 +1,7 @@
 #include "toolkit/radio_group.h"
 
+#include "toolkit/keyboard_focus.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@ RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *
         layout->addWidget(button);
     }
     layout->addStretch();
+    tabToCheckedButton(m_buttons->buttons());
     connect(m_buttons, &QButtonGroup::buttonClicked, this, &RadioGroup::itemClicked);
 }
 

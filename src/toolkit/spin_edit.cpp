@@ -1,6 +1,8 @@
 #include "toolkit/spin_edit.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -10,6 +12,8 @@ namespace velbrook {
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
     setValue(0);
+    // A number field is as wide as its numbers, whatever room the dialog has beside it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A number typed beyond the limits is brought back when the user leaves the field.
     connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::bringIntoLimits);
 }
@@ -17,11 +21,36 @@ SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 void SpinEdit::setLimits(int minimum, int maximum)
 {
     m_limits = std::make_pair(minimum, std::max(minimum, maximum));
+    updateGeometry();
 }
 
 void SpinEdit::clearLimits()
 {
     m_limits.reset();
+    updateGeometry();
+}
+
+QSize SpinEdit::sizeHint() const
+{
+    ensurePolished();
+    QString widest = QStringLiteral("-99999");
+    if (m_limits) {
+        const QString low = QString::number(m_limits->first);
+        const QString high = QString::number(m_limits->second);
+        widest = low.size() > high.size() ? low : high;
+    }
+    // Room for three digits at least, and for the caret after the last one.
+    widest = widest.rightJustified(3, QLatin1Char('9')) + QLatin1Char(' ');
+    const QFontMetrics metrics = fontMetrics();
+    const QSize text(metrics.horizontalAdvance(widest) + 2, lineEdit()->sizeHint().height());
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
+}
+
+QSize SpinEdit::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 int SpinEdit::bounded(int value) const

@@ -21,6 +21,9 @@ public:
     void setValue(int value);
 
     void stepBy(int steps) override;
+    // Wide enough for the longest number it takes (six characters without limits), no wider.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     StepEnabled stepEnabled() const override;

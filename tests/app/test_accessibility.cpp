@@ -1,16 +1,39 @@
 // Every window can be used from the keyboard and read by a screen reader: each input control
-// takes the focus with Tab and is named, by its label where it has one.
+// takes the focus with Tab, in order, and is named, by its label where it has one; the focus
+// starts on the first input; no access key is used twice in a dialog; Tab enters a group of radio
+// buttons on the chosen one; colour swatches tell their colour.
 #include "app_fixture.h"
+#include "dialogs/frame_dialog.h"
+#include "dialogs/horizontal_line_dialog.h"
+#include "pickers/image_dialog.h"
+#include "pickers/colour_picker.h"
+#include "markup/font_dialog.h"
+#include "toolkit/color_swatch.h"
+#include "toolkit/find_replace_dialog.h"
+#include "toolkit/input_box.h"
+#include "toolkit/radio_group.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -40,6 +63,184 @@ QString stripped(QString text)
     return text.remove(QLatin1Char('&')).trimmed();
 }
 
+// A control a user gives a value to; push buttons and read-only fields are not.
+bool takesValue(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return !edit->isReadOnly();
+    return qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCheckBox *>(w)
+        || qobject_cast<QRadioButton *>(w) || qobject_cast<QAbstractSlider *>(w)
+        || qobject_cast<QAbstractScrollArea *>(w);
+}
+
+// The control a focused widget belongs to: a combo box or spin box for its own line edit.
+QWidget *controlOf(QWidget *w)
+{
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
+            return p;
+    }
+    return w;
+}
+
+QString nameOf(QWidget *w)
+{
+    return w ? w->window()->objectName() + QLatin1Char('.') + w->objectName() : QStringLiteral("(none)");
+}
+
+// The radio buttons that the arrow keys move between together with this one.
+QList<QRadioButton *> groupOf(QRadioButton *button)
+{
+    QList<QRadioButton *> group;
+    for (QRadioButton *other : button->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+        if (other->group() == button->group())
+            group << other;
+    }
+    return group;
+}
+
+bool anyChecked(const QList<QRadioButton *> &group)
+{
+    return std::any_of(group.begin(), group.end(), [](QRadioButton *b) { return b->isChecked(); });
+}
+
+// Shows the dialog as the active window, as opening it does.
+bool open(QDialog *dialog)
+{
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    return QTest::qWaitForWindowActive(dialog);
+}
+
+// The controls that Tab visits from the focused one until they repeat; empty when Tab is caught
+// (the focus stays on one control or leaves the window). A start that is no Tab stop itself (a
+// radio button that is not chosen) is left out.
+QList<QWidget *> tabCycle(QDialog *dialog, bool forward = true)
+{
+    QList<QWidget *> visited{controlOf(QApplication::focusWidget())};
+    for (int presses = 0; presses < 100; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        QWidget *now = controlOf(QApplication::focusWidget());
+        if (!now || now->window() != dialog || now == visited.last())
+            return {};
+        if (now == visited.first())
+            return visited;
+        if (visited.size() > 1 && now == visited[1])
+            return visited.mid(1);
+        if (visited.contains(now))
+            return {};
+        visited << now;
+    }
+    return {};
+}
+
+// The input controls a keyboard user must be able to reach, as the window now shows them: a
+// group of radio buttons is reached through one of its buttons, so only that one is listed.
+QList<QWidget *> reachableInputs(QDialog *dialog)
+{
+    QList<QWidget *> result;
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (!isInputControl(w) || isPartOfAnother(w) || !w->isVisibleTo(dialog) || !w->isEnabled())
+            continue;
+        if (qobject_cast<QAbstractButton *>(w) && !takesValue(w))
+            continue; // push buttons are checked by the name test only
+        if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+            const QList<QRadioButton *> group = groupOf(radio);
+            const bool stop = anyChecked(group) ? radio->isChecked() : radio == group.first();
+            if (!stop)
+                continue;
+        }
+        result << w;
+    }
+    return result;
+}
+
+// The first control in the Tab order that takes a value, or the chosen button of its group.
+QWidget *firstInput(QDialog *dialog)
+{
+    for (QWidget *w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
+        QWidget *control = controlOf(w);
+        if (!control->isVisibleTo(dialog) || !control->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
+            || !takesValue(control))
+            continue;
+        if (auto *radio = qobject_cast<QRadioButton *>(control)) {
+            for (QRadioButton *b : groupOf(radio)) {
+                if (b->isChecked())
+                    return b;
+            }
+        }
+        return control;
+    }
+    return nullptr;
+}
+
+// The access keys in the window as it now shows them, each with the controls it reaches.
+QMap<QKeySequence, QSet<QObject *>> accessKeys(QDialog *dialog)
+{
+    QMap<QKeySequence, QSet<QObject *>> keys;
+    const auto add = [&](const QString &text, QObject *target) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            keys[key].insert(target);
+    };
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        // A disabled control's access key does nothing, so it takes the key from no one.
+        if (!w->isVisibleTo(dialog) || !w->isEnabled())
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            add(button->text(), button);
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy() && label->buddy()->isEnabled())
+            add(label->text(), label->buddy());
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            add(box->title(), box);
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int n = 0; n < tabs->count(); ++n)
+                add(tabs->tabText(n), tabs->widget(n));
+        }
+    }
+    return keys;
+}
+
+// Every dialog of the program in each of the states that shows other controls: each page of a
+// tabbed dialog, the image dialog in spacer mode, the font dialog as the base font dialog, and
+// the input box that the prompting commands make for each question.
+template <class Check>
+void forEachDialogState(AppFixture &app, Check check)
+{
+    for (QDialog *dialog : app.form.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(open(dialog), qPrintable(dialog->objectName()));
+        if (auto *tabs = dialog->findChild<QTabWidget *>()) {
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                check(dialog, dialog->objectName() + QStringLiteral(" page ") + QString::number(page));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            tabs->setCurrentIndex(0);
+        } else {
+            check(dialog, dialog->objectName());
+        }
+        if (QTest::currentTestFailed())
+            return;
+        dialog->hide();
+    }
+    auto *image = app.form.Form4;
+    image->CheckBox1->setChecked(true);
+    QVERIFY(open(image));
+    check(image, QStringLiteral("Form4 spacer mode"));
+    image->hide();
+    image->CheckBox1->setChecked(false);
+    auto *font = app.form.Form11;
+    font->SetMode(TForm11::Mode::Basefont);
+    QVERIFY(open(font));
+    check(font, QStringLiteral("Form11 base font mode"));
+    font->hide();
+    InputBoxDialog box(QStringLiteral("Wrap in tag"), QStringLiteral("&Tag to put around the selection:"),
+                       QStringLiteral("b"), &app.form);
+    QVERIFY(open(&box));
+    check(&box, QStringLiteral("InputBox"));
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -59,7 +260,10 @@ private slots:
                 const QString where = dialog->objectName() + QLatin1Char('.') + w->objectName();
                 QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
                 QVERIFY2(a && !a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(where + " has no accessible name"));
-                QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(where + " cannot be reached with Tab"));
+                // A radio button that is not chosen is reached with the arrow keys from its group's
+                // Tab stop (see tabEntersRadioGroupOnTheChosenButton).
+                const bool byArrows = qobject_cast<QRadioButton *>(w) && w->focusPolicy() != Qt::NoFocus;
+                QVERIFY2(byArrows || (w->focusPolicy() & Qt::TabFocus), qPrintable(where + " cannot be reached with Tab"));
             }
             // A label that introduces an input control names it; a button keeps its own text.
             for (QLabel *label : dialog->findChildren<QLabel *>()) {
@@ -77,6 +281,216 @@ private slots:
             }
             dialog->hide();
         }
+    }
+
+    void tabVisitsEveryInputInOrder()
+    {
+        AppFixture app;
+        forEachDialogState(app, [](QDialog *dialog, const QString &where) {
+            const QList<QWidget *> forward = tabCycle(dialog, true);
+            QVERIFY2(!forward.isEmpty(), qPrintable(where + ": Tab does not come round, it stays in "
+                                                     + nameOf(QApplication::focusWidget())));
+            for (QWidget *input : reachableInputs(dialog))
+                QVERIFY2(forward.count(input) == 1, qPrintable(where + ": Tab reaches " + nameOf(input) + " "
+                                                                 + QString::number(forward.count(input)) + " times"));
+            // Shift+Tab goes the same way back.
+            QList<QWidget *> backward = tabCycle(dialog, false);
+            QVERIFY2(!backward.isEmpty(), qPrintable(where + ": Shift+Tab does not come round"));
+            std::reverse(backward.begin() + 1, backward.end());
+            QVERIFY2(backward == forward, qPrintable(where + ": Shift+Tab does not retrace Tab"));
+        });
+    }
+
+    void focusStartsOnTheFirstInputAtEachOpening()
+    {
+        AppFixture app;
+        forEachDialogState(app, [](QDialog *dialog, const QString &where) {
+            QWidget *first = firstInput(dialog);
+            QVERIFY2(first, qPrintable(where + " has no input control"));
+            QVERIFY2(controlOf(QApplication::focusWidget()) == first,
+                     qPrintable(where + " opens on " + nameOf(QApplication::focusWidget()) + ", not on " + nameOf(first)));
+            // Moved on and closed, the next opening starts there again.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            dialog->hide();
+            QVERIFY(open(dialog));
+            QVERIFY2(controlOf(QApplication::focusWidget()) == firstInput(dialog),
+                     qPrintable(where + " reopens on " + nameOf(QApplication::focusWidget())));
+        });
+    }
+
+    void typingStartsInTheFirstField_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("font: the face") << "Form11" << "ComboBox1";
+        QTest::newRow("frame: the name, the file field being read-only") << "Form14" << "Edit3";
+        QTest::newRow("image: the image") << "Form4" << "Edit1";
+        QTest::newRow("colour picker: red") << "Form6" << "ScrollBar1";
+        QTest::newRow("special characters: the grid") << "Form10" << "StringGrid1";
+    }
+    void typingStartsInTheFirstField()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        AppFixture app;
+        auto *form = app.form.findChild<QDialog *>(dialog);
+        QVERIFY(open(form));
+        QCOMPARE(controlOf(QApplication::focusWidget())->objectName(), field);
+    }
+
+    void noAccessKeyReachesTwoControls()
+    {
+        AppFixture app;
+        forEachDialogState(app, [](QDialog *dialog, const QString &where) {
+            const auto keys = accessKeys(dialog);
+            for (auto it = keys.begin(); it != keys.end(); ++it) {
+                QStringList names;
+                for (QObject *target : it.value())
+                    names << target->objectName();
+                names.sort();
+                QVERIFY2(it.value().size() == 1, qPrintable(where + ": Alt+" + it.key().toString().right(1) + " reaches "
+                                                             + names.join(QStringLiteral(", "))));
+            }
+        });
+    }
+
+    // Tab into a group of radio buttons lands on the chosen one, whichever that is and however it
+    // was chosen (by the dialog at opening or by a click).
+    void tabEntersRadioGroupOnTheChosenButton()
+    {
+        AppFixture app;
+        int groupsSeen = 0;
+        forEachDialogState(app, [&](QDialog *dialog, const QString &where) {
+            QSet<QButtonGroup *> groups;
+            QList<QList<QRadioButton *>> visibleGroups;
+            for (QRadioButton *radio : dialog->findChildren<QRadioButton *>()) {
+                const QList<QRadioButton *> group = groupOf(radio);
+                if (radio == group.first() && radio->isVisibleTo(dialog) && radio->isEnabled())
+                    visibleGroups << group;
+            }
+            for (const QList<QRadioButton *> &group : visibleGroups) {
+                ++groupsSeen;
+                // As the dialog opened, then each button chosen in turn.
+                for (int chosen = -1; chosen < group.size(); ++chosen) {
+                    if (chosen >= 0) {
+                        if (!group[chosen]->isEnabled())
+                            continue;
+                        group[chosen]->click();
+                    }
+                    const QList<QWidget *> cycle = tabCycle(dialog);
+                    QVERIFY2(!cycle.isEmpty(), qPrintable(where + ": Tab does not come round"));
+                    for (QRadioButton *b : group) {
+                        if (cycle.contains(b))
+                            QVERIFY2(b->isChecked() || !anyChecked(group),
+                                     qPrintable(where + ": Tab lands on " + nameOf(b) + ", not on the chosen button"));
+                    }
+                }
+            }
+        });
+        QVERIFY(groupsSeen >= 5);
+    }
+
+    void frameScrollingIsEnteredOnAuto()
+    {
+        AppFixture app;
+        TForm14 *frame = app.form.Form14;
+        QVERIFY(open(frame));
+        frame->RadioGroup1->item(0)->setFocus(); // the user was on "Yes" last time
+        frame->hide();
+        QVERIFY(open(frame));
+        const QList<QWidget *> cycle = tabCycle(frame);
+        QVERIFY(cycle.contains(frame->RadioGroup1->item(2)));
+        QVERIFY(!cycle.contains(frame->RadioGroup1->item(0)));
+        QVERIFY(!cycle.contains(frame->RadioGroup1->item(1)));
+    }
+
+    void swatchesDescribeTheirColour()
+    {
+        AppFixture app;
+        int swatches = 0;
+        for (QDialog *dialog : app.form.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+            dialog->show();
+            for (ColorSwatch *swatch : dialog->findChildren<ColorSwatch *>()) {
+                ++swatches;
+                const QString where = nameOf(swatch);
+                const QString shown = swatch->hasColor() ? swatch->color().name().toUpper() : QStringLiteral("no colour");
+                QVERIFY2(QAccessible::queryAccessibleInterface(swatch)->text(QAccessible::Description) == shown,
+                         qPrintable(where));
+                swatch->setColor(QColor(0x12, 0x34, 0xAB), QStringLiteral("\"#1234AB\""));
+                QCOMPARE(QAccessible::queryAccessibleInterface(swatch)->text(QAccessible::Description),
+                         QStringLiteral("#1234AB"));
+                swatch->clearColor();
+                QCOMPARE(QAccessible::queryAccessibleInterface(swatch)->text(QAccessible::Description),
+                         QStringLiteral("no colour"));
+            }
+            dialog->hide();
+        }
+        QVERIFY(swatches >= 8);
+    }
+
+    void colourValuesReachAScreenReader()
+    {
+        AppFixture app;
+        // The picker's value beside each bar is read with the bar.
+        TForm6 *picker = app.form.Form6;
+        picker->show();
+        picker->ScrollBar1->setValue(0x12);
+        picker->ScrollBar2->setValue(0xA0);
+        picker->ScrollBar3->setValue(0);
+        const std::pair<QScrollBar *, QLabel *> pairs[] = {
+            {picker->ScrollBar1, picker->Label4}, {picker->ScrollBar2, picker->Label5}, {picker->ScrollBar3, picker->Label6}};
+        for (const auto &[bar, value] : pairs)
+            QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description), value->text());
+        QCOMPARE(picker->Label5->text(), QStringLiteral("A0"));
+        picker->hide();
+
+        // The horizontal line dialog's colour text is read as it stands.
+        AppFixture second;
+        TForm7 *rule = second.form.Form7;
+        rule->show();
+        second.platform.queueModal([](QDialog *d) {
+            auto *p = qobject_cast<TForm6 *>(d);
+            p->ScrollBar1->setValue(255);
+            p->ScrollBar2->setValue(0);
+            p->ScrollBar3->setValue(0);
+            p->Button1->click();
+        });
+        rule->Button4->click();
+        QVERIFY(!rule->Label5->text().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(rule->Label5)->text(QAccessible::Name), rule->Label5->text());
+        rule->hide();
+    }
+
+    // Each label sits on its field's line, no taller than the field; number fields are as wide
+    // as a number needs, not stretched across the dialog.
+    void labelsLineUpWithTheirFieldsAndNumbersStayNarrow()
+    {
+        AppFixture app;
+        forEachDialogState(app, [](QDialog *dialog, const QString &where) {
+            dialog->layout()->activate();
+            const auto box = [dialog](QWidget *w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); };
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                QWidget *field = label->buddy();
+                if (!field || !label->isVisibleTo(dialog) || !field->isVisibleTo(dialog))
+                    continue;
+                const QRect l = box(label);
+                const QRect f = box(field);
+                if (l.bottom() < f.top() || f.bottom() < l.top())
+                    continue; // a label above its field
+                const QString what = where + ": label of " + field->objectName();
+                QVERIFY2(l.height() <= f.height() + 4,
+                         qPrintable(what + QStringLiteral(" is %1 px high beside a field of %2").arg(l.height()).arg(f.height())));
+                QVERIFY2(qAbs(l.center().y() - f.center().y()) <= 3, qPrintable(what + " is not level with it"));
+            }
+            const int numberWidth = dialog->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 60;
+            for (QAbstractSpinBox *spin : dialog->findChildren<QAbstractSpinBox *>()) {
+                qInfo("%s %s %d limit %d dlg %d", qPrintable(where), qPrintable(spin->objectName()), spin->width(), numberWidth, dialog->width());
+                if (spin->isVisibleTo(dialog))
+                    QVERIFY2(spin->width() <= numberWidth, qPrintable(where + ": " + spin->objectName()
+                                                                      + QStringLiteral(" is %1 px wide").arg(spin->width())));
+            }
+        });
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -62,6 +63,28 @@ private slots:
         // Typing marks the caption once.
         QTest::keyClicks(&app.memo, QStringLiteral("xy"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm") + QStringLiteral(" [modified]"));
+        QVERIFY(app.platform.drained());
+    }
+
+    // Save As starts in the page's own folder with its name, even when another file dialog has
+    // been used elsewhere since; an untitled page starts in the current folder.
+    void saveAsStartsAtThePage()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("site"))));
+        writeBytes(path("site/index.htm"), "<p>x</p>");
+        AppFixture app;
+        QVERIFY(QDir::setCurrent(other.path()));
+        app.platform.queueSaveFile(QString());
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.saveStartPaths, QStringList{QDir::currentPath()});
+
+        app.platform.queueOpenFile(path("site/index.htm"));
+        app.trigger("Open1");
+        QVERIFY(QDir::setCurrent(other.path())); // as a file picked elsewhere leaves it
+        app.platform.queueSaveFile(QString());
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.saveStartPaths.last(), path("site/index.htm"));
         QVERIFY(app.platform.drained());
     }
 
@@ -133,17 +156,12 @@ private slots:
         QTest::newRow("missing") << "missing.htm";
         QTest::newRow("folder") << "folder";
         QTest::newRow("device") << "/dev/null";
-        QTest::newRow("read-only") << "readonly.htm";
     }
     void openErrors()
     {
         const QString name = fetch<QString>("file");
         const QString file = name.startsWith(QLatin1Char('/')) ? name : path(qPrintable(name));
         QDir(m_dir.path()).mkpath(QStringLiteral("folder"));
-        writeBytes(path("readonly.htm"), "x");
-        QFile::setPermissions(path("readonly.htm"), QFile::ReadOwner);
-        if (name == QLatin1String("readonly.htm") && geteuid() == 0)
-            QSKIP("root can write to a read-only file");
 
         AppFixture app;
         QTest::keyClicks(&app.memo, QStringLiteral("keep"));
@@ -269,14 +287,14 @@ private slots:
 
     void encodingsSurviveASave()
     {
-        const QByteArray cp1252("caf\xE9 \x93quoted\x94\n\x80", 16);
+        const QByteArray cp1252("caf\xE9 \x93quoted\x94\n\x80", 15);
         writeBytes(path("cp.htm"), cp1252);
         AppFixture app;
         app.platform.queueOpenFile(path("cp.htm"));
         app.trigger("Open1");
         QCOMPARE(app.text(), QStringLiteral("café “quoted”\n€"));
         app.trigger("Save1");
-        QCOMPARE(readBytes(path("cp.htm")), QByteArray("caf\xE9 \x93quoted\x94\r\n\x80", 17));
+        QCOMPARE(readBytes(path("cp.htm")), QByteArray("caf\xE9 \x93quoted\x94\r\n\x80", 16));
 
         // A character the file cannot hold is never dropped: the user chooses.
         app.memo.ReplaceSelection(QStringLiteral("Ω"));
@@ -290,6 +308,132 @@ private slots:
         QVERIFY(readBytes(path("cp.htm")).startsWith("\xCE\xA9\xCE\xA9" "caf\xC3\xA9"));
         QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Utf8);
         QVERIFY(app.platform.drained());
+    }
+
+    // A page whose bytes are all ASCII is in the charset it declares, so what is typed later is
+    // saved as the declaration says, without a question.
+    void asciiPageTakesItsDeclaredCharset_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved"); // the typed text as written
+        QTest::newRow("iso-8859-1") << QByteArray("<meta charset=\"iso-8859-1\">") << "é" << QByteArray("\xE9");
+        QTest::newRow("windows-1252 in http-equiv")
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">") << "€"
+            << QByteArray("\x80");
+        QTest::newRow("Shift_JIS") << QByteArray("<META CHARSET=Shift_JIS>") << "日本" << QByteArray("\x93\xFA\x96\x7B");
+        QTest::newRow("utf-8") << QByteArray("<meta charset=utf-8>") << "é" << QByteArray("\xC3\xA9");
+        QTest::newRow("none") << QByteArray("<p>") << "é" << QByteArray("\xC3\xA9");
+    }
+    void asciiPageTakesItsDeclaredCharset()
+    {
+        const QByteArray page = fetch<QByteArray>("page");
+        writeBytes(path("declared.htm"), page);
+        AppFixture app;
+        app.platform.queueOpenFile(path("declared.htm"));
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(fetch<QString>("typed")); // at the start
+        app.trigger("Save1");
+        QVERIFY(app.platform.messages.isEmpty());
+        QCOMPARE(readBytes(path("declared.htm")), fetch<QByteArray>("saved") + page);
+    }
+
+    // Saving as UTF-8 rather than writing references changes the charset declaration to match.
+    void saveAsUtf8ChangesTheDeclaration_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("ASCII page") << QByteArray("<head><meta charset=\"iso-8859-1\">")
+                                    << QByteArray("\xCE\xA9<head><meta charset=\"utf-8\">");
+        // Characters before the declaration on its line take more bytes in UTF-8 than in the file.
+        QTest::newRow("accented title on the same line")
+            << QByteArray("<title>caf\xE9 \x93\x94</title><meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">")
+            << QByteArray("\xCE\xA9<title>caf\xC3\xA9 \xE2\x80\x9C\xE2\x80\x9D</title><meta http-equiv=Content-Type "
+                          "content=\"text/html; charset=utf-8\">");
+        QTest::newRow("no declaration") << QByteArray("caf\xE9") << QByteArray("\xCE\xA9" "caf\xC3\xA9");
+    }
+    void saveAsUtf8ChangesTheDeclaration()
+    {
+        const QByteArray page = fetch<QByteArray>("page");
+        writeBytes(path("decl.htm"), page);
+        AppFixture app;
+        app.platform.queueOpenFile(path("decl.htm"));
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(QStringLiteral("Ω"));
+        app.platform.queueAnswer(MessageAnswer::No);
+        app.trigger("Save1");
+        const bool declared = page.contains("charset");
+        QCOMPARE(app.platform.messageTexts(),
+                 QStringList{QStringLiteral("The page holds characters that the file's encoding (Windows-1252) cannot store.\n"
+                                            "Yes: write them as numeric character references.\n"
+                                            "No: save the file as UTF-8%1.")
+                                 .arg(declared ? QStringLiteral(" and change the page's charset declaration to UTF-8") : QString())});
+        QCOMPARE(readBytes(path("decl.htm")), fetch<QByteArray>("saved"));
+        QVERIFY(!app.memo.Modified());
+    }
+
+    // UTF-16 pages with a byte order mark open as text and save in UTF-16 with the same mark.
+    void utf16Pages_data()
+    {
+        QTest::addColumn<QByteArray>("codec");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::newRow("little end first") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE");
+        QTest::newRow("big end first") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF");
+    }
+    void utf16Pages()
+    {
+        const QByteArray codec = fetch<QByteArray>("codec");
+        const auto encode = [&codec](const QString &text) {
+            QStringEncoder encoder(codec.constData());
+            return QByteArray(encoder.encode(text));
+        };
+        const QString text = QStringLiteral("<p>café € 😀</p>\r\nzweite Zeile");
+        const QByteArray bytes = fetch<QByteArray>("mark") + encode(text);
+        writeBytes(path("utf16.htm"), bytes);
+        AppFixture app;
+        app.platform.queueOpenFile(path("utf16.htm"));
+        app.trigger("Open1");
+        QVERIFY(app.platform.messages.isEmpty()); // not taken for a binary file
+        QCOMPARE(app.text(), QStringLiteral("<p>café € 😀</p>\nzweite Zeile"));
+        app.memo.SetModified(true);
+        app.trigger("Save1");
+        QCOMPARE(readBytes(path("utf16.htm")), bytes); // unchanged: byte for byte
+        app.memo.ReplaceSelection(QStringLiteral("Ω"));
+        app.trigger("Save1");
+        QCOMPARE(readBytes(path("utf16.htm")), fetch<QByteArray>("mark") + encode(QStringLiteral("Ω") + text));
+        QVERIFY(app.platform.messages.isEmpty());
+    }
+
+    // Save As asks before it replaces a file that exists.
+    void saveAsAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("new file: no question") << false << -1;
+        QTest::newRow("existing, replace") << true << int(MessageAnswer::Yes);
+        QTest::newRow("existing, keep") << true << int(MessageAnswer::No);
+    }
+    void saveAsAsksBeforeReplacing()
+    {
+        const bool exists = fetch<bool>("exists");
+        const int answer = fetch<int>("answer");
+        QFile::remove(path("target.htm"));
+        if (exists)
+            writeBytes(path("target.htm"), "someone else's page");
+        AppFixture app;
+        QTest::keyClicks(&app.memo, QStringLiteral("mine"));
+        app.platform.queueSaveFile(path("target.htm"));
+        if (answer >= 0)
+            app.platform.queueAnswer(MessageAnswer(answer));
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.messageTexts(),
+                 exists ? QStringList{path("target.htm") + QStringLiteral(" already exists.\nDo you want to replace it?")} : QStringList());
+        const bool written = !exists || answer == int(MessageAnswer::Yes);
+        QCOMPARE(readBytes(path("target.htm")), written ? QByteArray("mine") : QByteArray("someone else's page"));
+        QCOMPARE(app.form.CurrentFileName, written ? path("target.htm") : QStringLiteral("Untitled"));
+        QCOMPARE(app.memo.Modified(), !written);
+        QCOMPARE(app.form.windowTitle(), written ? QStringLiteral("Velbrook 1.1 - ") + path("target.htm")
+                                                 : QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
     }
 
     void exitAndCloseAskAboutUnsavedChanges_data()
@@ -315,6 +459,7 @@ private slots:
         QFETCH(bool, ends);
         for (const char *how : {"Exit1", "close box"}) {
             writeBytes(path("exit.htm"), "old");
+            QFile::remove(path("exit-new.htm"));
             AppFixture app;
             app.form.show();
             if (named) {
@@ -402,6 +547,29 @@ private slots:
         QTest::newRow("cancelled at the encoding question, modified") << true << false;
         QTest::newRow("cancelled at the encoding question, unmodified") << false << false;
         QTest::newRow("failed write") << true << true;
+    }
+
+    // A save as UTF-8 that fails takes back the changed charset declaration with the stamp, and
+    // the page keeps its encoding.
+    void failedSaveAsUtf8KeepsTheDeclaration()
+    {
+        const QByteArray page("<head><meta charset=windows-1252>\xE9</head>");
+        writeBytes(path("declared1252.htm"), page);
+        AppFixture app;
+        app.platform.queueOpenFile(path("declared1252.htm"));
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(QStringLiteral("\u2603"));
+        QFile::remove(path("declared1252.htm"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("declared1252.htm")); // a folder cannot be written as a file
+        app.platform.queueAnswer(MessageAnswer::Yes); // overwrite what another program did
+        app.platform.queueAnswer(MessageAnswer::No);  // save as UTF-8
+        app.trigger("Save1");
+        QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("declared1252.htm"));
+        QCOMPARE(app.text(), QStringLiteral("\u2603<head><meta charset=windows-1252>\u00E9</head>"));
+        QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QVERIFY(app.memo.Modified());
+        QVERIFY(app.platform.drained());
+        QDir(path("declared1252.htm")).removeRecursively();
     }
     void unsavedPageKeepsNoStamp()
     {

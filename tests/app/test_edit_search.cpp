@@ -4,6 +4,7 @@
 #include "fetch.h"
 #include "toolkit/find_replace_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -75,6 +76,9 @@ private slots:
         dialog.FindNextButton->click();
 
         QVERIFY(!dialog.isVisible()); // closes after each search, found or not
+        // A search that finds nothing says so in the status bar, never in a message box.
+        QCOMPARE(f.form.SearchMessage->text(), foundAt < 0 ? QStringLiteral("Not found: ") + find : QString());
+        QVERIFY(f.platform.messageTexts().isEmpty());
         if (foundAt < 0) {
             QVERIFY(f.memo.SelectedText().isEmpty());
             QCOMPARE(f.memo.CaretColumn(), fetch<int>("caretColumn"));
@@ -100,6 +104,52 @@ private slots:
             QCOMPARE(f.memo.CaretColumn(), column);
             QCOMPARE(f.memo.SelectedText(), line == 0 ? QStringLiteral("abc") : QStringLiteral("ABC"));
         }
+    }
+
+    // The status bar answers every search: a miss stays shown until the next search, which
+    // clears it when it finds something; the four panels stay where they are.
+    void statusBarAnswersEverySearch()
+    {
+        AppFixture f;
+        f.setText(QStringLiteral("one two\nthree"));
+        placeCaret(f.memo, 0, 0);
+        FindReplaceDialog &find = *f.form.FindDialog1;
+        FindReplaceDialog &replace = *f.form.ReplaceDialog1;
+        QLabel *message = f.form.SearchMessage;
+        QVERIFY(message->text().isEmpty());
+
+        f.trigger("Find1");
+        find.FindEdit->setText(QStringLiteral("fi <b>ve"));
+        find.FindNextButton->click();
+        QVERIFY(!find.isVisible());
+        QCOMPARE(message->text(), QStringLiteral("Not found: fi <b>ve"));
+        QCOMPARE(message->textFormat(), Qt::PlainText); // markup in a find text is shown as typed
+        QCOMPARE(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name), QStringLiteral("Search result"));
+
+        f.trigger("Find1");
+        find.FindEdit->setText(QStringLiteral("two"));
+        find.FindNextButton->click();
+        QVERIFY(message->text().isEmpty());
+
+        // Find Next in the replace dialog, then Replace and Replace All with nothing left to find.
+        f.trigger("Replace1");
+        replace.FindEdit->setText(QStringLiteral("zzz"));
+        replace.ReplaceEdit->setText(QStringLiteral("2"));
+        replace.FindNextButton->click();
+        QCOMPARE(message->text(), QStringLiteral("Not found: zzz"));
+        QVERIFY(replace.isVisible());
+        replace.ReplaceButton->click(); // "two" is still selected, but it is no match of "zzz"
+        QCOMPARE(message->text(), QStringLiteral("Not found: zzz"));
+        QVERIFY(replace.isVisible());
+        replace.ReplaceAllButton->click();
+        QCOMPARE(message->text(), QStringLiteral("Not found: zzz"));
+        QVERIFY(replace.isVisible());
+        replace.FindEdit->setText(QStringLiteral("three"));
+        replace.ReplaceAllButton->click();
+        QVERIFY(message->text().isEmpty());
+        QVERIFY(!replace.isVisible());
+        QCOMPARE(f.text(), QStringLiteral("one two\n2"));
+        QVERIFY(f.platform.messageTexts().isEmpty());
     }
 
     void dialogsAreModelessAndKeepTheirTexts()
@@ -189,6 +239,8 @@ private slots:
         dialog.ReplaceButton->click();
 
         QCOMPARE(f.text(), expected);
+        QCOMPARE(f.form.SearchMessage->text(), caretColumn < 0 ? QStringLiteral("Not found: ") + dialog.FindText() : QString());
+        QVERIFY(f.platform.messageTexts().isEmpty());
         if (caretColumn < 0) {
             QVERIFY(dialog.isVisible());
             QCOMPARE(f.memo.SelectedText(), selectedBefore);

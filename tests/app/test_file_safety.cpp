@@ -1,6 +1,7 @@
 // A page survives every fault a save can meet, every file the user can open, other programs
 // changing the file, and the editor being killed. (Recovery copies: test_recovery.cpp.)
 #include "app/document_file_io.h"
+#include "app/save_backup.h"
 #include "app_fixture.h"
 #include "fetch.h"
 #include "test_files.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace velbrook;
@@ -26,6 +28,7 @@ QByteArray folder;                 // only files under this folder are affected
 std::atomic<long long> budget{-1}; // bytes that may still be written; -1: no limit
 std::atomic<bool> failSync{false};
 std::atomic<bool> once{false};     // the fault clears itself after the first failure
+std::atomic<bool> die{false};      // the process is killed when the budget runs out
 
 bool affects(int fd)
 {
@@ -44,6 +47,7 @@ void clear()
     budget = -1;
     failSync = false;
     once = false;
+    die = false;
 }
 } // namespace fault
 
@@ -53,6 +57,8 @@ extern "C" ssize_t write(int fd, const void *buf, size_t n)
     static const auto real = reinterpret_cast<WriteFn>(::dlsym(RTLD_NEXT, "write"));
     if (fault::budget >= 0 && fault::affects(fd)) {
         if (fault::budget == 0) {
+            if (fault::die)
+                ::_exit(9);
             if (fault::once)
                 fault::budget = -1;
             errno = ENOSPC;
@@ -99,6 +105,34 @@ int runChild(const QStringList &arguments, const QString &folder, const QStringL
     child.start(all.first(), all.mid(1));
     child.waitForFinished(120000);
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+QStringList asOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return {};
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QByteArray attribute(const QString &file, const char *name)
+{
+    char value[4096];
+    const ssize_t n = ::getxattr(QFile::encodeName(file).constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray() : QByteArray(value, n);
+}
+
+struct stat statOf(const QString &file)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(file).constData(), &st);
+    return st;
 }
 
 bool isChild()
@@ -149,15 +183,16 @@ private slots:
         QTest::newRow("disk full part-way") << 5LL << false << false << writeError;
         QTest::newRow("sync fails") << -1LL << true << false << writeError;
         QTest::newRow("hard-linked, disk full part-way") << 30LL << false << true << writeError;
-        // In place, the backup copy is synced first; without it nothing is touched.
-        QTest::newRow("hard-linked, sync fails") << -1LL << true << true << "Cannot create file %1";
+        QTest::newRow("hard-linked, sync fails") << -1LL << true << true << writeError;
     }
     void saveUnderFaults()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("page.htm"));
         const QByteArray old("old content that must survive");
+        QTemporaryDir backups;
         AppFixture app;
+        app.form.BackupFolder = backups.path();
         writeBytes(file, old);
         if (fetch<bool>("hardLinked"))
             QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("link.htm"))).constData()), 0);
@@ -179,6 +214,7 @@ private slots:
         QVERIFY(app.form.windowTitle().endsWith(QStringLiteral("[modified]")));
         const QStringList expected = fetch<bool>("hardLinked") ? QStringList{"link.htm", "page.htm"} : QStringList{"page.htm"};
         QCOMPARE(entries(dir.path()), expected);
+        QCOMPARE(entries(backups.path()), QStringList()); // the old content was put back
 
         // Once the fault is gone, the same save goes through.
         app.trigger("Save1");
@@ -193,11 +229,15 @@ private slots:
         QTest::newRow("relative") << "rel.htm" << QStringList{"rel.htm", "real.htm"};
         QTest::newRow("chained") << "a.htm" << QStringList{"a.htm", "b.htm", "b.htm", "real.htm"};
         QTest::newRow("other folder") << "other.htm" << QStringList{"other.htm", "sub/real.htm"};
+        // view -> real/sub, and in there link.htm -> ../page.htm: ".." climbs from real/sub.
+        QTest::newRow("relative link in a linked folder")
+            << "view/link.htm" << QStringList{"view", "real/sub", "real/sub/link.htm", "../page.htm", "real/page.htm"};
     }
     void symbolicLinksStayLinks()
     {
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("sub"));
+        QDir(dir.path()).mkpath(QStringLiteral("real/sub"));
         const QStringList chain = fetch<QStringList>("chain");
         const QString real = dir.filePath(chain.last());
         writeBytes(real, "old");
@@ -210,6 +250,7 @@ private slots:
             QVERIFY(QFileInfo(dir.filePath(chain[i])).isSymLink());
         QCOMPARE(readBytes(real), QByteArray("new old"));
         QCOMPARE(app.form.CurrentFileName, opened);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("page.htm")))); // no stray file beside the link
     }
 
     void hardLinksAndOwnerAreKept()
@@ -240,9 +281,11 @@ private slots:
     void unwritablePlaces_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("file") << "file";
-        QTest::newRow("unreadable") << "unreadable";
+        QTest::addColumn<QByteArray>("after");
+        // A page the user may write in a folder the user may not: rewritten in place, safely.
+        QTest::newRow("folder") << "folder" << QByteArray("new");
+        QTest::newRow("file") << "file" << QByteArray("old");
+        QTest::newRow("unreadable") << "unreadable" << QByteArray("old");
     }
     void unwritablePlaces()
     {
@@ -267,7 +310,8 @@ private slots:
                 ? QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
                 : QStringList{};
             QCOMPARE(runChild({QStringLiteral("unwritablePlaces:") + place}, folder, dropPrivileges), 0);
-            QCOMPARE(readBytes(file), QByteArray("old"));
+            QCOMPARE(readBytes(file), fetch<QByteArray>("after"));
+            QCOMPARE(entries(dir.filePath(QStringLiteral("backups"))), QStringList());
             ::chmod(f.constData(), 0755);
             return;
         }
@@ -278,8 +322,268 @@ private slots:
             QCOMPARE(readDocumentFile(file, bytes), ReadResult::CannotOpen);
             return;
         }
-        QCOMPARE(writeDocumentFile(file, "new"), WriteResult::CannotCreate);
+        const QString backups = childFolder() + QStringLiteral("/../backups");
+        const WriteResult expected = place == QLatin1String("folder") ? WriteResult::Written : WriteResult::CannotCreate;
+        QCOMPARE(writeDocumentFile(file, "new", SymbolicLinks::Follow, backups), expected);
         QCOMPARE(entries(childFolder()), QStringList{"page.htm"});
+    }
+
+    // A page the user may read but not write opens read-only; Save asks for a new name.
+    void readOnlyPageOpensReadOnly()
+    {
+        if (!isChild() && ::geteuid() == 0) {
+            QTemporaryDir dir;
+            QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+            const QString file = dir.filePath(QStringLiteral("page.htm"));
+            writeBytes(file, "<p>old</p>");
+            ::chmod(QFile::encodeName(file).constData(), 0444);
+            QCOMPARE(runChild({QStringLiteral("readOnlyPageOpensReadOnly")}, dir.path(), asOrdinaryUser()), 0);
+            QCOMPARE(readBytes(file), QByteArray("<p>old</p>"));
+            QCOMPARE(readBytes(dir.filePath(QStringLiteral("copy.htm"))), QByteArray("new <p>old</p>"));
+            return;
+        }
+        QTemporaryDir own;
+        const QString folder = isChild() ? childFolder() : own.path();
+        const QString file = folder + QStringLiteral("/page.htm");
+        if (!isChild()) {
+            writeBytes(file, "<p>old</p>");
+            QFile::setPermissions(file, QFile::ReadOwner);
+        }
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        QVERIFY(app.platform.messages.isEmpty());
+        QCOMPARE(app.text(), QStringLiteral("<p>old</p>"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - %1 [read-only]").arg(file));
+        app.memo.ReplaceSelection(QStringLiteral("new "));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - %1 [read-only] [modified]").arg(file));
+        const QString copy = folder + QStringLiteral("/copy.htm");
+        app.platform.queueSaveFile(copy);
+        app.trigger("Save1"); // goes to Save As
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.form.CurrentFileName, copy);
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + copy);
+        QCOMPARE(readBytes(file), QByteArray("<p>old</p>"));
+        QCOMPARE(readBytes(copy), QByteArray("new <p>old</p>"));
+    }
+
+    // A page rewritten in place keeps a named, synced copy of its old content until the new
+    // content is synced; a copy left by a save that failed or was killed is offered at start.
+    void inPlaceBackupIsOfferedAfterAFailedOrKilledSave_data()
+    {
+        QTest::addColumn<bool>("killed"); // else the disk fills and the old content cannot go back
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("write fails twice, restored") << false << true;
+        QTest::newRow("killed part-way, restored") << true << true;
+        QTest::newRow("killed part-way, declined") << true << false;
+    }
+    void inPlaceBackupIsOfferedAfterAFailedOrKilledSave()
+    {
+        const QByteArray old(200000, 'o');
+        const QByteArray fresh(300000, 'n');
+        if (isChild()) {
+            const QString file = childFolder() + QStringLiteral("/pages/page.htm");
+            fault::folder = QFile::encodeName(childFolder() + QStringLiteral("/pages"));
+            fault::budget = 1000;
+            fault::die = true;
+            writeDocumentFile(file, fresh, SymbolicLinks::Follow, childFolder() + QStringLiteral("/backups"));
+            QFAIL("the save was not stopped");
+        }
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("pages"));
+        const QString file = dir.filePath(QStringLiteral("pages/page.htm"));
+        const QString backups = dir.filePath(QStringLiteral("backups"));
+        writeBytes(file, old);
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("pages/other.htm"))).constData()), 0);
+        if (fetch<bool>("killed")) {
+            QCOMPARE(runChild({QStringLiteral("inPlaceBackupIsOfferedAfterAFailedOrKilledSave")}, dir.path()), 9);
+        } else {
+            fault::folder = QFile::encodeName(dir.filePath(QStringLiteral("pages")));
+            fault::budget = 1000;
+            QCOMPARE(writeDocumentFile(file, fresh, SymbolicLinks::Follow, backups), WriteResult::WriteFailed);
+            fault::clear();
+        }
+        const QByteArray torn = readBytes(file);
+        QCOMPARE(torn, QByteArray(1000, 'n') + old.mid(1000));
+        QCOMPARE(entries(dir.filePath(QStringLiteral("pages"))), (QStringList{"other.htm", "page.htm"}));
+
+        const std::vector<InterruptedSave> found = findInterruptedSaves(backups);
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(found[0].page, file);
+        QCOMPARE(found[0].content, old);
+        QCOMPARE(statOf(found[0].backupFile).st_mode & 0777, mode_t(0600));
+
+        const bool restore = fetch<bool>("restore");
+        AppFixture app;
+        app.form.BackupFolder = backups;
+        app.platform.queueAnswer(restore ? MessageAnswer::Yes : MessageAnswer::No);
+        app.form.OfferInterruptedSaves();
+        QCOMPARE(app.platform.messageTexts(),
+                 QStringList{QStringLiteral("Velbrook was stopped while saving %1, so the file may be incomplete. "
+                                            "A copy of its earlier content was kept.\nYes: put the earlier content "
+                                            "back.\nNo: keep the file as it is and delete the copy.").arg(file)});
+        QCOMPARE(readBytes(file), restore ? old : torn);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("pages/other.htm"))), restore ? old : torn);
+        QCOMPARE(entries(backups), QStringList());
+    }
+
+    // A save in progress holds its copy: another instance starting meanwhile does not offer it.
+    void runningSaveIsNotOffered()
+    {
+        QTemporaryDir backups;
+        SaveBackup backup;
+        QVERIFY(backup.create(backups.path(), QStringLiteral("/web/page.htm"), "old"));
+        QCOMPARE(entries(backups.path()).size(), 1);
+        QVERIFY(findInterruptedSaves(backups.path()).empty());
+        backup.remove();
+        QCOMPARE(entries(backups.path()), QStringList());
+    }
+
+    // A replaced file keeps its group, set-group-id bit, extended attributes and access control
+    // list; where the new file cannot take them, the page is rewritten in place instead.
+    void attributesSurviveASave_data()
+    {
+        QTest::addColumn<bool>("foreignGroup"); // the group is one the saving user is not in
+        QTest::newRow("replaced, attributes copied") << false;
+        QTest::newRow("group the user is not in: rewritten in place") << true;
+    }
+    void attributesSurviveASave()
+    {
+        const bool foreignGroup = fetch<bool>("foreignGroup");
+        if (isChild()) {
+            QTemporaryDir backups;
+            AppFixture app;
+            app.form.BackupFolder = backups.path();
+            app.platform.queueOpenFile(childFolder() + QStringLiteral("/f/page.htm"));
+            app.trigger("Open1");
+            app.memo.ReplaceSelection(QStringLiteral("new "));
+            app.trigger("Save1");
+            QVERIFY(app.platform.messages.isEmpty());
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("setting another group on a file needs root to prepare it");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        QDir(dir.path()).mkpath(QStringLiteral("f"));
+        const QString folder = dir.filePath(QStringLiteral("f"));
+        const QString file = folder + QStringLiteral("/page.htm");
+        writeBytes(file, "old");
+        const QByteArray f = QFile::encodeName(folder), p = QFile::encodeName(file);
+        // The saving user is 65534 in group 65534; the page's group is root's or the user's.
+        QCOMPARE(::chown(f.constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(p.constData(), 65534, foreignGroup ? 0 : 65534), 0);
+        // The set-group-id bit only where the user may keep it: the system clears it whenever
+        // someone outside the group writes to the file.
+        QCOMPARE(::chmod(p.constData(), foreignGroup ? 0664 : 02664), 0);
+        if (!run(QStringLiteral("setfattr"), {QStringLiteral("-n"), QStringLiteral("user.origin"), QStringLiteral("-v"), QStringLiteral("kept"), file}))
+            QSKIP("this file system does not store extended attributes (setfattr failed)");
+        if (!run(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:1234:rw"), file}))
+            QSKIP("this file system does not store access control lists (setfacl failed)");
+        const struct stat before = statOf(file);
+        const QByteArray acl = attribute(file, "system.posix_acl_access");
+        QVERIFY(!acl.isEmpty());
+
+        QCOMPARE(runChild({QStringLiteral("attributesSurviveASave:") + QString::fromLatin1(QTest::currentDataTag())}, dir.path(), asOrdinaryUser()), 0);
+        const struct stat after = statOf(file);
+        QCOMPARE(readBytes(file), QByteArray("new old"));
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(attribute(file, "user.origin"), QByteArray("kept"));
+        QCOMPARE(attribute(file, "system.posix_acl_access"), acl);
+        // Replaced when the new file could take everything; in place when it could not.
+        QCOMPARE(after.st_ino == before.st_ino, foreignGroup);
+        QCOMPARE(entries(folder), QStringList{"page.htm"});
+    }
+
+    // A page that another program deleted is not silently recreated by a save.
+    void deletedPageIsRecreatedOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<bool>("recreate");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void deletedPageIsRecreatedOnlyWhenConfirmed()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        writeBytes(file, "old");
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(QStringLiteral("new "));
+        QVERIFY(QFile::remove(file));
+        const bool recreate = fetch<bool>("recreate");
+        app.platform.queueAnswer(recreate ? MessageAnswer::Yes : MessageAnswer::No);
+        app.trigger("Save1");
+        QCOMPARE(app.platform.messageTexts(),
+                 QStringList{QStringLiteral("The file %1 has been deleted or moved by another program.\n"
+                                            "Save the page there again?").arg(file)});
+        QCOMPARE(QFile::exists(file), recreate);
+        QCOMPARE(app.memo.Modified(), !recreate);
+        if (recreate)
+            QCOMPARE(readBytes(file), QByteArray("new old"));
+    }
+
+    // When the window is activated, another program's change to the page is noticed: an
+    // unchanged page is offered again, a modified one warns, each change once.
+    void activationNoticesChangesOnDisk_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("change"); // "rewrite", "touch" (same content), "delete"
+        QTest::addColumn<int>("answer");     // to the reload question; -1: none asked
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");   // in the editor afterwards
+        const QString reload = QStringLiteral("The file %1 has been changed by another program.\nReload it?");
+        const QString warn = QStringLiteral("The file %1 has been changed by another program. Your changes in the "
+                                            "editor are not saved; saving will ask before it overwrites the file.");
+        const QString gone = QStringLiteral("The file %1 has been deleted or moved by another program. "
+                                            "The page is still in the editor.");
+        const int none = -1;
+        QTest::newRow("unchanged page, reloaded") << false << "rewrite" << int(MessageAnswer::Yes) << reload << "them";
+        QTest::newRow("unchanged page, kept") << false << "rewrite" << int(MessageAnswer::No) << reload << "mine";
+        QTest::newRow("modified page warned") << true << "rewrite" << none << warn << "edit mine";
+        QTest::newRow("touched, same content") << false << "touch" << none << "" << "mine";
+        QTest::newRow("deleted") << true << "delete" << none << gone << "edit mine";
+    }
+    void activationNoticesChangesOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        writeBytes(file, "mine");
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        const auto activate = [&app] {
+            QEvent activation(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&app.form, &activation);
+            QCoreApplication::processEvents();
+        };
+        activate();
+        QVERIFY(app.platform.messages.isEmpty()); // nothing changed yet
+        if (fetch<bool>("modified"))
+            app.memo.ReplaceSelection(QStringLiteral("edit "));
+
+        const QString change = fetch<QString>("change");
+        QTest::qSleep(10); // a later modification time
+        if (change == QLatin1String("rewrite"))
+            writeBytes(file, "them");
+        else if (change == QLatin1String("touch"))
+            writeBytes(file, "mine");
+        else
+            QVERIFY(QFile::remove(file));
+        const int answer = fetch<int>("answer");
+        if (answer >= 0)
+            app.platform.queueAnswer(MessageAnswer(answer));
+        activate();
+        activate(); // each change is reported once
+        const QString message = fetch<QString>("message");
+        QCOMPARE(app.platform.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message.arg(file)});
+        QCOMPARE(app.text(), fetch<QString>("text"));
+        if (answer == int(MessageAnswer::Yes))
+            QVERIFY(!app.memo.Modified());
+        QVERIFY(app.platform.drained());
     }
 
     void killedDuringSaveLeavesOldOrNew()
@@ -315,7 +619,6 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message"); // empty: opens
         QTest::newRow("empty") << "empty" << "";
-        QTest::newRow("NUL bytes") << "nul" << "";
         QTest::newRow("invalid UTF-8") << "invalid" << "";
         QTest::newRow("1 GB") << "huge" << "Cannot open file %1\nIt is larger than 512 MB.";
         QTest::newRow("folder") << "folder" << "Cannot open file %1";
@@ -330,8 +633,6 @@ private slots:
         QString file = dir.filePath(kind);
         if (kind == QLatin1String("empty"))
             writeBytes(file, QByteArray());
-        else if (kind == QLatin1String("nul"))
-            writeBytes(file, QByteArray("a\0b", 3));
         else if (kind == QLatin1String("invalid"))
             writeBytes(file, QByteArray("\xFF\xFE\xC3("));
         else if (kind == QLatin1String("huge")) {
@@ -358,6 +659,68 @@ private slots:
         }
     }
 
+    // A file that looks binary opens only after a question, and each save asks again.
+    void binaryFilesAskBeforeOpeningAndSaving_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("NUL bytes") << QByteArray("a\0b", 3) << true;
+        QTest::newRow("PNG signature") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << true;
+        QTest::newRow("executable") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << true;
+        QTest::newRow("control bytes no encoding reads") << QByteArray("\x01\x02\x81 abc") << true;
+        QTest::newRow("NUL after the first 64 KB") << QByteArray(70000, 'a') + QByteArray(1, '\0') << false;
+        QTest::newRow("Windows-1252 text") << QByteArray("caf\xE9 \x93quoted\x94") << false;
+        QTest::newRow("UTF-8 with tab and escape") << QByteArray("a\tb\x1B[0m caf\xC3\xA9") << false;
+        QTest::newRow("UTF-16 text") << QByteArray("\xFF\xFE<\0p\0>\0", 8) << false;
+        QTest::newRow("Shift_JIS page")
+            << QByteArray("<meta charset=Shift_JIS>\x82\xA0\x81\x40") << false; // lead bytes Windows-1252 leaves undefined
+    }
+    void binaryFilesAskBeforeOpeningAndSaving()
+    {
+        const QByteArray bytes = fetch<QByteArray>("bytes");
+        const bool binary = fetch<bool>("binary");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("file.bin"));
+        writeBytes(file, bytes);
+        const QString openQuestion = QStringLiteral("%1 looks like a binary file, not a text page. Editing and saving "
+                                                    "it here can damage it.\nOpen it anyway?").arg(file);
+        const QString saveQuestion = QStringLiteral("%1 looks like a binary file. Saving it from the editor can damage "
+                                                    "it: line ends become CR LF and other bytes may change.\nSave it anyway?").arg(file);
+        AppFixture app;
+        if (!binary) {
+            app.platform.queueOpenFile(file);
+            app.trigger("Open1");
+            QVERIFY(app.platform.messages.isEmpty());
+            QCOMPARE(app.form.CurrentFileName, file);
+            return;
+        }
+        // Declined: nothing opens.
+        app.setText(QStringLiteral("kept"));
+        app.platform.queueOpenFile(file);
+        app.platform.queueAnswer(MessageAnswer::No);
+        app.trigger("Open1");
+        QCOMPARE(app.platform.messageTexts(), QStringList{openQuestion});
+        QCOMPARE(app.text(), QStringLiteral("kept"));
+        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+
+        // Opened anyway; a save asks again, and No leaves the file alone.
+        app.platform.queueOpenFile(file);
+        app.platform.queueAnswer(MessageAnswer::Yes);
+        app.trigger("Open1");
+        QCOMPARE(app.form.CurrentFileName, file);
+        app.memo.ReplaceSelection(QStringLiteral("x"));
+        app.platform.queueAnswer(MessageAnswer::No);
+        app.trigger("Save1");
+        QCOMPARE(app.platform.messageTexts(), (QStringList{openQuestion, openQuestion, saveQuestion}));
+        QCOMPARE(readBytes(file), bytes);
+        QVERIFY(app.memo.Modified());
+        app.platform.queueAnswer(MessageAnswer::Yes);
+        app.trigger("Save1");
+        QVERIFY(readBytes(file).startsWith("x"));
+        QVERIFY(!app.memo.Modified());
+        QVERIFY(app.platform.drained());
+    }
+
     // Any bytes, opened and saved unchanged, come back apart from line ends, which become CR LF.
     void randomBytesRoundTrip()
     {
@@ -372,10 +735,14 @@ private slots:
                 bytes.append(random.bounded(3) == 0 ? char(random.bounded(256)) : pool[random.bounded(int(sizeof pool))]);
             writeBytes(file, bytes);
             AppFixture app;
+            // Bytes that look binary are opened and saved after the questions about it.
+            app.platform.queueAnswer(MessageAnswer::Yes);
+            app.platform.queueAnswer(MessageAnswer::Yes);
             app.platform.queueOpenFile(file);
             app.trigger("Open1");
             app.memo.SetModified(true);
             app.trigger("Save1");
+            QCOMPARE(app.platform.messages.size(), looksLikeBinary(bytes) ? 2 : 0);
             QByteArray expected = bytes;
             expected.replace("\r\n", "\n").replace("\n\r", "\n").replace('\r', '\n').replace("\n", "\r\n");
             // CR LF and LF CR pair up from left to right, so redo the expectation by hand.

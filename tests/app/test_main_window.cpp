@@ -27,8 +27,8 @@ private slots:
             names << menu->objectName();
             captions << menu->text();
         }
-        QCOMPARE(names, (QStringList{"File1", "Edit1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
-        QCOMPARE(captions, (QStringList{"&File", "&Edit", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
+        QCOMPARE(names, (QStringList{"File1", "Edit1", "View1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
+        QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
     }
 
     // Items whose caption, shortcut or place is easy to get wrong.
@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("no frames") << "Noframesalternative1" << "&No frames alternative" << "" << "Froams1";
         QTest::newRow("save") << "Save1" << "&Save ..." << "Ctrl+S" << "File1";
         QTest::newRow("list item") << "Addlistitem1" << "Add list &item" << "Ctrl+L" << "AddTags1";
+        QTest::newRow("problems panel") << "Problems1" << "&Problems" << "" << "View1";
+        QTest::newRow("check page") << "Checkpage1" << "&Check page" << "F7" << "View1";
     }
     void menuItems()
     {
@@ -89,11 +91,12 @@ private slots:
             if (!button->isSeparator())
                 QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
         }
-        QCOMPARE(names.size(), 15);
+        // The fifteen buttons of the tool bar come first; the buttons added since follow them.
         QCOMPARE(names.first(), QStringLiteral("ToolButton1"));
-        QCOMPARE(names.last(), QStringLiteral("ToolButton15"));
-        QCOMPARE(hints, (QStringList{"New HTML document", "Open", "Save", "-", "Copy", "Cut", "Paste", "-",
-                                      "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor"}));
+        QCOMPARE(names.at(14), QStringLiteral("ToolButton15"));
+        QCOMPARE(hints.mid(0, 15), (QStringList{"New HTML document", "Open", "Save", "-", "Copy", "Cut", "Paste", "-",
+                                               "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor"}));
+        QCOMPARE(hints.mid(15), (QStringList{"-", "Preview"}));
         QCOMPARE(app.form.ToolBar1->iconSize(), QSize(20, 20));
     }
 

@@ -2,14 +2,22 @@
 // and the manual.
 #include "app/manual_location.h"
 #include "app_fixture.h"
+#include "fetch.h"
 #include "pdf_pages.h"
 #include "test_files.h"
+#include "toolkit/plain_text_printer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <optional>
 
 using namespace velbrook;
@@ -87,6 +95,64 @@ private slots:
         QCOMPARE(rows.join(QString()).remove(QLatin1Char(' ')), QString(wide).remove(QLatin1Char(' ')));
     }
 
+    // The source is printed in the editor's font, or the system's fixed-width one when the editor
+    // uses a fixed-width font, one glyph per letter: "office" never prints an "ffi" ligature.
+    void printingFont_data()
+    {
+        QTest::addColumn<QString>("editorFamily");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("proportional") << QFontInfo(QApplication::font()).family() << false;
+        QTest::newRow("fixed width") << QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family() << true;
+    }
+    void printingFont()
+    {
+        QFETCH(QString, editorFamily);
+        QFETCH(bool, fixed);
+        QFont editor(editorFamily, 13);
+        QCOMPARE(QFontInfo(editor).fixedPitch(), fixed);
+        const QFont printed = velbrook::printingFont(editor);
+        const QString expectedFamily = fixed ? QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family()
+                                             : QFontInfo(editor).family();
+        QCOMPARE(QFontInfo(printed).family(), expectedFamily);
+        QCOMPARE(printed.pointSizeF(), 13.0);
+
+        const auto glyphs = [](const QString &text, const QFont &font) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            qsizetype count = 0;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                count += run.glyphIndexes().size();
+            return count;
+        };
+        const QString words = QStringLiteral("office fluff affine <a href=\"fi\">");
+        QCOMPARE(glyphs(words, printed), words.size());
+        if (glyphs(words, editor) == words.size())
+            qInfo("the editor's font draws no ligatures here either");
+        // Text that must be shaped to be read still is, as the editor shapes it.
+        const QString arabic = QStringLiteral("\u0644\u0627 \u0628\u0644");
+        QCOMPARE(glyphs(arabic, printed), glyphs(arabic, editor));
+
+        // The printed file uses that font. The editor takes the desktop's font, which is where a
+        // user picks a fixed-width one.
+        const QFont desktopFont = QApplication::font();
+        QApplication::setFont(editor);
+        AppFixture f;
+        QApplication::setFont(desktopFont);
+        f.setText(words);
+        const QString pdf = m_folder.filePath(QStringLiteral("font.pdf"));
+        f.platform.queuePrintFile(pdf);
+        f.trigger("Print1");
+        QCOMPARE(pdfPageTexts(pdf), QStringList{words});
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QByteArray fontName = QString(expectedFamily).remove(QLatin1Char(' ')).toLatin1();
+        QVERIFY2(bytes.contains("/BaseFont /" + fontName) || bytes.contains("+" + fontName),
+                 bytes.mid(bytes.indexOf("/BaseFont"), 60).constData());
+    }
+
     void printCancelledOrFailed()
     {
         AppFixture f;
@@ -158,6 +224,59 @@ private slots:
         f.trigger("Testpageinbrowser1");
         QCOMPARE(f.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file testpage.htm")});
         QVERIFY(f.platform.openedFiles.isEmpty());
+    }
+
+    // A link planted where the preview is written is replaced, never followed.
+    void testPageNeverFollowsALink_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("link to a file the user owns") << "victim.htm";
+        QTest::newRow("link to a file that does not exist yet") << "created.htm";
+        QTest::newRow("link into another folder") << "other/victim.htm";
+    }
+    void testPageNeverFollowsALink()
+    {
+        const QString target = m_folder.filePath(fetch<QString>("target"));
+        QVERIFY(m_folder.mkpath(QStringLiteral("other")));
+        writeBytes(m_folder.filePath(QStringLiteral("victim.htm")), "precious");
+        writeBytes(m_folder.filePath(QStringLiteral("other/victim.htm")), "precious");
+        QVERIFY(QFile::link(target, m_folder.filePath(QStringLiteral("testpage.htm"))));
+        const bool existed = QFile::exists(target);
+
+        AppFixture f;
+        f.setText(QStringLiteral("page"));
+        f.trigger("Testpageinbrowser1");
+        const QString preview = m_folder.filePath(QStringLiteral("testpage.htm"));
+        QVERIFY(!QFileInfo(preview).isSymLink());
+        QCOMPARE(readBytes(preview), QByteArray("page"));
+        QCOMPARE(QFile::exists(target), existed);
+        if (existed)
+            QCOMPARE(readBytes(target), QByteArray("precious"));
+        QCOMPARE(f.platform.openedFiles, QStringList{preview});
+        QVERIFY(f.platform.messages.isEmpty());
+    }
+
+    // Without a program to open a file in (no xdg-utils), the commands say so.
+    void noLauncherIsReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("preview") << "Testpageinbrowser1";
+        QTest::newRow("manual") << "Manual1";
+    }
+    void noLauncherIsReported()
+    {
+        writeBytes(m_folder.filePath(QStringLiteral("manual.htm")), "<html></html>");
+        AppFixture f;
+        f.form.ManualFolders = {m_folder.path()};
+        f.platform.associatedProgramFound = false;
+        f.setText(QStringLiteral("page"));
+        f.trigger(qPrintable(fetch<QString>("command")));
+        QCOMPARE(f.platform.openedFiles.size(), 1);
+        QCOMPARE(f.platform.messageTexts(),
+                 QStringList{QStringLiteral("No program was found to open %1.\nInstall a web browser and the "
+                                            "xdg-utils package, which lets Velbrook start it.")
+                                 .arg(f.platform.openedFiles.first())});
+        QCOMPARE(f.platform.messages.first().kind, MessageKind::Error);
     }
 
     void manualIsFoundWhereverTheCurrentFolderIs()

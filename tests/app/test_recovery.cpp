@@ -7,6 +7,7 @@
 #include "fetch.h"
 #include "test_files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -239,6 +240,34 @@ private slots:
         RecoveryStore third(dir.path());
         QVERIFY(third.orphans().empty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // the locks of the second and third
+    }
+
+    // Locks left by instances that were killed with nothing unsaved do not pile up; a lock
+    // still held, or so new that its instance may be starting, stays.
+    void leftoverLocksAreCleared()
+    {
+        QTemporaryDir dir;
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        // Makes the lock of `id` (made when missing) as old as `time`.
+        auto age = [&](const QString &id, const QDateTime &time) {
+            QFile file(dir.filePath(id + QStringLiteral(".lock")));
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        age(QStringLiteral("killed"), hourAgo);
+        age(QStringLiteral("starting"), QDateTime::currentDateTime());
+        RecoveryStore running(dir.path(), QStringLiteral("running"));
+        age(QStringLiteral("running"), hourAgo);
+        {
+            RecoveryStore crashed(dir.path(), QStringLiteral("unsaved"));
+            QVERIFY(crashed.write(QStringLiteral("Untitled"), FileEncoding{}, std::nullopt, "work"));
+        }
+        age(QStringLiteral("unsaved"), hourAgo);
+
+        RecoveryStore store(dir.path(), QStringLiteral("now"));
+        QCOMPARE(store.orphans().size(), size_t(1));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files, QDir::Name),
+                 (QStringList{"now.lock", "running.lock", "starting.lock", "unsaved.lock"}));
     }
 
     // Programs in separate PID namespaces (sandboxes, containers) may all be process 1.

@@ -258,6 +258,12 @@ private slots:
         QTest::newRow("declared KOI8-R")
             << QByteArray("<meta charset=\"koi8-r\">\xF0\xD2\xC9\xD7\xC5\xD4")
             << "<meta charset=\"koi8-r\">Привет" << int(FileEncoding::Kind::Named);
+        QTest::newRow("ASCII declaring Latin-1") << QByteArray("<meta charset=latin1>") << "<meta charset=latin1>"
+                                                 << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\xE9\0\r\0\n\0=\xD8\0\xDE", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0\xE9\0\r\0\n\xD8=\xDE\0", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
+        // A lone surrogate is not UTF-16 text: the bytes are kept as Windows-1252.
+        QTest::newRow("broken UTF-16") << QByteArray("\xFE\xFF\xD8" "A") << "þÿØA" << int(FileEncoding::Kind::Windows1252);
     }
     void encodings()
     {

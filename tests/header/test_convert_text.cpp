@@ -1,5 +1,6 @@
 // Convert text to HTML: the text becomes the preformatted body of a page built from the header
-// fields; Cancel leaves it whole and selected; the document keeps its file name.
+// fields, its markup characters written as references so that it reads as the text it was;
+// Cancel leaves it whole and selected; the document keeps its file name.
 #include "app_fixture.h"
 #include "fetch.h"
 #include "header_scripts.h"
@@ -31,8 +32,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("body"); // from line 13 on
         QTest::newRow("empty text") << "" << "<pre></pre>\n</body>\n</html>";
-        QTest::newRow("markup characters kept, lines kept") << "a<b\nc" << "<pre>a<b\nc</pre>\n</body>\n</html>";
-        QTest::newRow("last line break kept") << "x &amp; y\n" << "<pre>x &amp; y\n</pre>\n</body>\n</html>";
+        QTest::newRow("markup characters escaped, lines kept") << "a<b\nc" << "<pre>a&lt;b\nc</pre>\n</body>\n</html>";
+        QTest::newRow("a tag becomes text")
+            << "<p class=\"x\">5 > 3 & 'so'</p>" << "<pre>&lt;p class=\"x\"&gt;5 &gt; 3 &amp; 'so'&lt;/p&gt;</pre>\n</body>\n</html>";
+        QTest::newRow("a reference is shown as written, last line break kept")
+            << "x &amp; y\n" << "<pre>x &amp;amp; y\n</pre>\n</body>\n</html>";
+        QTest::newRow("other characters as they are") << "\u00e9\U0001F600\t\"" << "<pre>\u00e9\U0001F600\t\"</pre>\n</body>\n</html>";
     }
     void textBecomesThePreformattedBody()
     {

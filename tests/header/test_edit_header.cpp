@@ -1,10 +1,12 @@
-// Edit header: the dialog filled from the page, searching forward from the caret; the items
-// rewritten in place; the head lines a page without a title line gets; the body tag rebuilt;
-// Cancel.
+// Edit header on pages of every kind: the dialog shows the page's own values; OK with nothing
+// changed leaves the page byte for byte; a change rewrites only its item, in place; emptied
+// items go, added ones go where a new page has them; the body keeps what the dialog does not
+// manage; items that cannot be read are named and left alone; Cancel; one step to undo.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "fetch.h"
 #include "header_scripts.h"
+#include "toolkit/color_swatch.h"
 #include "widget_input.h"
 
 #include <QTest>
@@ -24,23 +26,39 @@ const QString kSkeletonPage = QStringLiteral(
     "<meta name=generator content=\"Velbrook 1.1 \">\n"
     "<base href=/site/>\n"
     "<link rel=stylesheet href=\"site.css\" type=\"text/css\">\n"
-    "\n</head>\n<body>\n\n</body>\n</html>");
+    "\n</head>\n<body background=bg.gif text=\"#FF0000\">\n\n</body>\n</html>");
 
-// The lines a page without a title line gets before "</head>", all fields empty but the title.
-QString missingLines(const QString &title)
+// What the dialog shows: title, author, keywords, description, base URL, style sheet, refresh
+// seconds, refresh URL, background image.
+QStringList shown(const TForm12 *form)
 {
-    return QStringLiteral("<title>") + title + QStringLiteral("</title>\n"
-                                                              "<meta name=author content=\"\">\n"
-                                                              "<meta name=keywords content=\"\">\n"
-                                                              "<meta name=description content=\"\">\n"
-                                                              "<base href=>\n"
-                                                              "<link rel=stylesheet href=\"\" type=\"text/css\">\n");
+    return {form->Edit5->text(), form->Edit1->text(), form->Edit2->text(), form->Edit3->text(),
+            form->Edit6->text(), form->Edit7->text(), QString::number(form->SpinEdit1->value()),
+            form->Edit8->text(), form->Edit4->text()};
 }
 
-QStringList boxTexts(const TForm12 *form)
+// Types "box=text" changes into the dialog, as a user would.
+void type(TForm12 *form, const QStringList &changes)
 {
-    return {form->Edit5->text(), form->Edit1->text(), form->Edit2->text(),
-            form->Edit3->text(), form->Edit6->text(), form->Edit7->text()};
+    for (const QString &change : changes) {
+        const QString key = change.section(QLatin1Char('='), 0, 0);
+        const QString text = change.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("seconds")) {
+            setSpinText(form->SpinEdit1, text);
+            continue;
+        }
+        QLineEdit *box = key == QLatin1String("title")         ? form->Edit5
+                         : key == QLatin1String("author")      ? form->Edit1
+                         : key == QLatin1String("keywords")    ? form->Edit2
+                         : key == QLatin1String("description") ? form->Edit3
+                         : key == QLatin1String("base")        ? form->Edit6
+                         : key == QLatin1String("sheet")       ? form->Edit7
+                         : key == QLatin1String("url")         ? form->Edit8
+                         : key == QLatin1String("background")  ? form->Edit4
+                                                               : nullptr;
+        QVERIFY2(box, qPrintable(change));
+        box->setText(text);
+    }
 }
 
 void setPage(AppFixture &app, const QString &text, int caretLine = 0)
@@ -49,170 +67,306 @@ void setPage(AppFixture &app, const QString &text, int caretLine = 0)
     app.memo.SetCaretLine(caretLine);
 }
 
+// Runs Edit header with the dialog confirmed after the changes.
+void editHeader(AppFixture &app, const QStringList &changes = {})
+{
+    queueHeaderOk(app.platform, kEditCaption, [changes](TForm12 *form) { type(form, changes); });
+    app.trigger("Editheader1");
+    QVERIFY(app.platform.drained());
+}
+
 } // namespace
 
 class TestEditHeader : public QObject {
     Q_OBJECT
 
 private slots:
-    void skeletonPageWithTheCaretAtTheStart()
+    // Each page: the dialog shows its values; OK with nothing changed leaves it byte for byte
+    // and unmodified; then the change gives the expected page.
+    void fixturePages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QString>("expected");
+
+        const QString handWritten = QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+            "  <meta charset=\"utf-8\">\n"
+            "  <title>Home</title>\n"
+            "  <meta name=\"author\" content=\"Ann\">\n"
+            "  <link rel=\"stylesheet\" href=\"a.css\">\n"
+            "  <link rel=\"stylesheet\" href=\"b.css\">\n"
+            "  <meta http-equiv=\"refresh\" content=\"30; url=next.html\">\n"
+            "</head>\n<body onload=\"init()\" class=\"main\">\n<p>Hi</p>\n</body>\n</html>\n");
+        QTest::newRow("hand-written: a changed title, keywords added after the author, indented")
+            << handWritten << QStringList{"Home", "Ann", "", "", "", "a.css", "30", "next.html", ""}
+            << QStringList{"title=Welcome", "keywords=k"}
+            << QString(handWritten)
+                   .replace("<title>Home</title>", "<title>Welcome</title>")
+                   .replace("content=\"Ann\">\n", "content=\"Ann\">\n  <meta name=keywords content=\"k\">\n");
+        QTest::newRow("hand-written: the first style sheet changed, the second kept")
+            << handWritten << QStringList{"Home", "Ann", "", "", "", "a.css", "30", "next.html", ""}
+            << QStringList{"sheet=c.css"} << QString(handWritten).replace("a.css", "c.css");
+        QTest::newRow("hand-written: the body keeps its own attributes and gains a background")
+            << handWritten << QStringList{"Home", "Ann", "", "", "", "a.css", "30", "next.html", ""}
+            << QStringList{"background=bg.gif"}
+            << QString(handWritten).replace("class=\"main\">", "class=\"main\" background=bg.gif>");
+
+        QTest::newRow("skeleton-made: only the title changes, no line added")
+            << kSkeletonPage << QStringList{"Home", "Ann", "k1,k2", "About", "/site/", "site.css", "0", "", "bg.gif"}
+            << QStringList{"title=Welcome"} << QString(kSkeletonPage).replace("Home", "Welcome");
+        QTest::newRow("skeleton-made: each value changed in place")
+            << kSkeletonPage << QStringList{"Home", "Ann", "k1,k2", "About", "/site/", "site.css", "0", "", "bg.gif"}
+            << QStringList{"author=Bo", "keywords=k3", "description=New", "base=/web/", "sheet=w.css", "background=b.png"}
+            << QString(kSkeletonPage)
+                   .replace("\"Ann\"", "\"Bo\"")
+                   .replace("k1,k2", "k3")
+                   .replace("About", "New")
+                   .replace("/site/", "/web/")
+                   .replace("site.css", "w.css")
+                   .replace("bg.gif", "b.png");
+        QTest::newRow("skeleton-made: emptied items removed with their lines")
+            << kSkeletonPage << QStringList{"Home", "Ann", "k1,k2", "About", "/site/", "site.css", "0", "", "bg.gif"}
+            << QStringList{"keywords=", "base=", "background="}
+            << QString(kSkeletonPage)
+                   .remove("<meta name=keywords content=\"k1,k2\">\n")
+                   .remove("<base href=/site/>\n")
+                   .remove(" background=bg.gif");
+
+        const QString upper = QStringLiteral("<HTML>\n<HEAD>\n<TITLE>Big</TITLE>\n<META NAME=AUTHOR CONTENT='Bo'>\n"
+                                             "<LINK REL=STYLESHEET HREF=s.css>\n</HEAD>\n"
+                                             "<BODY BGCOLOR=\"#FFFFFF\" ONLOAD=\"go()\">\n</BODY>\n</HTML>");
+        QTest::newRow("upper case: read, and rewritten in place with the page's quotes")
+            << upper << QStringList{"Big", "Bo", "", "", "", "s.css", "0", "", ""}
+            << QStringList{"title=Bigger", "author=Al", "sheet=my sheet.css"}
+            << QString(upper)
+                   .replace("Big<", "Bigger<")
+                   .replace("'Bo'", "'Al'")
+                   .replace("HREF=s.css", "HREF=\"my sheet.css\"");
+
+        const QString indented = QStringLiteral("<html>\n  <head>\n    <title>Home</title>\n"
+                                                "\t<meta name=author content=\"A\">\n  </head>\n  <body>\n  </body>\n</html>");
+        QTest::newRow("indented: values whole, the indentation kept and copied")
+            << indented << QStringList{"Home", "A", "", "", "", "", "0", "", ""}
+            << QStringList{"author=B", "description=D"}
+            << QString(indented).replace("content=\"A\">", "content=\"B\">\n\t<meta name=description content=\"D\">");
+
+        const QString anyOrder = QStringLiteral("<head>\n<meta content=\"Ann\" name=\"Author\">\n"
+                                                "<link href='x.css' type=\"text/css\" rel=\"stylesheet\">\n</head>");
+        QTest::newRow("attributes in any order")
+            << anyOrder << QStringList{"", "Ann", "", "", "", "x.css", "0", "", ""} << QStringList{"author=Bea", "sheet=y.css"}
+            << QString(anyOrder).replace("Ann", "Bea").replace("x.css", "y.css");
+
+        const QString missing = QStringLiteral("<html>\n<head>\n<title>T</title>\n</head>\n<body>\n</body>\n</html>");
+        QTest::newRow("missing items: added after the title in a new page's order")
+            << missing << QStringList{"T", "", "", "", "", "", "0", "", ""}
+            << QStringList{"sheet=s.css", "author=A", "base=/b/"}
+            << QString(missing).replace("<title>T</title>\n",
+                                        "<title>T</title>\n<meta name=author content=\"A\">\n<base href=/b/>\n"
+                                        "<link rel=stylesheet href=\"s.css\" type=\"text/css\">\n");
+        const QString noTitle = QStringLiteral("<html>\n<head>\n</head>\n<body>\n</body>\n</html>");
+        QTest::newRow("missing items: no title, before </head>, only what was typed")
+            << noTitle << QStringList{"", "", "", "", "", "", "0", "", ""} << QStringList{"title=New", "keywords=k"}
+            << QString(noTitle).replace("</head>", "<title>New</title>\n<meta name=keywords content=\"k\">\n</head>");
+        QTest::newRow("missing items: a generator line is a landmark for the base")
+            << "<head>\n<meta name=generator content=\"X\">\n</head>" << QStringList{"", "", "", "", "", "", "0", "", ""}
+            << QStringList{"base=/b/", "author=A"}
+            << "<head>\n<meta name=author content=\"A\">\n<meta name=generator content=\"X\">\n<base href=/b/>\n</head>";
+
+        const QString commented = QStringLiteral("<head>\n<title>T</title>\n<!-- <body bgcolor=red>\n"
+                                                 "<title>Old</title> -->\n</head>\n<body class=x>\n<p>a</p>");
+        QTest::newRow("commented body: the comment is not the body")
+            << commented << QStringList{"T", "", "", "", "", "", "0", "", ""} << QStringList{"background=bg.gif"}
+            << QString(commented).replace("<body class=x>", "<body class=x background=bg.gif>");
+        const QString scripted = QStringLiteral("<head>\n<script>var s = \"<title>no</title><body>\";</script>\n"
+                                                "<title>yes</title>\n</head>\n<body>");
+        QTest::newRow("script text is not markup")
+            << scripted << QStringList{"yes", "", "", "", "", "", "0", "", ""} << QStringList{"title=Yes"}
+            << QString(scripted).replace("<title>yes", "<title>Yes");
+
+        const QString xhtml = QStringLiteral(
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<title>X</title>\n"
+            "<meta name=\"author\" content=\"Ann\" />\n<base href=\"/x/\" />\n"
+            "<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\" />\n</head>\n<body bgcolor=\"#FFFFFF\"/>");
+        QTest::newRow("XHTML style: values read through />, which stays")
+            << xhtml << QStringList{"X", "Ann", "", "", "/x/", "s.css", "0", "", ""}
+            << QStringList{"author=Bob", "sheet=", "background=b.gif"}
+            << QString(xhtml)
+                   .replace("\"Ann\"", "\"Bob\"")
+                   .remove("<link rel=\"stylesheet\" type=\"text/css\" href=\"s.css\" />\n")
+                   .replace("<body bgcolor=\"#FFFFFF\"/>", "<body background=b.gif bgcolor=\"#FFFFFF\"/>");
+
+        const QString refresh = QStringLiteral("<head>\n<title>R</title>\n<meta http-equiv=\"Refresh\" CONTENT=\"30;URL=next.html\">\n</head>");
+        QTest::newRow("refresh changed: delay and address in place")
+            << refresh << QStringList{"R", "", "", "", "", "", "30", "next.html", ""} << QStringList{"seconds=5", "url=last.html"}
+            << QString(refresh).replace("30;URL=next.html", "5;URL=last.html");
+        QTest::newRow("refresh removed with its address")
+            << refresh << QStringList{"R", "", "", "", "", "", "30", "next.html", ""} << QStringList{"url="}
+            << QString(refresh).remove("<meta http-equiv=\"Refresh\" CONTENT=\"30;URL=next.html\">\n");
+        QTest::newRow("refresh set where a new page has it")
+            << missing << QStringList{"T", "", "", "", "", "", "0", "", ""} << QStringList{"seconds=10", "url=b.html"}
+            << QString(missing).replace("</title>\n", "</title>\n<meta http-equiv=\"refresh\" content=\"10; url=b.html\">\n");
+
+        const QString quoting = QStringLiteral("<head><meta name=description content=\"plain\"></head>");
+        QTest::newRow("a value with quotes stays one value")
+            << quoting << QStringList{"", "", "", "plain", "", "", "0", "", ""} << QStringList{"description=say \"hi\""}
+            << QString(quoting).replace("\"plain\"", "'say \"hi\"'");
+        QTest::newRow("characters outside the basic plane before the spot")
+            << "\U0001F600<title>\U0001F600\U0001F600</title>!" << QStringList{"\U0001F600\U0001F600", "", "", "", "", "", "0", "", ""}
+            << QStringList{"title=Home"} << "\U0001F600<title>Home</title>!";
+        QTest::newRow("a page with one line")
+            << "<html><head><title>A</title></head><body text=red>x</body></html>"
+            << QStringList{"A", "", "", "", "", "", "0", "", ""} << QStringList{"author=Z", "title="}
+            << "<html><head><meta name=author content=\"Z\"></head><body text=red>x</body></html>";
+    }
+    void fixturePages()
+    {
+        const QString page = fetch<QString>("page");
+        AppFixture app;
+        setPage(app, page, 2);
+        queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) { QCOMPARE(shown(form), fetch<QStringList>("shown")); });
+        app.trigger("Editheader1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), page);
+        QVERIFY(!app.memo.Modified());
+
+        editHeader(app, fetch<QStringList>("change"));
+        QCOMPARE(app.text(), fetch<QString>("expected"));
+        QVERIFY(app.memo.Modified());
+        QVERIFY(app.platform.messages.isEmpty());
+    }
+
+    // Only the start of a page is read, more of it until the body tag is whole within it.
+    void headsLongerThanThePieceRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("expected");
+        const QString style = QStringLiteral("p { margin: 0 }\n").repeated(20000);
+        QTest::newRow("a long style sheet in the head")
+            << "<head><title>T</title><style>" + style + "</style></head>\n<body text=red>\n<p>x</p>"
+            << "<head><title>T</title><style>" + style + "</style></head>\n<body background=b.gif text=red>\n<p>x</p>";
+        QTest::newRow("a long comment that hides a body tag")
+            << "<head><title>T</title></head><!--" + style + "<body bgcolor=red>-->\n<body>"
+            << "<head><title>T</title></head><!--" + style + "<body bgcolor=red>-->\n<body background=b.gif>";
+        QTest::newRow("the body tag cut by the first piece")
+            << "<head><title>T</title></head><!--" + style.left(65500) + "--><body onload=\"" + QString(100, u'x') + "\">"
+            << "<head><title>T</title></head><!--" + style.left(65500) + "--><body onload=\"" + QString(100, u'x')
+                   + "\" background=b.gif>";
+        QTest::newRow("no body tag at all")
+            << "<head><title>T</title></head>" + style << "<head><title>T</title></head>" + style;
+    }
+    void headsLongerThanThePieceRead()
+    {
+        AppFixture app;
+        setPage(app, fetch<QString>("page"));
+        editHeader(app, {"background=b.gif"});
+        QCOMPARE(app.text(), fetch<QString>("expected"));
+        QCOMPARE(app.platform.messages.size(), app.text() == fetch<QString>("page") ? 1 : 0);
+    }
+
+    void boxesShowThisPageOnly()
     {
         AppFixture app;
         setPage(app, kSkeletonPage);
+        editHeader(app);
+        // A page without those items after one with them: empty boxes, nothing written.
+        const QString bare = QStringLiteral("<head>\n<title>Second</title>\n</head>\n<body>\n");
+        setPage(app, bare, 3);
         queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) {
-            QCOMPARE(boxTexts(form), (QStringList{"Home", "Ann", "k1,k2", "About", "/site/", "site.css"}));
-            form->Edit5->setText(QStringLiteral("Welcome"));
+            QCOMPARE(shown(form), (QStringList{"Second", "", "", "", "", "", "0", "", ""}));
+            QVERIFY(!form->Panel1->hasColor());
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
-        QString expected = kSkeletonPage;
-        expected.replace(QStringLiteral("<title>Home</title>"), QStringLiteral("<title>Welcome</title>"));
-        expected.replace(QStringLiteral("<body>\n"), QStringLiteral("<body>\n\n"));
-        QCOMPARE(app.text(), expected);
-        QVERIFY(app.memo.Modified());
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook")); // untouched
-    }
-
-    void itemsBeforeTheCaretAreNotRead()
-    {
-        AppFixture app;
+        QCOMPARE(app.text(), bare);
+        // New HTML document still starts from what the dialog last confirmed.
         TForm12 *form = app.form.Form12;
-        form->Edit5->setText(QStringLiteral("Earlier")); // left from an earlier use
-        form->Edit1->setText(QStringLiteral("Someone"));
-        setPage(app, kSkeletonPage, 3); // the author line
-        queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) {
-            QCOMPARE(boxTexts(form), (QStringList{"Earlier", "Ann", "k1,k2", "About", "/site/", "site.css"}));
-        });
-        app.trigger("Editheader1");
-        QVERIFY(app.platform.drained());
-        // Every item line is still rewritten, the title with the box's earlier text.
-        QVERIFY(app.text().contains(QLatin1String("\n<title>Earlier</title>\n<meta name=author content=\"Ann\">\n")));
+        QCOMPARE(form->HeaderAuthor, QStringLiteral("Ann"));
+        QCOMPARE(form->HeaderTitle, QStringLiteral("Second"));
     }
 
-    void boxesFromThePage_data()
+    void unreadableItemsAreNamedAndLeftAlone_data()
     {
         QTest::addColumn<QString>("page");
-        QTest::addColumn<QStringList>("boxes"); // title, author, keywords, description, base, style sheet
-        const QString kept = QStringLiteral("kept");
-        QTest::newRow("indented title: a fixed number of characters cut from each end")
-            << "  <title>Home</title>" << QStringList{"e>Home", kept, kept, kept, kept, kept};
-        QTest::newRow("upper-case tags are found")
-            << "<TITLE>Big</TITLE>\n<META NAME=AUTHOR CONTENT=\"Bo\">" << QStringList{"Big", "Bo", kept, kept, kept, kept};
-        QTest::newRow("empty author content") << "<meta name=author content=\"\">" << QStringList{kept, "", kept, kept, kept, kept};
-        QTest::newRow("line too short") << "<title>" << QStringList{"", kept, kept, kept, kept, kept};
-        QTest::newRow("each search goes on after the last match")
-            << "<base href=/a/>\n<title>T</title>\n<base href=/b/>" << QStringList{"T", kept, kept, kept, "/b/", kept};
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("kept"); // the unreadable item, exactly as it stood
+        QTest::newRow("title over two lines")
+            << "<head>\n<title>Long\nrest</title>\n</head>" << "- the title: it spans more than one line"
+            << "\n<title>Long\nrest</title>\n";
+        QTest::newRow("title without its end tag")
+            << "<head>\n<title>Open\n<body>" << "- the title: it has no end tag" << "<title>Open\n<body>";
+        QTest::newRow("author over two lines")
+            << "<head><meta name=author content=\"A\nB\"></head>" << "- the author: it spans more than one line"
+            << "<meta name=author content=\"A\nB\">";
+        QTest::newRow("refresh of another form")
+            << "<head><meta http-equiv=refresh content=\"soon\"></head>"
+            << "- the refresh: its content is not a delay in seconds and an address"
+            << "<meta http-equiv=refresh content=\"soon\">";
+        QTest::newRow("body tag without >")
+            << "<head></head><body text=red" << "- the text color: the body tag has no closing \">\"" << "<body text=red";
     }
-    void boxesFromThePage()
+    void unreadableItemsAreNamedAndLeftAlone()
     {
+        const QString page = fetch<QString>("page");
         AppFixture app;
+        setPage(app, page);
         TForm12 *form = app.form.Form12;
-        for (QLineEdit *box : {form->Edit5, form->Edit1, form->Edit2, form->Edit3, form->Edit6, form->Edit7})
-            box->setText(QStringLiteral("kept"));
-        setPage(app, fetch<QString>("page"));
-        app.platform.queueModal([](QDialog *d) {
-            QCOMPARE(boxTexts(headerDialog(d)), fetch<QStringList>("boxes"));
-            headerDialog(d)->Button2->click();
-        });
-        app.trigger("Editheader1");
-        QVERIFY(app.platform.drained());
-    }
-
-    void rewrites_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("title");      // typed into the title box unless empty
-        QTest::addColumn<QString>("author");     // typed into the author box unless empty
-        QTest::addColumn<QString>("background"); // typed into the background box
-        QTest::addColumn<QString>("seconds");
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<QString>("expected");
-        const auto row = [](const char *name, const QString &page, const QString &expected) {
-            QTest::newRow(name) << page << "" << "" << "" << "0" << "" << expected;
-        };
-        row("title line: nothing inserted",
-            "<head>\n<title>Old</title>\n</head>", "<head>\n<title>Old</title>\n</head>");
-        QTest::newRow("no title: missing lines once, before the first </head>")
-            << "<head>\n</head>\n</head>" << "T" << "" << "" << "0" << ""
-            << "<head>\n" + missingLines("T") + "</head>\n</head>";
-        QTest::newRow("no title, but an author: no author line")
-            << "<head><meta name=author content=\"A\"></head>" << "" << "B" << "" << "0" << ""
-            << "<head><meta name=author content=\"B\"><title></title>\n<meta name=keywords content=\"\">\n"
-               "<meta name=description content=\"\">\n<base href=>\n"
-               "<link rel=stylesheet href=\"\" type=\"text/css\">\n</head>";
-        row("upper-case title: shown, not rewritten, a new title line",
-            "<head>\n<TITLE>Big</TITLE>\n</HEAD>", "<head>\n<TITLE>Big</TITLE>\n" + missingLines("Big") + "</HEAD>");
-        QTest::newRow("indented author: blanks kept")
-            << "  <meta name=author content=\"A\">" << "" << "B" << "" << "0" << ""
-            << "  <meta name=author content=\"B\">";
-        row("refresh removed when none is given", "<meta http-equiv=\"refresh\" content=\"5; url=a.html\">", "");
-        QTest::newRow("refresh rewritten")
-            << "<meta http-equiv=\"refresh\" content=\"5; url=a.html\">" << "" << "" << "" << "10" << "b.html"
-            << "<meta http-equiv=\"refresh\" content=\"10; url=b.html\">";
-        row("refresh removed, the rest of its line kept",
-            "<head><meta http-equiv=\"refresh\" content=\"5; url=a\"> x", "<head> x");
-        row("upper-case body: rebuilt from the fields, one line break after it", "<BODY BGCOLOR=\"#FFFFFF\">",
-            "<body>\n");
-        QTest::newRow("body with text after it") << "<body>Hello" << "" << "" << "bg.gif" << "0" << ""
-                                                 << "<body background=bg.gif>\nHello";
-        row("every body tag after the caret", "<body>\n<Body text=red>", "<body>\n\n<body>\n");
-        row("no body: nothing after the head changes", "<head>\n<title>A</title>\n</head>\n<p>text</p>",
-            "<head>\n<title>A</title>\n</head>\n<p>text</p>");
-        // Lines that do not keep to the skeleton's layout.
-        QTest::newRow("closing text also before the opening: the one after it counts")
-            << "<p class=\"a\"><meta name=author content=\"A\">" << "" << "B" << "" << "0" << ""
-            << "<p class=\"a\"><meta name=author content=\"B\">";
-        QTest::newRow("title over two lines: left as it is, no second title")
-            << "<head>\n<title>Long\nrest</title>\n</head>" << "T" << "" << "" << "0" << ""
-            << "<head>\n<title>Long\nrest</title>\n</head>";
-        row("'>' before the body tag", "<p>x</p><body bgcolor=red>y", "<p>x</p><body>\ny");
-        row("body tag over two lines: left as it is", "<body\nbgcolor=red>", "<body\nbgcolor=red>");
-        QTest::newRow("characters outside the basic plane")
-            << "\U0001F600<title>\U0001F600\U0001F600</title>!" << "Home" << "" << "" << "0" << ""
-            << "\U0001F600<title>Home</title>!";
-    }
-    void rewrites()
-    {
-        AppFixture app;
-        setPage(app, fetch<QString>("page"));
+        form->Edit5->setText(QStringLiteral("from an earlier page"));
         queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) {
-            if (!fetch<QString>("title").isEmpty())
-                form->Edit5->setText(fetch<QString>("title"));
-            if (!fetch<QString>("author").isEmpty())
-                form->Edit1->setText(fetch<QString>("author"));
-            form->Edit4->setText(fetch<QString>("background"));
-            setSpinText(form->SpinEdit1, fetch<QString>("seconds"));
-            form->Edit8->setText(fetch<QString>("url"));
+            QCOMPARE(form->Edit5->text(), QString()); // nothing half read, nothing left over
+            type(form, {"title=T", "author=A", "seconds=3", "url=u.html"});
+            form->Button9->click(); // clears the text colour
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.text(), fetch<QString>("expected"));
+        QCOMPARE(app.platform.messages.size(), 1);
+        QCOMPARE(app.platform.messages[0].kind, MessageKind::Information);
+        const QString message = app.platform.messages[0].text;
+        QVERIFY2(message.startsWith(QLatin1String("Edit header cannot read these items of the page safely and leaves them as they are:\n")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(fetch<QString>("named")), qPrintable(message));
+        QVERIFY2(app.text().contains(fetch<QString>("kept")), qPrintable(app.text()));
+        QCOMPARE(app.text().count(QLatin1String("<title")), qMax(qsizetype(1), page.count(QLatin1String("<title"))));
     }
 
-    void emptyAuthorContentTakesTheEarlierAuthor()
+    void coloursFromThePage()
     {
         AppFixture app;
-        setPage(app, QStringLiteral("<meta name=author content=\"Ann\">"));
-        queueHeaderOk(app.platform, kEditCaption);
-        app.trigger("Editheader1");
-        setPage(app, QStringLiteral("<meta name=author content=\"\">"));
-        queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) { QVERIFY(form->Edit1->text().isEmpty()); });
-        app.trigger("Editheader1");
-        QVERIFY(app.platform.drained());
-        QCOMPARE(app.text(), QStringLiteral("<meta name=author content=\"Ann\">"));
-    }
-
-    void colourSetInTheDialogGoesIntoTheBody()
-    {
-        AppFixture app;
-        setPage(app, QStringLiteral("<head>\n<title>A</title>\n</head>\n<body bgcolor=\"#FFFFFF\" text=red>"));
+        const QString page = QStringLiteral("<head>\n<title>A</title>\n</head>\n<body bgcolor=\"#FFFFFF\" text=red onload=go()>\n");
+        setPage(app, page);
         queueHeaderOk(app.platform, kEditCaption, [&app](TForm12 *form) {
+            QCOMPARE(form->Panel2->color(), QColor(Qt::white));
+            QCOMPARE(form->Panel1->color(), QColor(Qt::red));
+            QVERIFY(!form->Panel3->hasColor());
             queuePicker(app.platform, Qt::green);
-            form->Button6->click(); // link
+            form->Button6->click(); // link colour
+            form->Button10->click(); // clears the background colour
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
-        QVERIFY(app.text().endsWith(QLatin1String("\n<body link=\"#00FF00\">\n")));
+        QCOMPARE(app.text(), QStringLiteral("<head>\n<title>A</title>\n</head>\n<body text=red link=\"#00FF00\" onload=go()>\n"));
+    }
+
+    void pageWithoutHeadOrBodySaysWhatWasNotAdded()
+    {
+        AppFixture app;
+        setPage(app, QStringLiteral("<p>Just text</p>"));
+        editHeader(app, {"title=T", "background=b.gif"});
+        QCOMPARE(app.text(), QStringLiteral("<p>Just text</p>"));
+        QCOMPARE(app.platform.messageTexts(),
+                 QStringList{"Edit header did not add these items, as the page has no head or body tag to hold them: "
+                             "title, background image."});
+    }
+
+    void oneStepToUndo()
+    {
+        AppFixture app;
+        setPage(app, kSkeletonPage);
+        editHeader(app, {"title=New", "sheet=", "background=x.gif"});
+        QVERIFY(app.text() != kSkeletonPage);
+        app.memo.undo();
+        QCOMPARE(app.text(), kSkeletonPage);
     }
 
     void cancelLeavesThePage_data()
@@ -224,14 +378,25 @@ private slots:
     void cancelLeavesThePage()
     {
         AppFixture app;
-        setPage(app, kSkeletonPage);
+        setPage(app, kSkeletonPage, 5);
         queueHeaderCancel(app.platform, fetch<bool>("closeBox"));
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), kSkeletonPage);
         QVERIFY(!app.memo.Modified());
-        // The last item found stays selected.
-        QCOMPARE(app.memo.SelectedText(), QStringLiteral("<link rel=stylesheet href=\""));
+        QCOMPARE(app.memo.CaretLine(), 5);
+    }
+
+    // The refresh shown for one page is not shown again for the next use of the dialog.
+    void refreshInputsStartEmptyAgain()
+    {
+        AppFixture app;
+        setPage(app, QStringLiteral("<head><meta http-equiv=refresh content=\"9; url=a.html\"></head>"));
+        editHeader(app);
+        queueHeaderOk(app.platform, QStringLiteral("New HTML document"),
+                      [](TForm12 *form) { QCOMPARE(shown(form).mid(6, 2), (QStringList{"0", ""})); });
+        app.trigger("HTMLdocument1");
+        QVERIFY(app.platform.drained());
     }
 };
 

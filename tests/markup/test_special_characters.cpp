@@ -5,6 +5,7 @@
 #include "fetch.h"
 #include "markup/special_characters.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -152,6 +153,52 @@ private slots:
         QCOMPARE(app.form.Form10->EntityText, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QVERIFY(!app.memo.Modified());
+    }
+
+    // From the keyboard: the arrow keys choose a cell, Enter or Space picks it as a double-click
+    // does (the dialog stays open for more), Tab moves on to the buttons.
+    void keyboardPicks_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keyboardPicks()
+    {
+        const auto key = Qt::Key(fetch<int>("key"));
+        AppFixture app;
+        app.setText(QStringLiteral("x"));
+        app.platform.queueModal([&](QDialog *d) {
+            TForm10 *form = specialChar(d);
+            QTableWidget *grid = form->StringGrid1;
+            QApplication::setActiveWindow(form);
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QCOMPARE(QApplication::focusWidget(), grid);
+            grid->setCurrentCell(7, 2); // code 232
+            QTest::keyClick(grid, Qt::Key_Right);
+            QTest::keyClick(grid, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QVERIFY(form->isVisible());
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Left);
+            QTest::keyClick(grid, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->EntityText, QStringLiteral("&#233;&#242;"));
+            QCOMPARE(form->Edit1->text(), QStringLiteral("éò"));
+            // Tab leaves the grid for the preview, then Add; Space presses it, picking once more.
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->Edit1);
+            QTest::keyClick(form->Edit1, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->Add);
+            QTest::keyClick(form->Add, Qt::Key_Space);
+            QCOMPARE(form->EntityText, QStringLiteral("&#233;&#242;&#242;"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->Button2);
+            QTest::keyClick(form->Button2, Qt::Key_Space);
+        });
+        app.trigger("Specialcharacter1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.text(), QStringLiteral("x&#233;&#242;&#242;"));
     }
 };
 

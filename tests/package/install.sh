@@ -22,7 +22,7 @@ echo "installed into a temporary prefix"
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package depends on: $depends"
-for needed in libqt6widgets6 libqscintilla2-qt6 libqt6svg6; do
+for needed in libqt6widgets6 libqscintilla2-qt6 libqt6svg6 xdg-utils; do
   grep -q "$needed" <<<"$depends" || { echo "missing dependency $needed"; exit 1; }
 done
 

@@ -11,6 +11,9 @@
 #include "widget_input.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +153,7 @@ private slots:
             QCOMPARE(form->CheckBox1->isChecked(), spacer);
             QCOMPARE(caption(form->Label3), fetch<QString>("sizeLabel"));
             for (QWidget *w : std::initializer_list<QWidget *>{form->Edit1, form->Edit2, form->Edit3, form->Button1,
-                                                               form->Button4, form->Label1, form->Label2, form->Label6,
+                                                               form->Button4, form->Button5, form->Label1, form->Label2, form->Label6,
                                                                form->Label7, form->Label8, form->SpinEdit4, form->SpinEdit5})
                 QVERIFY2(w->isEnabled() == !spacer, qPrintable(w->objectName()));
             for (QWidget *w : std::initializer_list<QWidget *>{form->Label9, form->ComboBox2, form->RadioGroup1})
@@ -339,6 +342,52 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<img src=%1 lowsrc=%2 border=0>")
                                                .arg(fetch<QString>("image"), fetch<QString>("lowRes")));
+    }
+
+    void sizeFromFile_data()
+    {
+        QTest::addColumn<QString>("document"); // "folder": a page in the image's folder
+        QTest::addColumn<QString>("image");    // as typed into the image field
+        QTest::addColumn<QString>("numbers");  // height and width afterwards
+        QTest::addColumn<QString>("message");
+        QTest::newRow("beside the page") << "folder" << "shot.png" << "21 37" << "";
+        QTest::newRow("in a folder below, name escaped") << "folder" << "img/my%20shot.png" << "9 14" << "";
+        QTest::newRow("untitled page: the current folder") << "Untitled" << "shot.png" << "21 37" << "";
+        QTest::newRow("no such file: numbers kept") << "folder" << "gone.png" << "5 6"
+                                                    << "Cannot read the size of the image gone.png";
+        QTest::newRow("outside address: numbers kept") << "folder" << "http://example.org/shot.png" << "5 6"
+                                                       << "Cannot read the size of the image http://example.org/shot.png";
+    }
+    void sizeFromFile()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("img")));
+        for (const auto &[name, size] : {std::pair{QStringLiteral("shot.png"), QSize(37, 21)},
+                                         std::pair{QStringLiteral("img/my shot.png"), QSize(14, 9)}}) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            QVERIFY(image.save(folder.filePath(name)));
+        }
+        const QString startFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        AppFixture app;
+        app.form.CurrentFileName = document == QLatin1String("folder") ? folder.filePath(QStringLiteral("page.htm"))
+                                                                        : document;
+        app.platform.queueModal([](QDialog *d) {
+            TForm4 *form = imageDialog(d);
+            form->Edit1->setText(fetch<QString>("image"));
+            setNumbers(form, {"1", "5", "6", "2", "3"});
+            form->Button5->click();
+            QCOMPARE(numbers(form), (QStringList{"1"} + fetch<QString>("numbers").split(' ') + QStringList{"2", "3"}));
+            QCOMPARE(form->Edit1->text(), fetch<QString>("image"));
+            form->Button3->click();
+        });
+        app.trigger("Image1");
+        QDir::setCurrent(startFolder);
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.platform.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void picker_data()

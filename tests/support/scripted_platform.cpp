@@ -64,8 +64,9 @@ QString ScriptedPlatform::openFileName(QWidget *, const QString &)
     return m_openFiles.dequeue();
 }
 
-QString ScriptedPlatform::saveFileName(QWidget *, const QString &)
+QString ScriptedPlatform::saveFileName(QWidget *, const QString &, const QString &startPath)
 {
+    saveStartPaths << startPath;
     if (m_saveFiles.isEmpty()) {
         QTest::qFail("save dialog shown with no file queued", __FILE__, __LINE__);
         return QString();
@@ -87,9 +88,15 @@ bool ScriptedPlatform::choosePrinter(QWidget *, QPrinter &printer)
     return true;
 }
 
-void ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
+bool ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
 {
     openedFiles.append(path);
+    return associatedProgramFound;
+}
+
+void ScriptedPlatform::openLink(QWidget *, const QUrl &url)
+{
+    openedLinks.append(url);
 }
 
 } // namespace velbrook

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace velbrook {
@@ -31,8 +32,14 @@ public:
     // The print dialog's answer: print into this PDF file; an empty name cancels the dialog.
     void queuePrintFile(const QString &pdfPath) { m_printFiles.enqueue(pdfPath); }
 
+    // Where each save dialog started, in order.
+    QStringList saveStartPaths;
     // Files handed to the associated program, in order.
     QStringList openedFiles;
+    // Addresses handed to the browser, in order.
+    QList<QUrl> openedLinks;
+    // Whether a program to open them is found.
+    bool associatedProgramFound = true;
     // What the lock keys report.
     LockKeys lockKeyState;
 
@@ -45,9 +52,10 @@ public:
     MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
                           const QString &text, MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
-    void openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
+    void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
 
 private:

@@ -1,0 +1,186 @@
+#include "web_preview_view.h"
+
+#include "preview/source_lines.h"
+#include "preview_page.h"
+#include "preview_scheme.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace velbrook {
+
+namespace {
+
+// The engine's view with its usual context menu, plus a line that names the engine.
+class EngineView : public QWebEngineView {
+public:
+    EngineView(QString version, QWidget *parent) : QWebEngineView(parent), m_version(std::move(version)) {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        menu->addSeparator();
+        menu->addAction(m_version)->setEnabled(false);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    QString m_version;
+};
+
+// A text page (a style sheet, a plain text file) is shown as text; everything else as HTML.
+QByteArray contentTypeFor(const QString &pagePath)
+{
+    if (!pagePath.isEmpty()) {
+        const QString type = QMimeDatabase().mimeTypeForFile(pagePath, QMimeDatabase::MatchExtension).name();
+        if (type == QLatin1String("text/css") || type == QLatin1String("text/plain"))
+            return "text/plain;charset=utf-8";
+    }
+    return "text/html;charset=utf-8";
+}
+
+} // namespace
+
+WebPreviewView::WebPreviewView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PreviewPane"));
+    m_untitledNote = new QLabel(tr("Relative images, style sheets and links appear once the page is saved."), this);
+    m_untitledNote->setObjectName(QStringLiteral("PreviewUntitledNote"));
+    m_untitledNote->setWordWrap(true);
+    m_untitledNote->setContentsMargins(4, 2, 4, 2);
+    m_untitledNote->hide();
+
+    // Off the record: nothing the previewed page stores (cookies, cache) outlives the program.
+    m_profile = new QWebEngineProfile(this);
+    m_scheme = new PreviewScheme(this);
+    m_profile->installUrlSchemeHandler(PreviewScheme::kName, m_scheme);
+
+    m_view = new EngineView(engineVersion(), this);
+    m_view->setObjectName(QStringLiteral("PreviewEngineView"));
+    m_page = new PreviewPage(m_profile, m_view);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_page->linkClicked = [this](const QUrl &url) {
+        if (linkClicked)
+            linkClicked(url);
+    };
+    m_view->setPage(m_page);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &WebPreviewView::onLoadFinished);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_untitledNote);
+    layout->addWidget(m_view, 1);
+}
+
+QString WebPreviewView::engineVersion() const
+{
+    return tr("Rendered by Chromium %1 (Qt WebEngine %2)")
+        .arg(QString::fromLatin1(qWebEngineChromiumVersion()), QString::fromLatin1(qWebEngineVersion()));
+}
+
+void WebPreviewView::show(const PreviewContent &content)
+{
+    const QUrl url = PreviewScheme::pageUrl(content.pagePath);
+    m_untitledNote->setVisible(content.pagePath.isEmpty());
+    m_scheme->setPage(url, content.html, contentTypeFor(content.pagePath));
+    m_loading = true;
+    if (m_page->pageUrl == url && !m_page->url().isEmpty()) {
+        // The same page again: reloaded at the scroll position it has now (asked of the page
+        // itself, which knows it even when nothing is on screen), painted over the old page.
+        const int request = ++m_updateRequests;
+        m_page->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
+                              [this, request](const QVariant &at) {
+                                  if (request != m_updateRequests)
+                                      return; // a newer text is on its way
+                                  const QVariantList xy = at.toList();
+                                  m_scroll = QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
+                                  keepScrollPosition();
+                                  m_page->triggerAction(QWebEnginePage::Reload);
+                              });
+    } else {
+        ++m_updateRequests;
+        m_scroll = {};
+        keepScrollPosition();
+        m_page->pageUrl = url;
+        m_page->load(url);
+    }
+}
+
+void WebPreviewView::revealLine(int line)
+{
+    if (m_loading) {
+        m_pendingLine = line;
+        return;
+    }
+    // The last element that starts on or before the line and has a box on screen is scrolled to
+    // the middle, when it is out of view. Elements come in source order, so the search halves.
+    const QString script = QStringLiteral(R"((function (line) {
+  var all = document.querySelectorAll('[%1]');
+  var lo = 0, hi = all.length - 1, best = -1;
+  while (lo <= hi) {
+    var mid = (lo + hi) >> 1;
+    if (+all[mid].getAttribute('%1') <= line) { best = mid; lo = mid + 1; } else { hi = mid - 1; }
+  }
+  for (var i = best; i >= 0; --i) {
+    var el = all[i];
+    if (!el.getClientRects().length) continue;
+    var r = el.getBoundingClientRect();
+    if (r.bottom < 0 || r.top > window.innerHeight) el.scrollIntoView({block: 'center'});
+    return true;
+  }
+  return false;
+})(%2))")
+                               .arg(QLatin1String(kSourceLineAttribute))
+                               .arg(line);
+    m_page->runJavaScript(script);
+}
+
+void WebPreviewView::keepScrollPosition()
+{
+    // The engine's own restoring after a reload depends on when it last noted the position, so
+    // the position is put back by a script of the preview's own, in a world apart from the
+    // page's scripts: as soon as the document is parsed, and again once its images have loaded.
+    static const QString kName = QStringLiteral("velbrook-keep-scroll");
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(kName))
+        scripts.remove(old);
+    if (m_scroll.isNull())
+        return;
+    QWebEngineScript script;
+    script.setName(kName);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("(function () { var go = function () { window.scrollTo(%1, %2); };"
+                                        " go(); window.addEventListener('load', go); })();")
+                             .arg(m_scroll.x())
+                             .arg(m_scroll.y()));
+    scripts.insert(script);
+}
+
+void WebPreviewView::onLoadFinished(bool ok)
+{
+    m_loading = false;
+    if (m_pendingLine >= 0) {
+        const int line = m_pendingLine;
+        m_pendingLine = -1;
+        revealLine(line);
+    }
+    if (loaded)
+        loaded(ok);
+}
+
+} // namespace velbrook

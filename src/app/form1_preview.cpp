@@ -1,0 +1,22 @@
+// The live preview beside the editor: View, Preview and its tool bar button.
+#include "app/form1.h"
+#include "preview/preview_controller.h"
+
+#include <QAction>
+
+namespace velbrook {
+
+void TForm1::Preview1Click()
+{
+    if (!Preview)
+        Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] {
+            return CurrentFileName == QLatin1String(kUntitled) ? QString() : CurrentFileName;
+        }, PreviewFolders, this);
+    Preview->setShown(!Preview->isShown());
+    // The menu item and the tool bar button both show whether the pane is there (it is not when
+    // the renderer could not start).
+    for (const char *name : {"Preview1", "PreviewButton"})
+        action(QString::fromLatin1(name))->setChecked(Preview->isShown());
+}
+
+} // namespace velbrook

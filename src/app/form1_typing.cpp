@@ -1,0 +1,77 @@
+// The main window's typing-aid commands: go to the matching tag, wrap the selection in a typed
+// tag, change a colour value with the colour picker, and the switch for closing tags.
+#include "app/form1.h"
+
+#include "editor/plus_memo.h"
+#include "pickers/colour_picker.h"
+#include "toolkit/input_box.h"
+#include "typing/html_typing.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QLineEdit>
+
+namespace velbrook {
+
+void TForm1::createTypingAids()
+{
+    TypingAids = new typing::HtmlTyping(*PlusMemo1, this);
+    TypingAids->SetPageKindSource([this] {
+        return CurrentFileName.endsWith(QLatin1String(".css"), Qt::CaseInsensitive) ? typing::PageKind::StyleSheet
+                                                                                   : typing::PageKind::Html;
+    });
+    connect(TypingAids, &typing::HtmlTyping::ColourDoubleClicked, this, &TForm1::EditColourValue);
+    QAction *closeTags = action(QStringLiteral("Closetags1"));
+    closeTags->setCheckable(true);
+    closeTags->setChecked(TypingAids->ClosingTags());
+}
+
+void TForm1::Matchingtag1Click()
+{
+    TypingAids->JumpToMatchingTag();
+}
+
+void TForm1::Wrapintag1Click()
+{
+    InputBoxDialog dialog(QStringLiteral("Wrap in tag"), QStringLiteral("&Tag to put around the selection:"),
+                          m_lastWrapTag, this);
+    QStringList names;
+    for (const typing::WebEntry &element : typing::WebData::builtIn().elements)
+        names.append(element.name);
+    auto *completer = new QCompleter(names, &dialog);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    dialog.Edit->setCompleter(completer);
+    if (m_platform.showModal(&dialog) != QDialog::Accepted)
+        return;
+    if (TypingAids->WrapSelectionIn(dialog.Edit->text()))
+        m_lastWrapTag = dialog.Edit->text().trimmed();
+    else
+        m_platform.message(this, MessageKind::Information, QStringLiteral("Wrap in tag"),
+                           QStringLiteral("Type an element name with its attributes, such as: a href=\"page.htm\""),
+                           MessageButtons::Ok);
+}
+
+void TForm1::Editcolor1Click()
+{
+    if (const std::optional<typing::ColourValue> value = TypingAids->ColourAtCaret())
+        EditColourValue(*value);
+    else
+        m_platform.message(this, MessageKind::Information, QStringLiteral("Change color value"),
+                           QStringLiteral("Put the caret on a color value, such as #FF0000, rgb(255, 0, 0) or red."),
+                           MessageButtons::Ok);
+}
+
+void TForm1::EditColourValue(const typing::ColourValue &value)
+{
+    Form6->StartColor = value.colour;
+    m_platform.showModal(Form6);
+    if (!Form6->PickedColor.isEmpty())
+        TypingAids->ReplaceColour(value, QColor(Form6->PickedRed, Form6->PickedGreen, Form6->PickedBlue));
+}
+
+void TForm1::Closetags1Click()
+{
+    TypingAids->SetClosingTags(action(QStringLiteral("Closetags1"))->isChecked());
+}
+
+} // namespace velbrook

@@ -1,0 +1,123 @@
+#include "app/problems_panel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace velbrook {
+
+namespace {
+
+// Where a row leads, from 0, kept in the first column's data.
+constexpr int kLineRole = Qt::UserRole;
+constexpr int kColumnRole = Qt::UserRole + 1;
+
+QTreeWidget *makeList(const char *name, const QString &accessibleName, const QStringList &headers, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(accessibleName);
+    list->setHeaderLabels(headers);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QTreeWidgetItem *makeRow(int line, int column, const QStringList &rest)
+{
+    auto *item = new QTreeWidgetItem(QStringList{QString::number(line + 1), QString::number(column + 1)} + rest);
+    item->setData(0, kLineRole, line);
+    item->setData(0, kColumnRole, column);
+    item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QString counted(qsizetype n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+} // namespace
+
+QString problemSummary(const PageCheck &check)
+{
+    qsizetype errors = 0;
+    for (const Problem &problem : check.problems)
+        errors += problem.kind == ProblemKind::Error;
+    const qsizetype warnings = check.problems.size() - errors;
+    QStringList parts;
+    if (errors > 0)
+        parts.append(counted(errors, "error", "errors"));
+    if (warnings > 0)
+        parts.append(counted(warnings, "warning", "warnings"));
+    return parts.isEmpty() ? QStringLiteral("No problems") : parts.join(QStringLiteral(", "));
+}
+
+ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(QStringLiteral("Problems"), parent)
+{
+    setObjectName(QStringLiteral("ProblemsPanel"));
+    setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    auto *body = new QWidget(this);
+    Note = new QLabel(body);
+    Note->setObjectName(QStringLiteral("Note"));
+    Note->setWordWrap(true);
+    Note->hide();
+    Tabs = new QTabWidget(body);
+    Tabs->setObjectName(QStringLiteral("Tabs"));
+    ProblemList = makeList("ProblemList", QStringLiteral("Problems"),
+                           {QStringLiteral("Line"), QStringLiteral("Column"), QStringLiteral("Kind"), QStringLiteral("Message")},
+                           Tabs);
+    OutsideLinkList = makeList("OutsideLinkList", QStringLiteral("Outside links"),
+                               {QStringLiteral("Line"), QStringLiteral("Column"), QStringLiteral("Address")}, Tabs);
+    Tabs->addTab(ProblemList, QStringLiteral("Problems"));
+    Tabs->addTab(OutsideLinkList, QStringLiteral("Outside links"));
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Note);
+    layout->addWidget(Tabs);
+    setWidget(body);
+
+    // Enter and double-click both activate a row.
+    for (QTreeWidget *list : {ProblemList, OutsideLinkList})
+        connect(list, &QTreeWidget::itemActivated, this, &ProblemsPanel::activated);
+}
+
+void ProblemsPanel::ShowCheck(const PageCheck &check)
+{
+    ProblemList->clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(check.problems.size());
+    for (const Problem &problem : check.problems) {
+        const bool error = problem.kind == ProblemKind::Error;
+        rows.append(makeRow(problem.line, problem.column,
+                            {error ? QStringLiteral("error") : QStringLiteral("warning"), problem.message}));
+    }
+    ProblemList->addTopLevelItems(rows);
+    OutsideLinkList->clear();
+    rows.clear();
+    for (const OutsideLink &link : check.outsideLinks)
+        rows.append(makeRow(link.line, link.column, {link.address}));
+    OutsideLinkList->addTopLevelItems(rows);
+    Tabs->setTabText(0, QStringLiteral("Problems (%1)").arg(check.problems.size()));
+    Tabs->setTabText(1, QStringLiteral("Outside links (%1)").arg(check.outsideLinks.size()));
+    ShowNote(check.localFilesChecked ? QString() : QString::fromLatin1(kNoFolderNote));
+}
+
+void ProblemsPanel::ShowNote(const QString &text)
+{
+    Note->setText(text);
+    Note->setVisible(!text.isEmpty());
+}
+
+void ProblemsPanel::activated(QTreeWidgetItem *item)
+{
+    if (item)
+        emit GoTo(item->data(0, kLineRole).toInt(), item->data(0, kColumnRole).toInt());
+}
+
+} // namespace velbrook

@@ -1,0 +1,48 @@
+// Runs page checks on a worker thread, one at a time, and hands back only the check of the
+// newest text: a check overtaken by a newer text is dropped when it ends.
+#pragma once
+
+#include "check/page_check.h"
+
+#include <QByteArray>
+#include <QFutureWatcher>
+#include <QObject>
+#include <optional>
+
+namespace velbrook {
+
+class CheckRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit CheckRunner(QObject *parent = nullptr);
+    ~CheckRunner() override;
+
+    // Checks this text of the page; a check already running for an older text still ends, but
+    // its result is dropped and this one follows it.
+    void check(QByteArray utf8, const QString &pagePath);
+    // The text has changed: whatever is running or waiting no longer describes it.
+    void textChanged();
+    bool busy() const;
+    // Waits until no check runs (for the end of the program and for tests).
+    void waitForIdle();
+
+signals:
+    // The result for the text of the last check(), unless the text changed since.
+    void checked(const velbrook::PageCheck &result);
+
+private:
+    struct Request {
+        QByteArray utf8;
+        QString pagePath;
+        quint64 generation;
+    };
+    void start(Request request);
+    void finished();
+
+    QFutureWatcher<PageCheck> m_watcher;
+    quint64 m_generation = 0;         // rises with every change of the text and every request
+    quint64 m_runningGeneration = 0;
+    std::optional<Request> m_waiting;
+};
+
+} // namespace velbrook

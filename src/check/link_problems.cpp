@@ -1,0 +1,289 @@
+#include "check/link_problems.h"
+
+#include "check/address.h"
+#include "check/markup_scan.h"
+#include "check/text_map.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QSet>
+#include <optional>
+
+namespace velbrook {
+
+namespace {
+
+// Pages larger than this are not read for their anchors.
+constexpr qint64 kLargestLinkedPage = 64 * 1024 * 1024;
+
+struct Reference {
+    qsizetype offset;
+    qsizetype length;
+    QString written;
+};
+
+struct ImageTag {
+    qsizetype offset;
+    qsizetype length;
+    bool hasAlt;
+    std::optional<Reference> source;
+    QString width;
+    QString height;
+};
+
+bool isReferenceAttribute(const QByteArray &name)
+{
+    return name == "href" || name == "src" || name == "lowsrc" || name == "background" || name == "action"
+        || name == "poster";
+}
+
+// The id and name attributes of a page's elements: the places a "#name" can reach.
+void collectAnchors(const ScannedTag &tag, QSet<QString> &anchors)
+{
+    for (const ScannedAttribute &attribute : tag.attributes) {
+        if (attribute.hasValue && (attribute.name == "id" || attribute.name == "name"))
+            anchors.insert(decodeAttributeValue(attribute.value));
+    }
+}
+
+QSet<QString> anchorsOfFile(const QString &path)
+{
+    QSet<QString> anchors;
+    QFile file(path);
+    if (file.size() > kLargestLinkedPage || !file.open(QIODevice::ReadOnly))
+        return anchors;
+    const QByteArray bytes = file.readAll();
+    MarkupScanner scanner;
+    scanner.startTag = [&anchors](const ScannedTag &tag) { collectAnchors(tag, anchors); };
+    scanner.scan(bytes);
+    return anchors;
+}
+
+bool isPage(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("htm") || suffix == QLatin1String("html") || suffix == QLatin1String("xhtml")
+        || suffix == QLatin1String("shtml");
+}
+
+// A whole number of pixels as width and height attributes hold it ("120", " 120px" is not).
+std::optional<int> pixels(const QString &value)
+{
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok);
+    return ok && number >= 0 ? std::optional<int>(number) : std::nullopt;
+}
+
+class LinkChecker {
+public:
+    LinkChecker(QByteArrayView text, const TextMap &map, const QString &pageFolder, const QString &pagePath)
+        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath)
+    {
+    }
+
+    LinkFindings run()
+    {
+        scan();
+        applyBase();
+        for (const Reference &reference : m_references)
+            checkReference(reference);
+        for (const ImageTag &image : m_images)
+            checkImage(image);
+        return std::move(m_findings);
+    }
+
+private:
+    void scan()
+    {
+        MarkupScanner scanner;
+        scanner.startTag = [this](const ScannedTag &tag) {
+            collectAnchors(tag, m_anchors);
+            for (const ScannedAttribute &attribute : tag.attributes) {
+                if (!attribute.hasValue)
+                    continue;
+                if (tag.name == "base" && attribute.name == "href") {
+                    if (!m_baseReference)
+                        m_baseReference = referenceOf(attribute.value, attribute.valueOffset);
+                } else if (isReferenceAttribute(attribute.name)) {
+                    m_references.append(referenceOf(attribute.value, attribute.valueOffset));
+                } else if (attribute.name == "style") {
+                    scanStyleUrls(attribute.value, attribute.valueOffset, [this](QByteArrayView address, qsizetype offset) {
+                        m_references.append(referenceOf(address, offset));
+                    });
+                }
+            }
+            if (tag.name == "img")
+                m_images.append(imageOf(tag));
+        };
+        scanner.styleUrl = [this](QByteArrayView address, qsizetype offset) {
+            m_references.append(referenceOf(address, offset));
+        };
+        scanner.scan(m_text);
+    }
+
+    // A base element changes where the page's relative addresses lead, for all of them.
+    void applyBase()
+    {
+        if (!m_baseReference)
+            return;
+        const QString written = m_baseReference->written.trimmed();
+        // The base itself is read from the page's own folder.
+        checkReference(*m_baseReference);
+        const Address base = resolveAddress(written, m_folder);
+        if (base.kind == Address::Kind::Outside)
+            m_baseOutside = true;
+        else if (base.kind == Address::Kind::Local && !base.path.isEmpty())
+            m_folder = written.endsWith(QLatin1Char('/')) ? base.path : QFileInfo(base.path).path();
+    }
+
+    static Reference referenceOf(QByteArrayView value, qsizetype offset)
+    {
+        // Marked from the address itself, not from the spaces before it.
+        qsizetype skipped = 0;
+        while (skipped < value.size() && QChar::isSpace(uchar(value[skipped])))
+            ++skipped;
+        return {offset + skipped, value.size() - skipped, decodeAttributeValue(value)};
+    }
+
+    static ImageTag imageOf(const ScannedTag &tag)
+    {
+        ImageTag image{tag.offset, tag.end - tag.offset, tag.attribute("alt") != nullptr, std::nullopt, {}, {}};
+        if (const ScannedAttribute *src = tag.attribute("src"); src && src->hasValue)
+            image.source = referenceOf(src->value, src->valueOffset);
+        if (const ScannedAttribute *width = tag.attribute("width"))
+            image.width = decodeAttributeValue(width->value);
+        if (const ScannedAttribute *height = tag.attribute("height"))
+            image.height = decodeAttributeValue(height->value);
+        return image;
+    }
+
+    void report(qsizetype offset, qsizetype length, ProblemKind kind, const QString &message)
+    {
+        const TextPosition start = m_map.positionOf(offset);
+        const int characters = std::max(m_map.charactersBetween(offset, std::min(offset + length, m_map.lineEnd(start.line))), 1);
+        m_findings.problems.append({start.line, start.column, characters, kind, message});
+    }
+
+    void checkReference(const Reference &reference)
+    {
+        if (reference.written.trimmed().isEmpty())
+            return;
+        const Address address = resolveAddress(reference.written, m_folder);
+        switch (address.kind) {
+        case Address::Kind::Outside: {
+            const TextPosition at = m_map.positionOf(reference.offset);
+            m_findings.outsideLinks.append({at.line, at.column, reference.written.trimmed()});
+            return;
+        }
+        case Address::Kind::SamePage:
+            if (address.hasFragment && !isAnchor(m_anchors, address.fragment))
+                report(reference.offset, reference.length, ProblemKind::Warning,
+                       QStringLiteral("No anchor \"%1\" on this page").arg(address.fragment));
+            return;
+        case Address::Kind::Local:
+            if (m_baseOutside) {
+                const TextPosition at = m_map.positionOf(reference.offset);
+                m_findings.outsideLinks.append({at.line, at.column, reference.written.trimmed()});
+                return;
+            }
+            break;
+        }
+        if (address.path.isEmpty())
+            return; // the page has no folder yet
+        const QString written = reference.written.trimmed();
+        if (!exists(address.path)) {
+            report(reference.offset, reference.length, ProblemKind::Error,
+                   QStringLiteral("File not found: %1").arg(written));
+            return;
+        }
+        if (!address.hasFragment || address.fragment.isEmpty() || !isPage(address.path))
+            return;
+        const bool samePage = QFileInfo(address.path) == QFileInfo(m_pagePath);
+        const QSet<QString> &anchors = samePage ? m_anchors : anchorsOf(address.path);
+        if (!isAnchor(anchors, address.fragment))
+            report(reference.offset, reference.length, ProblemKind::Warning,
+                   QStringLiteral("No anchor \"%1\" in %2").arg(address.fragment, QFileInfo(address.path).fileName()));
+    }
+
+    void checkImage(const ImageTag &image)
+    {
+        if (!image.hasAlt)
+            report(image.offset, image.length, ProblemKind::Warning, QStringLiteral("Image without alternative text (alt)"));
+        const std::optional<int> width = pixels(image.width);
+        const std::optional<int> height = pixels(image.height);
+        if (!image.source || (!width && !height) || m_folder.isEmpty() || m_baseOutside)
+            return;
+        const Address address = resolveAddress(image.source->written, m_folder);
+        if (address.kind != Address::Kind::Local || address.path.isEmpty() || !exists(address.path))
+            return;
+        const QSize size = imageSize(address.path);
+        if (!size.isValid())
+            return;
+        if ((width && *width != size.width()) || (height && *height != size.height())) {
+            const auto given = [](const std::optional<int> &n) { return n ? QString::number(*n) : QStringLiteral("?"); };
+            report(image.offset, image.length, ProblemKind::Warning,
+                   QStringLiteral("Image size in the tag is %1 x %2, the file is %3 x %4 pixels")
+                       .arg(given(width), given(height)).arg(size.width()).arg(size.height()));
+        }
+    }
+
+    static bool isAnchor(const QSet<QString> &anchors, const QString &fragment)
+    {
+        // An empty fragment and "top" lead to the top of any page.
+        return fragment.isEmpty() || anchors.contains(fragment)
+            || fragment.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0;
+    }
+
+    bool exists(const QString &path)
+    {
+        auto known = m_exists.constFind(path);
+        if (known == m_exists.constEnd())
+            known = m_exists.insert(path, QFileInfo::exists(path));
+        return *known;
+    }
+
+    const QSet<QString> &anchorsOf(const QString &path)
+    {
+        auto known = m_pageAnchors.find(path);
+        if (known == m_pageAnchors.end())
+            known = m_pageAnchors.insert(path, anchorsOfFile(path));
+        return *known;
+    }
+
+    QSize imageSize(const QString &path)
+    {
+        auto known = m_imageSizes.constFind(path);
+        if (known == m_imageSizes.constEnd()) {
+            // The size from the file's header; the picture itself is never decoded.
+            QImageReader reader(path);
+            known = m_imageSizes.insert(path, reader.size());
+        }
+        return *known;
+    }
+
+    QByteArrayView m_text;
+    const TextMap &m_map;
+    QString m_folder;
+    QString m_pagePath;
+    std::optional<Reference> m_baseReference; // the first base element's address
+    bool m_baseOutside = false;
+    QSet<QString> m_anchors;
+    QList<Reference> m_references;
+    QList<ImageTag> m_images;
+    QHash<QString, bool> m_exists;
+    QHash<QString, QSet<QString>> m_pageAnchors;
+    QHash<QString, QSize> m_imageSizes;
+    LinkFindings m_findings;
+};
+
+} // namespace
+
+LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
+                          const QString &pagePath)
+{
+    return LinkChecker(utf8, map, pageFolder, pagePath).run();
+}
+
+} // namespace velbrook

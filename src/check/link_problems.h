@@ -1,0 +1,23 @@
+// The local links and the images of a page: missing files and anchors, images without alt text
+// or with a size other than the file's, and the list of addresses outside the computer.
+#pragma once
+
+#include "check/page_check.h"
+
+#include <QByteArrayView>
+
+namespace velbrook {
+
+class TextMap;
+
+struct LinkFindings {
+    QList<Problem> problems;
+    QList<OutsideLink> outsideLinks;
+};
+
+// pageFolder is the page's absolute folder, or empty when the page has none: then only the
+// anchors of the page itself can be checked.
+LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
+                          const QString &pagePath);
+
+} // namespace velbrook

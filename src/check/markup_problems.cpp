@@ -1,0 +1,184 @@
+#include "check/markup_problems.h"
+
+#include "check/text_map.h"
+
+#include <QSet>
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+namespace velbrook {
+
+namespace {
+
+// Elements of current HTML that this version of Tidy does not know, declared to it.
+constexpr const char *kNewBlockTags = "search";
+constexpr const char *kNewInlineTags = "data slot";
+
+// Attributes of current HTML that this version of Tidy calls proprietary, on any element.
+const QSet<QString> &currentAttributes()
+{
+    static const QSet<QString> names{
+        QStringLiteral("allow"), QStringLiteral("autocapitalize"), QStringLiteral("blocking"),
+        QStringLiteral("closedby"), QStringLiteral("decoding"), QStringLiteral("elementtiming"),
+        QStringLiteral("enterkeyhint"), QStringLiteral("exportparts"), QStringLiteral("fetchpriority"),
+        QStringLiteral("imagesizes"), QStringLiteral("imagesrcset"), QStringLiteral("inert"),
+        QStringLiteral("inputmode"), QStringLiteral("is"), QStringLiteral("loading"), QStringLiteral("nonce"),
+        QStringLiteral("part"), QStringLiteral("playsinline"), QStringLiteral("popover"),
+        QStringLiteral("popovertarget"), QStringLiteral("popovertargetaction"), QStringLiteral("referrerpolicy"),
+        QStringLiteral("shadowrootclonable"), QStringLiteral("shadowrootdelegatesfocus"),
+        QStringLiteral("shadowrootmode"), QStringLiteral("shadowrootserializable"), QStringLiteral("slot"),
+        QStringLiteral("writingsuggestions")};
+    return names;
+}
+
+struct TidyReport {
+    int line;   // from 1
+    int column; // from 1
+    TidyReportLevel level;
+    QString key;
+    QString message;
+};
+
+// Collects what Tidy reports; the callback is called on the thread that runs Tidy.
+Bool TIDY_CALL collect(TidyMessage message)
+{
+    auto *reports = static_cast<QList<TidyReport> *>(tidyGetAppData(tidyGetMessageDoc(message)));
+    const TidyReportLevel level = tidyGetMessageLevel(message);
+    if (level == TidyWarning || level == TidyError || level == TidyBadDocument || level == TidyFatal) {
+        QString text = QString::fromUtf8(tidyGetMessageOutputDefault(message));
+        // "line 3 column 5 - Warning: ..." without the place and the level, which the list shows.
+        const qsizetype dash = text.indexOf(QLatin1String(" - "));
+        const qsizetype colon = dash < 0 ? -1 : text.indexOf(QLatin1String(": "), dash);
+        if (text.startsWith(QLatin1String("line ")) && colon >= 0)
+            text.remove(0, colon + 2);
+        reports->append({tidyGetMessageLine(message), tidyGetMessageColumn(message), level,
+                         QString::fromLatin1(tidyGetMessageKey(message)), text.trimmed()});
+    }
+    return no; // Tidy writes nothing itself
+}
+
+// The first "<name>" or "</name>" of a message, as "name".
+QString elementOf(const QString &message)
+{
+    const qsizetype open = message.indexOf(QLatin1Char('<'));
+    const qsizetype close = message.indexOf(QLatin1Char('>'), open);
+    if (open < 0 || close < 0)
+        return QString();
+    const QString name = message.mid(open + 1, close - open - 1);
+    return name.startsWith(QLatin1Char('/')) ? name.mid(1) : name;
+}
+
+// The text between the first pair of double quotes after the lead.
+QString quotedAfter(const QString &message, QLatin1String lead)
+{
+    const qsizetype at = message.indexOf(lead);
+    const qsizetype open = at < 0 ? -1 : message.indexOf(QLatin1Char('"'), at + lead.size());
+    const qsizetype close = open < 0 ? -1 : message.indexOf(QLatin1Char('"'), open + 1);
+    return close < 0 ? QString() : message.mid(open + 1, close - open - 1);
+}
+
+// Reports that only follow from another one or from Tidy's repairs, or that do not apply to
+// current HTML.
+QList<TidyReport> withoutNoise(const QList<TidyReport> &reports)
+{
+    QSet<QString> unknownElements;
+    QSet<std::pair<int, int>> implicitPlaces; // where Tidy inserted an element of its own
+    QSet<QString> declared;
+    for (const char *tags : {kNewBlockTags, kNewInlineTags}) {
+        for (const QString &tag : QString::fromLatin1(tags).split(QLatin1Char(' ')))
+            declared.insert(tag);
+    }
+    QList<TidyReport> kept;
+    for (const TidyReport &report : reports) {
+        const QString &key = report.key;
+        const std::pair place{report.line, report.column};
+        if (key == QLatin1String("INSERTING_TAG")) {
+            implicitPlaces.insert(place);
+            continue;
+        }
+        if (key == QLatin1String("TRIM_EMPTY_ELEMENT") || key == QLatin1String("MISSING_DOCTYPE_DECL_INFO"))
+            continue;
+        if (key == QLatin1String("UNKNOWN_ELEMENT"))
+            unknownElements.insert(elementOf(report.message));
+        if (key == QLatin1String("DISCARDING_UNEXPECTED")
+            && unknownElements.contains(elementOf(report.message)))
+            continue;
+        // An element Tidy put in itself cannot be closed by the author.
+        if (key == QLatin1String("MISSING_ENDTAG_BEFORE") && implicitPlaces.contains(place))
+            continue;
+        if (key == QLatin1String("PROPRIETARY_ELEMENT") && declared.contains(elementOf(report.message)))
+            continue;
+        if (key == QLatin1String("PROPRIETARY_ATTRIBUTE")
+            && currentAttributes().contains(quotedAfter(report.message, QLatin1String("proprietary attribute"))))
+            continue;
+        if (key == QLatin1String("PROPRIETARY_ATTRIBUTE")
+            && report.message.startsWith(QLatin1String("<details> proprietary attribute \"name\"")))
+            continue;
+        // Tables need no summary in current HTML; images without alt text are reported with the
+        // other image problems.
+        if (key == QLatin1String("MISSING_ATTRIBUTE")
+            && (report.message.contains(QLatin1String("\"summary\"")) || report.message.startsWith(QLatin1String("<img>"))))
+            continue;
+        kept.append(report);
+    }
+    return kept;
+}
+
+// How many characters of the text a problem at this offset is about: a whole tag, or a word.
+int markedLength(QByteArrayView text, const TextMap &map, qsizetype offset, int line)
+{
+    const qsizetype lineEnd = map.lineEnd(line);
+    if (offset >= lineEnd)
+        return 0;
+    qsizetype end = offset + 1;
+    if (text[offset] == '<') {
+        while (end < lineEnd && text[end - 1] != '>')
+            ++end;
+    } else {
+        while (end < lineEnd && text[end] != ' ' && text[end] != '\t' && text[end] != '<' && text[end] != '\r')
+            ++end;
+    }
+    return map.charactersBetween(offset, end);
+}
+
+} // namespace
+
+QList<Problem> markupProblems(QByteArrayView utf8, const TextMap &map)
+{
+    QList<TidyReport> reports;
+    TidyDoc doc = tidyCreate();
+    tidySetAppData(doc, &reports);
+    tidySetMessageCallback(doc, collect);
+    tidySetInCharEncoding(doc, "utf8");
+    tidyOptSetBool(doc, TidyShowInfo, no);
+    tidyOptSetBool(doc, TidyShowWarnings, yes);
+    tidyOptSetInt(doc, TidyShowErrors, 1 << 30);
+    // A tab is one character, as the editor counts it.
+    tidyOptSetInt(doc, TidyTabSize, 1);
+    tidyOptParseValue(doc, "doctype", "html5");
+    tidyOptParseValue(doc, "new-blocklevel-tags", kNewBlockTags);
+    tidyOptParseValue(doc, "new-inline-tags", kNewInlineTags);
+
+    TidyBuffer input;
+    tidyBufInit(&input);
+    tidyBufAttach(&input, reinterpret_cast<byte *>(const_cast<char *>(utf8.data())), uint(utf8.size()));
+    // Unknown attributes and obsolete elements are found by the diagnostics, after the repair
+    // of Tidy's own copy of the document.
+    if (tidyParseBuffer(doc, &input) >= 0 && tidyCleanAndRepair(doc) >= 0)
+        tidyRunDiagnostics(doc);
+    tidyBufDetach(&input);
+    tidyRelease(doc);
+
+    QList<Problem> problems;
+    for (const TidyReport &report : withoutNoise(reports)) {
+        const int line = std::max(report.line - 1, 0);
+        const int column = std::max(report.column - 1, 0);
+        const qsizetype offset = map.offsetOf(line, column);
+        const bool error = report.level != TidyWarning;
+        problems.append({line, column, std::max(markedLength(utf8, map, offset, line), 1),
+                         error ? ProblemKind::Error : ProblemKind::Warning, report.message});
+    }
+    return problems;
+}
+
+} // namespace velbrook

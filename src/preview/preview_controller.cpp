@@ -1,0 +1,85 @@
+#include "preview/preview_controller.h"
+
+#include "editor/plus_memo.h"
+#include "preview/preview_view.h"
+#include "preview/source_lines.h"
+#include "toolkit/platform.h"
+
+#include <QSplitter>
+#include <QTimer>
+#include <QWidget>
+
+namespace velbrook {
+
+PreviewController::PreviewController(TPlusMemo &memo, QSplitter &splitter, Platform &platform,
+                                     std::function<QString()> pagePath,
+                                     const QStringList &rendererFolders, QWidget *window)
+    : QObject(window), m_memo(memo), m_splitter(splitter), m_platform(platform),
+      m_pagePath(std::move(pagePath)), m_window(window), m_loader(rendererFolders)
+{
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(kPauseMs);
+    connect(m_pause, &QTimer::timeout, this, &PreviewController::update);
+    connect(&m_memo, &TPlusMemo::Change, this, &PreviewController::textChanged);
+    connect(&m_memo, &TPlusMemo::CaretLineChanged, this, &PreviewController::caretLineChanged);
+    // A save under a new name, or another page opened, changes the caption and the page's folder.
+    connect(m_window, &QWidget::windowTitleChanged, this, &PreviewController::textChanged);
+}
+
+bool PreviewController::isShown() const
+{
+    return m_view && !m_view->widget()->isHidden();
+}
+
+bool PreviewController::setShown(bool shown)
+{
+    if (!shown) {
+        m_pause->stop();
+        if (m_view)
+            m_view->widget()->hide();
+        return true;
+    }
+    if (!m_view) {
+        PreviewPlugin *plugin = m_loader.plugin();
+        if (!plugin) {
+            showError(m_platform, m_window, m_loader.error());
+            return false;
+        }
+        m_view = plugin->createView(&m_splitter);
+        m_view->linkClicked = [this](const QUrl &url) { m_platform.openLink(m_window, url); };
+        m_splitter.addWidget(m_view->widget());
+        // Editor and page side by side, half each.
+        const int half = m_splitter.width() / 2;
+        m_splitter.setSizes({half, m_splitter.width() - half});
+    }
+    m_view->widget()->show();
+    m_shownLine = -1;
+    update();
+    caretLineChanged(m_memo.CaretLine());
+    return true;
+}
+
+void PreviewController::textChanged()
+{
+    if (isShown())
+        m_pause->start(); // restarted by every change: the update waits for a pause
+}
+
+void PreviewController::update()
+{
+    m_pause->stop();
+    if (!isShown())
+        return;
+    m_view->show({withSourceLines(m_memo.Bytes()), m_pagePath()});
+}
+
+void PreviewController::caretLineChanged(int line)
+{
+    if (!isShown() || line == m_shownLine)
+        return;
+    m_shownLine = line;
+    m_view->revealLine(line);
+}
+
+} // namespace velbrook

@@ -1,0 +1,58 @@
+// Keeps the live preview beside the editor: loads the renderer the first time it is shown, gives
+// it the text as it stands a moment after typing stops (never at every key), and scrolls it to
+// the element under the caret when the caret goes to another line.
+#pragma once
+
+#include "preview/preview_loader.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QSplitter;
+class QTimer;
+
+namespace velbrook {
+
+class Platform;
+class PreviewView;
+class TPlusMemo;
+
+class PreviewController : public QObject {
+    Q_OBJECT
+public:
+    // How long typing must pause before the preview follows.
+    static constexpr int kPauseMs = 250;
+
+    // pagePath gives the page's file, empty while it has none. The pane goes into the splitter,
+    // after the editor.
+    PreviewController(TPlusMemo &memo, QSplitter &splitter, Platform &platform,
+                      std::function<QString()> pagePath, const QStringList &rendererFolders,
+                      QWidget *window);
+
+    // Shows or hides the pane. Showing fails, with a message, when the renderer cannot load.
+    bool setShown(bool shown);
+    bool isShown() const;
+
+    // Sends the text now instead of after the pause (the pause's end does this).
+    void update();
+    // The renderer's view, once it has been shown; for tests and the benchmark.
+    PreviewView *view() const { return m_view; }
+    PreviewLoader &loader() { return m_loader; }
+
+private:
+    void textChanged();
+    void caretLineChanged(int line);
+
+    TPlusMemo &m_memo;
+    QSplitter &m_splitter;
+    Platform &m_platform;
+    std::function<QString()> m_pagePath;
+    QWidget *m_window;
+    PreviewLoader m_loader;
+    PreviewView *m_view = nullptr;
+    QTimer *m_pause;
+    int m_shownLine = -1; // the caret line the pane was last scrolled to
+};
+
+} // namespace velbrook

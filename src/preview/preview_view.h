@@ -1,0 +1,49 @@
+// The live preview's view, as the window sees it. The view that renders pages lives in a plug-in
+// (the web engine is large), loaded only when the preview is first shown; this header is all the
+// program and the plug-in share, so it holds no QObject.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QtPlugin>
+#include <functional>
+
+class QWidget;
+
+namespace velbrook {
+
+// What the preview shows: the text as it stands, and where the page lives.
+struct PreviewContent {
+    QByteArray html;  // UTF-8, with source lines marked (see source_lines.h)
+    QString pagePath; // absolute path of the page's file; empty for an untitled page
+};
+
+class PreviewView {
+public:
+    virtual ~PreviewView() = default;
+
+    virtual QWidget *widget() = 0;
+    // Shows the content. A page already shown is updated in place: its scroll position stays.
+    virtual void show(const PreviewContent &content) = 0;
+    // Scrolls the element that holds the source line (from 0) into view, when it is not in view.
+    virtual void revealLine(int line) = 0;
+    // The engine's name and version, for the user to know what renders the page.
+    virtual QString engineVersion() const = 0;
+
+    // A link the user clicked, as an address for the browser (a local page as a file address).
+    std::function<void(const QUrl &)> linkClicked;
+    // The shown content has finished loading (tests and the benchmark wait for it).
+    std::function<void(bool ok)> loaded;
+};
+
+class PreviewPlugin {
+public:
+    virtual ~PreviewPlugin() = default;
+    virtual PreviewView *createView(QWidget *parent) = 0;
+};
+
+} // namespace velbrook
+
+#define VelbrookPreviewPlugin_iid "org.velbrook.Velbrook.PreviewPlugin/1"
+Q_DECLARE_INTERFACE(velbrook::PreviewPlugin, VelbrookPreviewPlugin_iid)

@@ -1,0 +1,142 @@
+#include "preview/source_lines.h"
+
+#include <cstring>
+
+namespace velbrook {
+
+namespace {
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isNameChar(char c)
+{
+    return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/' || c == '>');
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool sameNoCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool equalsNoCase(QByteArrayView a, const char *b)
+{
+    return sameNoCase(a, QByteArrayView(b, qsizetype(std::strlen(b))));
+}
+
+// Elements whose content is text up to their own closing tag, never markup.
+bool hasRawContent(QByteArrayView name)
+{
+    return equalsNoCase(name, "script") || equalsNoCase(name, "style")
+        || equalsNoCase(name, "textarea") || equalsNoCase(name, "title");
+}
+
+// Where the closing tag "</name" starts at or after from, letters compared without case; the
+// text's end when there is none.
+qsizetype findClosingTag(QByteArrayView text, qsizetype from, QByteArrayView name)
+{
+    for (qsizetype at = text.indexOf("</", from); at >= 0; at = text.indexOf("</", at + 2)) {
+        const qsizetype end = at + 2 + name.size();
+        if (end <= text.size() && sameNoCase(text.sliced(at + 2, name.size()), name)
+            && (end == text.size() || !isNameChar(text[end])))
+            return at;
+    }
+    return text.size();
+}
+
+// The end of the tag that starts at from (just after its ">"), with quoted attribute values
+// skipped; the text's end when the tag is not closed.
+qsizetype endOfTag(QByteArrayView text, qsizetype from)
+{
+    char quote = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            // A quote opens a value only after "=" (with blanks between).
+            qsizetype back = i - 1;
+            while (back > from && (text[back] == ' ' || text[back] == '\t' || text[back] == '\n'))
+                --back;
+            if (back > from && text[back] == '=')
+                quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+QByteArray withSourceLines(QByteArrayView page)
+{
+    QByteArray out;
+    out.reserve(page.size() + page.size() / 8);
+    qsizetype copied = 0; // page[0, copied) is in out already
+    qsizetype line = 0;
+    qsizetype counted = 0; // line counts the line ends in page[0, counted)
+    const auto lineAt = [&](qsizetype pos) {
+        line += QByteArrayView(page.data() + counted, pos - counted).count('\n');
+        counted = pos;
+        return line;
+    };
+
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = page.indexOf('<', pos);
+        if (open < 0 || open + 1 >= page.size())
+            break;
+        const char next = page[open + 1];
+        if (next == '!') {
+            // A comment runs to "-->"; a declaration or CDATA to its ">".
+            if (page.sliced(open).startsWith("<!--")) {
+                const qsizetype end = page.indexOf("-->", open + 4);
+                pos = end < 0 ? page.size() : end + 3;
+            } else {
+                const qsizetype end = page.indexOf('>', open + 2);
+                pos = end < 0 ? page.size() : end + 1;
+            }
+            continue;
+        }
+        if (!isAsciiLetter(next)) {
+            // A closing tag, a processing instruction or a bare "<" in text.
+            pos = open + 1;
+            continue;
+        }
+        qsizetype nameEnd = open + 1;
+        while (nameEnd < page.size() && isNameChar(page[nameEnd]))
+            ++nameEnd;
+        const QByteArrayView name = page.sliced(open + 1, nameEnd - open - 1);
+
+        out.append(page.data() + copied, nameEnd - copied);
+        out.append(' ');
+        out.append(kSourceLineAttribute);
+        out.append("=\"");
+        out.append(QByteArray::number(lineAt(open)));
+        out.append('"');
+        copied = nameEnd;
+
+        pos = endOfTag(page, nameEnd);
+        if (hasRawContent(name))
+            pos = findClosingTag(page, pos, name);
+    }
+    out.append(page.data() + copied, page.size() - copied);
+    return out;
+}
+
+} // namespace velbrook

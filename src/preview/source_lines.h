@@ -1,0 +1,19 @@
+// Source lines for the live preview: the preview's own copy of the page gets the source line of
+// each start tag as an attribute, so the pane can scroll to the element under the caret. The
+// page itself is never changed.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace velbrook {
+
+// The attribute that carries an element's source line (counted from 0) in the preview's copy.
+inline constexpr char kSourceLineAttribute[] = "data-velbrook-line";
+
+// The page's UTF-8 text with kSourceLineAttribute="N" placed right after the name of every start
+// tag. Comments, declarations and the content of script, style, textarea and title elements
+// are copied as they are. The text grows by the attributes alone: nothing else changes.
+QByteArray withSourceLines(QByteArrayView page);
+
+} // namespace velbrook

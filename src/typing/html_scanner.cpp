@@ -1,0 +1,240 @@
+#include "typing/html_scanner.h"
+
+#include "typing/html_elements.h"
+
+#include <cstring>
+
+namespace velbrook::typing {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool startsWithNoCase(QByteArrayView text, qsizetype pos, QByteArrayView prefix)
+{
+    if (pos + prefix.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (lower(text[pos + i]) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HtmlScanner::HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit)
+    : m_text(text), m_pos(from), m_limit(std::min(limit, text.size()))
+{
+}
+
+qsizetype HtmlScanner::syncPoint(QByteArrayView text, qsizetype pos, qsizetype window)
+{
+    if (window < 0 || pos <= window)
+        return 0;
+    const qsizetype from = pos - window;
+    const void *hit = std::memchr(text.data() + from, '<', size_t(pos - from));
+    return hit ? static_cast<const char *>(hit) - text.data() : pos;
+}
+
+bool HtmlScanner::next(Token &token)
+{
+    if (inRawText())
+        return readRawText(token);
+    while (m_pos < m_limit) {
+        const void *hit = std::memchr(m_text.data() + m_pos, '<', size_t(m_limit - m_pos));
+        if (!hit) {
+            m_pos = m_limit;
+            return false;
+        }
+        m_pos = static_cast<const char *>(hit) - m_text.data();
+        if (readTag(token))
+            return true;
+        ++m_pos; // a "<" that starts no markup is text
+    }
+    return false;
+}
+
+void HtmlScanner::readUntil(Token &token, QByteArrayView terminator)
+{
+    const QByteArrayView rest = m_text.sliced(m_pos, m_limit - m_pos);
+    const qsizetype found = rest.indexOf(terminator);
+    token.complete = found >= 0;
+    m_pos = found >= 0 ? m_pos + found + terminator.size() : m_limit;
+    token.end = m_pos;
+}
+
+bool HtmlScanner::readTag(Token &token)
+{
+    const qsizetype begin = m_pos;
+    token = Token();
+    token.begin = begin;
+    const auto at = [this](qsizetype p) { return p < m_limit ? m_text[p] : '\0'; };
+    if (begin + 1 >= m_limit) {
+        // A lone "<" at the limit is a tag whose name is still to be typed.
+        token.kind = Token::StartTag;
+        token.complete = false;
+        token.nameEnd = token.end = m_pos = m_limit;
+        return true;
+    }
+    const char second = at(begin + 1);
+    if (second == '!' || second == '?') {
+        if (m_text.sliced(begin).startsWith("<!--")) {
+            token.kind = Token::Comment;
+            m_pos = begin + 4;
+            readUntil(token, "-->");
+        } else {
+            token.kind = Token::Declaration;
+            m_pos = begin + 2;
+            readUntil(token, ">");
+        }
+        return true;
+    }
+    qsizetype p = begin + 1;
+    token.kind = Token::StartTag;
+    if (second == '/') {
+        token.kind = Token::EndTag;
+        ++p;
+        if (p < m_limit && !isLetter(at(p)))
+            return false;
+    } else if (!isLetter(second)) {
+        return false;
+    }
+
+    while (p < m_limit && !isSpace(at(p)) && at(p) != '>' && at(p) != '/')
+        token.name.append(lower(at(p++)));
+    token.nameEnd = p;
+    token.part = Token::InName;
+
+    // Attributes (an end tag's are skipped the same way).
+    while (p < m_limit) {
+        const char c = at(p);
+        if (isSpace(c)) {
+            ++p;
+            token.part = Token::BetweenAttributes;
+            continue;
+        }
+        if (c == '>') {
+            token.selfClosing = p > begin && m_text[p - 1] == '/';
+            m_pos = token.end = p + 1;
+            if (token.kind == Token::StartTag && !token.selfClosing && isRawTextElement(token.name))
+                m_rawElement = token.name;
+            return true;
+        }
+        if (c == '/') {
+            ++p;
+            token.part = Token::BetweenAttributes;
+            continue;
+        }
+        Attribute a;
+        a.nameBegin = p;
+        token.part = Token::InAttributeName;
+        while (p < m_limit && !isSpace(at(p)) && at(p) != '=' && at(p) != '>' && at(p) != '/')
+            ++p;
+        a.nameEnd = p;
+        qsizetype q = p;
+        while (q < m_limit && isSpace(at(q)))
+            ++q;
+        if (q < m_limit && at(q) == '=') {
+            p = q + 1;
+            token.part = Token::AfterEquals;
+            while (p < m_limit && isSpace(at(p)))
+                ++p;
+            if (p < m_limit) {
+                token.part = Token::InValue;
+                const char quote = at(p);
+                if (quote == '"' || quote == '\'') {
+                    a.quote = quote;
+                    a.valueBegin = ++p;
+                    while (p < m_limit && at(p) != quote)
+                        ++p;
+                    a.valueEnd = p;
+                    if (p < m_limit) {
+                        ++p;
+                        token.part = Token::BetweenAttributes;
+                    }
+                } else {
+                    a.valueBegin = p;
+                    while (p < m_limit && !isSpace(at(p)) && at(p) != '>')
+                        ++p;
+                    a.valueEnd = p;
+                }
+            }
+        } else if (q > p && q < m_limit) {
+            token.part = Token::BetweenAttributes;
+            p = q;
+        }
+        token.attributes.append(a);
+    }
+    token.complete = false;
+    m_pos = token.end = m_limit;
+    return true;
+}
+
+bool HtmlScanner::readRawText(Token &token)
+{
+    token = Token();
+    token.kind = Token::RawText;
+    token.name = m_rawElement;
+    token.begin = m_pos;
+    if (m_pos >= m_limit) {
+        // The limit is right after the start tag: the scan stands in the content.
+        return false;
+    }
+    const QByteArray closing = "</" + m_rawElement;
+    qsizetype p = m_pos;
+    for (;;) {
+        const void *hit = std::memchr(m_text.data() + p, '<', size_t(m_limit - p));
+        if (!hit) {
+            token.complete = false;
+            token.end = m_pos = m_limit;
+            return true; // the limit comes inside the content; the scanner stays in it
+        }
+        p = static_cast<const char *>(hit) - m_text.data();
+        const qsizetype after = p + closing.size();
+        if (startsWithNoCase(m_text, p, closing)
+            && (after >= m_text.size() || isSpace(m_text[after]) || m_text[after] == '>' || m_text[after] == '/')) {
+            token.end = m_pos = p;
+            m_rawElement.clear();
+            return true;
+        }
+        ++p;
+    }
+}
+
+QList<OpenElement> OpenElements::take(const Token &token)
+{
+    QList<OpenElement> closed;
+    if (!token.complete || token.name.isEmpty())
+        return closed;
+    if (token.kind == Token::StartTag) {
+        while (!m_open.isEmpty() && startClosesOpenElement(token.name, m_open.last().name))
+            closed.append(m_open.takeLast());
+        if (!token.selfClosing && !isVoidElement(token.name))
+            m_open.append({token.name, token.begin, token.end});
+    } else if (token.kind == Token::EndTag) {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            if (m_open[i].name == token.name) {
+                while (m_open.size() > i)
+                    closed.append(m_open.takeLast());
+                break;
+            }
+        }
+    }
+    return closed;
+}
+
+} // namespace velbrook::typing

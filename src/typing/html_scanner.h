@@ -1,0 +1,90 @@
+// Reads HTML markup as a browser would at the level the typing aids need: tags with their
+// attributes, comments, declarations and the text content of script and style. It reads only
+// a stretch of the page (from a point before the caret up to a limit), so its cost does not
+// grow with the page. Positions are byte offsets into the UTF-8 text.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+namespace velbrook::typing {
+
+struct Attribute {
+    qsizetype nameBegin = 0;
+    qsizetype nameEnd = 0;
+    qsizetype valueBegin = -1; // inside the quotes; -1 when there is no value yet
+    qsizetype valueEnd = -1;
+    char quote = 0;            // '"', '\'' or 0 for an unquoted value
+};
+
+struct Token {
+    enum Kind { StartTag, EndTag, Comment, Declaration, RawText };
+    // Where a tag that the limit cut short was stopped.
+    enum Part { InName, BetweenAttributes, InAttributeName, AfterEquals, InValue };
+
+    Kind kind = StartTag;
+    qsizetype begin = 0;
+    qsizetype end = 0;      // after its last character
+    bool complete = true;   // false when the limit came before its end
+    QByteArray name;        // element name in lower case; for RawText, the element it belongs to
+    qsizetype nameEnd = 0;
+    bool selfClosing = false;
+    Part part = InName;
+    QList<Attribute> attributes;
+
+    QByteArrayView attributeName(QByteArrayView text, const Attribute &a) const
+    {
+        return text.sliced(a.nameBegin, a.nameEnd - a.nameBegin);
+    }
+};
+
+class HtmlScanner {
+public:
+    // Reads text from `from` (which should be the start of the page or a point chosen by
+    // syncPoint) up to `limit`.
+    HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit);
+
+    // The next token, false when none is left before the limit. Text between tokens is skipped.
+    bool next(Token &token);
+    // The scan stands in the content of script or style (its start tag has been read).
+    bool inRawText() const { return !m_rawElement.isEmpty(); }
+    const QByteArray &rawTextElement() const { return m_rawElement; }
+    qsizetype position() const { return m_pos; }
+
+    // Where to start reading so that `pos` is reached after at most about `window` bytes:
+    // the first "<" at or after pos - window (the page start when window is negative).
+    static qsizetype syncPoint(QByteArrayView text, qsizetype pos, qsizetype window);
+
+private:
+    bool readTag(Token &token);
+    bool readRawText(Token &token);
+    void readUntil(Token &token, QByteArrayView terminator);
+
+    QByteArrayView m_text;
+    qsizetype m_pos;
+    qsizetype m_limit;
+    QByteArray m_rawElement;
+};
+
+// An element whose start tag has been read and whose end tag has not.
+struct OpenElement {
+    QByteArray name;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// Keeps the elements open while tokens are read in order: end tags close the innermost
+// element of their name (and whatever is still open inside it), some start tags close an
+// element without an end tag (a new "li" ends the previous one).
+class OpenElements {
+public:
+    // Gives the elements that the token closed, innermost first (the one an end tag names last).
+    QList<OpenElement> take(const Token &token);
+    const QList<OpenElement> &elements() const { return m_open; }
+
+private:
+    QList<OpenElement> m_open;
+};
+
+} // namespace velbrook::typing

@@ -1,0 +1,218 @@
+#include "typing/html_typing.h"
+
+#include "editor/plus_memo.h"
+#include "typing/html_context.h"
+#include "typing/wrap_tag.h"
+
+#include <utility>
+
+namespace velbrook::typing {
+
+namespace {
+
+const QString kObsoleteSuffix = QStringLiteral(" (obsolete)");
+
+} // namespace
+
+QString listEntry(const CompletionItem &item)
+{
+    return item.obsolete ? item.name + kObsoleteSuffix : item.name;
+}
+
+QString tipOf(const CompletionItem &item)
+{
+    return item.obsolete ? QStringLiteral("Obsolete. ") + item.description : item.description;
+}
+
+HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_memo(memo)
+{
+    m_memo.SetTypingCompleter([this](QChar c) {
+        TPlusMemo::TypedCompletion completion;
+        if (!m_closingTags || m_memo.HasSelection() || pageKind() != PageKind::Html)
+            return completion;
+        const QByteArrayView text = m_memo.Bytes();
+        const long long caret = m_memo.CaretPosition();
+        if (const auto over = typedOver(text, caret, c))
+            return *over;
+        if (c == QLatin1Char('>')) {
+            completion.text = QString::fromUtf8(closingTagForGreaterThan(text, caret));
+            if (!completion.text.isEmpty())
+                m_endTagToMark = {caret + 1, completion.text.toUtf8().size()};
+        } else if (c == QLatin1Char('/')) {
+            const QByteArray rest = endTagForSlash(text, caret);
+            completion.text = QString::fromUtf8(rest);
+            completion.caretAfter = true;
+            if (!rest.isEmpty())
+                m_echo = {caret + 1 + rest.size(), rest};
+        }
+        return completion;
+    });
+    connect(&m_memo, &TPlusMemo::CharacterTyped, this, &HtmlTyping::characterTyped);
+    connect(&m_memo, &TPlusMemo::CompletionRequested, this, &HtmlTyping::ShowCompletions);
+    connect(&m_memo, &TPlusMemo::CompletionChosen, this, &HtmlTyping::completionChosen);
+    connect(&m_memo, &TPlusMemo::CompletionHighlighted, this, &HtmlTyping::completionHighlighted);
+    connect(&m_memo, &TPlusMemo::ViewChanged, this, &HtmlTyping::RefreshMarks);
+    connect(&m_memo, &TPlusMemo::DoubleClicked, this, &HtmlTyping::doubleClicked);
+}
+
+std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(QByteArrayView text, long long caret, QChar c)
+{
+    TPlusMemo::TypedCompletion over;
+    over.typedOver = true;
+    const char typed = c.unicode() < 0x80 ? char(c.unicode()) : '\0';
+    // "</" completed to "</p>": typing the "p>" as well goes over it instead of doubling it.
+    const Echo echo = std::exchange(m_echo, Echo());
+    if (caret == echo.at && !echo.rest.isEmpty() && echo.rest.front() == typed) {
+        m_echo = {caret, echo.rest.mid(1)};
+        over.caretTo = caret;
+        return over;
+    }
+    const int piece = m_memo.TypedTextAt(caret);
+    if (piece == 0 || typed == '\0')
+        return std::nullopt;
+    // "<" typed just before an end tag written for the user, then "/": the user is writing that
+    // end tag by hand, so the caret goes into it.
+    if (typed == '/' && caret > 0 && text[caret - 1] == '<' && m_memo.TypedTextAt(caret - 1) != piece
+        && text.sliced(caret).startsWith("</")) {
+        over.removeBefore = 1;
+        over.caretTo = caret + 2;
+        return over;
+    }
+    // Inside that end tag, each character typed as it stands goes over it.
+    if (caret > 0 && m_memo.TypedTextAt(caret - 1) == piece && text[caret] == typed) {
+        over.caretTo = caret + 1;
+        return over;
+    }
+    return std::nullopt;
+}
+
+void HtmlTyping::characterTyped(QChar c)
+{
+    if (m_endTagToMark.length > 0) {
+        m_memo.MarkTypedText(m_endTagToMark.at, m_endTagToMark.at + m_endTagToMark.length);
+        m_endTagToMark = {};
+    }
+    // A list follows the word being typed; "<", a blank in a tag, "=", a quote or a colon may
+    // start one.
+    if (c.isLetterOrNumber() || QStringLiteral("<-_ =\"':;{").contains(c) || m_memo.CompletionListShown())
+        ShowCompletions();
+}
+
+void HtmlTyping::ShowCompletions()
+{
+    const long long caret = m_memo.CaretPosition();
+    m_shown = completionsAt(m_memo.Bytes(), caret, pageKind());
+    if (m_shown.items.isEmpty()) {
+        m_memo.HideCompletionList();
+        m_memo.HideTip();
+        return;
+    }
+    QStringList entries;
+    entries.reserve(m_shown.items.size());
+    for (const CompletionItem &item : m_shown.items)
+        entries.append(listEntry(item));
+    const int typed = QString::fromUtf8(m_memo.Bytes().sliced(m_shown.wordBegin, caret - m_shown.wordBegin)).size();
+    m_memo.ShowCompletionList(typed, entries);
+    completionHighlighted(m_memo.HighlightedCompletion());
+}
+
+void HtmlTyping::completionHighlighted(const QString &entry)
+{
+    for (const CompletionItem &item : std::as_const(m_shown.items)) {
+        if (listEntry(item) == entry && !item.description.isEmpty()) {
+            m_memo.ShowTip(m_memo.CaretPosition(), tipOf(item));
+            return;
+        }
+    }
+    m_memo.HideTip();
+}
+
+void HtmlTyping::completionChosen(const QString &entry)
+{
+    m_memo.HideTip();
+    QString name = entry;
+    if (name.endsWith(kObsoleteSuffix))
+        name.chop(kObsoleteSuffix.size());
+    const long long caret = m_memo.CaretPosition();
+    const QByteArrayView text = m_memo.Bytes();
+    const Completions::What what = m_shown.what;
+    if (m_shown.wordBegin < 0 || m_shown.wordBegin > caret)
+        return;
+    // An attribute comes with its quotes and a property with its colon, the caret where the
+    // value goes, unless the value is written already.
+    const bool valueFollows = caret < text.size() && (text[caret] == '=' || text[caret] == ':');
+    if (what == Completions::Attributes && !valueFollows) {
+        m_memo.ReplaceRange(m_shown.wordBegin, caret, name + QStringLiteral("=\"\""), name.toUtf8().size() + 2);
+        ShowCompletions();
+    } else if (what == Completions::CssProperties && !valueFollows) {
+        m_memo.ReplaceRange(m_shown.wordBegin, caret, name + QStringLiteral(": "));
+        ShowCompletions();
+    } else {
+        m_memo.ReplaceRange(m_shown.wordBegin, caret, name);
+        m_shown = Completions();
+    }
+}
+
+void HtmlTyping::RefreshMarks()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const QByteArrayView text = m_memo.Bytes();
+    m_memo.ClearMarks(TPlusMemo::Mark::MatchingTag);
+    m_memo.ClearMarks(TPlusMemo::Mark::UnmatchedTag);
+    if (pageKind() == PageKind::Html) {
+        if (const std::optional<TagMatch> m = matchTagAt(text, m_memo.CaretPosition(), kContextWindow)) {
+            const auto mark = m->status == TagMatch::Unmatched ? TPlusMemo::Mark::UnmatchedTag : TPlusMemo::Mark::MatchingTag;
+            m_memo.AddMark(mark, m->nameBegin, m->nameEnd);
+            if (m->status == TagMatch::Matched)
+                m_memo.AddMark(mark, m->partnerNameBegin, m->partnerNameEnd);
+        }
+    }
+    m_memo.ClearMarks(TPlusMemo::Mark::ColourSwatch);
+    const auto [from, to] = m_memo.VisibleRange();
+    for (const ColourValue &v : coloursIn(text, from, to, pageKind())) {
+        if (v.begin > 0)
+            m_memo.AddMark(TPlusMemo::Mark::ColourSwatch, v.begin - 1, v.begin, v.colour);
+    }
+    m_refreshing = false;
+}
+
+void HtmlTyping::doubleClicked(long long pos)
+{
+    if (!m_memo.SwatchColourAt(pos))
+        return;
+    if (const std::optional<ColourValue> value = colourAt(m_memo.Bytes(), pos + 1, pageKind()))
+        emit ColourDoubleClicked(*value);
+}
+
+bool HtmlTyping::JumpToMatchingTag()
+{
+    const std::optional<TagMatch> m = matchTagAt(m_memo.Bytes(), m_memo.CaretPosition(), -1);
+    if (!m || m->status != TagMatch::Matched)
+        return false;
+    m_memo.SetCaretPosition(m->partnerNameBegin);
+    return true;
+}
+
+bool HtmlTyping::WrapSelectionIn(const QString &typed)
+{
+    const std::optional<WrapTags> tags = wrapTagsFor(typed);
+    if (!tags)
+        return false;
+    m_memo.ReplaceSelection(tags->open + m_memo.SelectedText() + tags->close);
+    return true;
+}
+
+std::optional<ColourValue> HtmlTyping::ColourAtCaret() const
+{
+    return colourAt(m_memo.Bytes(), m_memo.CaretPosition(), pageKind());
+}
+
+void HtmlTyping::ReplaceColour(const ColourValue &value, const QColor &colour)
+{
+    const QByteArrayView old = m_memo.Bytes().sliced(value.begin, value.end - value.begin);
+    m_memo.ReplaceRange(value.begin, value.end, formatColourLike(old, colour));
+}
+
+} // namespace velbrook::typing

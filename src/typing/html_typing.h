@@ -1,0 +1,79 @@
+// The typing aids of the page editor: end tags added as a start tag is typed, the tag at the
+// caret shown with its partner, completion lists with descriptions, Wrap in tag, and colour
+// swatches beside colour values. It reads only the text near the caret and the lines shown.
+#pragma once
+
+#include "typing/colour_values.h"
+#include "typing/completion.h"
+#include "editor/plus_memo.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace velbrook {
+
+namespace typing {
+
+class HtmlTyping : public QObject {
+    Q_OBJECT
+public:
+    explicit HtmlTyping(TPlusMemo &memo, QObject *parent = nullptr);
+
+    // Typing ">" of a start tag adds its end tag, typing "</" completes one; on at first.
+    void SetClosingTags(bool on) { m_closingTags = on; }
+    bool ClosingTags() const { return m_closingTags; }
+    // Tells whether the page is HTML or a style sheet (asked each time it matters).
+    void SetPageKindSource(std::function<PageKind()> source) { m_pageKind = std::move(source); }
+
+    // Moves the caret to the partner of the tag it is in; false when there is none.
+    bool JumpToMatchingTag();
+    // Puts the typed tag ("a href=x") before the selection and its end tag after it, one undo
+    // step; false when the text names no element.
+    bool WrapSelectionIn(const QString &typed);
+    std::optional<ColourValue> ColourAtCaret() const;
+    // Writes the colour over the value, in the value's notation.
+    void ReplaceColour(const ColourValue &value, const QColor &colour);
+
+    // Shows what completion offers at the caret (hides the list when nothing).
+    void ShowCompletions();
+    const Completions &ShownCompletions() const { return m_shown; }
+    // Marks the tag at the caret and its partner, and the swatches of the lines shown.
+    void RefreshMarks();
+
+signals:
+    // A swatch was double-clicked.
+    void ColourDoubleClicked(const velbrook::typing::ColourValue &value);
+
+private:
+    PageKind pageKind() const { return m_pageKind ? m_pageKind() : PageKind::Html; }
+    // What typing c does to text the program wrote for the user just before: goes over it.
+    std::optional<TPlusMemo::TypedCompletion> typedOver(QByteArrayView text, long long caret, QChar c);
+    void characterTyped(QChar c);
+    void completionChosen(const QString &entry);
+    void completionHighlighted(const QString &entry);
+    void doubleClicked(long long pos);
+
+    TPlusMemo &m_memo;
+    bool m_closingTags = true;
+    std::function<PageKind()> m_pageKind;
+    Completions m_shown;
+    bool m_refreshing = false;
+    // The end tag just written after a typed ">", marked once the ">" is in.
+    struct Pending {
+        long long at = 0;
+        qsizetype length = 0;
+    } m_endTagToMark;
+    // The rest of an end tag "</" completed, and where the caret stands after it.
+    struct Echo {
+        long long at = -1;
+        QByteArray rest;
+    } m_echo;
+};
+
+// How an entry reads in the completion list, and its tip.
+QString listEntry(const CompletionItem &item);
+QString tipOf(const CompletionItem &item);
+
+} // namespace typing
+} // namespace velbrook

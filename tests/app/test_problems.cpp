@@ -1,0 +1,233 @@
+// The Problems panel in the main window: a check from the View menu, by itself after typing and
+// at open and save; rows with line, column, kind and message; Enter and double-click go to the
+// spot; squiggles with the message as tool tip; the count in the status bar; a check overtaken by
+// typing never shows its positions; an untitled page says what it cannot check.
+#include "app/problems_panel.h"
+#include "app_fixture.h"
+#include "check/check_runner.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace velbrook;
+
+namespace {
+
+// Line 3 holds an element Tidy does not know, at column 5; more lines of the body may follow.
+QString unknownOnLine3(const QString &more = QString())
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                          "<p>x<foo>unknown</foo></p>\n")
+        + more + QStringLiteral("</body></html>\n");
+}
+
+struct CheckedApp : AppFixture {
+    ProblemsPanel &panel = *form.ProblemsPanel1;
+    QTreeWidget &list = *panel.ProblemList;
+    QList<PageCheck> shown; // every result the panel was given
+
+    CheckedApp()
+    {
+        QObject::connect(form.PageChecker, &CheckRunner::checked, &form,
+                         [this](const PageCheck &check) { shown.append(check); });
+    }
+
+    // Lets the running check end and delivers its result, as the event loop would.
+    void finishCheck() { form.PageChecker->waitForIdle(); }
+
+    // "line:column kind message" of each row, as shown.
+    QStringList rows() const
+    {
+        QStringList result;
+        for (int n = 0; n < list.topLevelItemCount(); ++n) {
+            const QTreeWidgetItem *item = list.topLevelItem(n);
+            result.append(QStringLiteral("%1:%2 %3 %4").arg(item->text(0), item->text(1), item->text(2), item->text(3)));
+        }
+        return result;
+    }
+    QString status() const { return form.StatusProblems->text(); }
+    // Where the caret is, from 1 as the status bar shows it.
+    QString caret() const { return QStringLiteral("%1:%2").arg(memo.CaretLine() + 1).arg(memo.CaretColumn() + 1); }
+};
+
+} // namespace
+
+class TestProblems : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkPageShowsTheProblems()
+    {
+        CheckedApp app;
+        app.setText(unknownOnLine3());
+        QVERIFY(!app.panel.isVisibleTo(&app.form));
+        app.trigger("Checkpage1");
+        QVERIFY(app.panel.isVisibleTo(&app.form));
+        QVERIFY(app.form.action(QStringLiteral("Problems1"))->isChecked());
+        app.finishCheck();
+        QCOMPARE(app.rows(), QStringList{"3:5 error <foo> is not recognized!"});
+        QCOMPARE(app.status(), QStringLiteral("1 error"));
+        QCOMPARE(app.panel.Tabs->tabText(0), QStringLiteral("Problems (1)"));
+        // The squiggle covers the tag; its tool tip is the message.
+        QCOMPARE(app.memo.TextMarkMessages(2, 4), QStringLiteral("<foo> is not recognized!"));
+        QCOMPARE(app.memo.TextMarkMessages(2, 8), QStringLiteral("<foo> is not recognized!"));
+        QCOMPARE(app.memo.TextMarkMessages(2, 3), QString());
+        QCOMPARE(app.memo.TextMarkMessages(2, 9), QString());
+
+        app.trigger("Problems1");
+        QVERIFY(!app.panel.isVisibleTo(&app.form));
+        QVERIFY(!app.form.action(QStringLiteral("Problems1"))->isChecked());
+        app.trigger("Problems1");
+        QVERIFY(app.panel.isVisibleTo(&app.form));
+    }
+
+    void enterAndDoubleClickGoToTheSpot()
+    {
+        CheckedApp app;
+        app.setText(unknownOnLine3(QStringLiteral("<p><img src=\"x.png\"></p>\n")));
+        app.trigger("Checkpage1");
+        app.finishCheck();
+        QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!",
+                                          "4:4 warning Image without alternative text (alt)"}));
+        app.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.form));
+
+        app.list.setCurrentItem(app.list.topLevelItem(1));
+        app.list.setFocus();
+        QTest::keyClick(&app.list, Qt::Key_Return);
+        QCOMPARE(app.caret(), QStringLiteral("4:4"));
+        QCOMPARE(QApplication::focusWidget(), &app.memo);
+
+        const QRect row = app.list.visualItemRect(app.list.topLevelItem(0));
+        QVERIFY(row.isValid());
+        QTest::mouseClick(app.list.viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(app.list.viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(app.caret(), QStringLiteral("3:5"));
+    }
+
+    void theListFollowsAnEdit()
+    {
+        CheckedApp app;
+        app.setText(unknownOnLine3());
+        app.trigger("Checkpage1");
+        app.finishCheck();
+        QCOMPARE(app.status(), QStringLiteral("1 error"));
+
+        // Two lines typed above the problem, then a pause: the check runs by itself.
+        app.memo.SetCaretLine(0);
+        app.memo.ReplaceSelection(QStringLiteral("<!-- a -->\n<!-- b -->\n"));
+        QVERIFY(app.form.CheckTimer->isActive());
+        QCOMPARE(app.form.CheckTimer->interval(), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(app.rows(), QStringList{"5:5 error <foo> is not recognized!"}, 10000);
+        QCOMPARE(app.memo.TextMarkMessages(4, 5), QStringLiteral("<foo> is not recognized!"));
+
+        // The problem mended.
+        app.memo.SetCaretLine(4);
+        app.memo.SetCaretColumn(4);
+        app.memo.SetSelectionLength(5);
+        app.memo.ReplaceSelection(QStringLiteral("<b>"));
+        app.memo.SetCaretColumn(14);
+        app.memo.SetSelectionLength(6);
+        app.memo.ReplaceSelection(QStringLiteral("</b>"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.status(), QStringLiteral("No problems"), 10000);
+        QCOMPARE(app.rows(), QStringList());
+        QCOMPARE(app.memo.TextMarkMessages(4, 5), QString());
+    }
+
+    void aCheckOvertakenByTypingIsDropped()
+    {
+        CheckedApp app;
+        app.setText(unknownOnLine3());
+        app.trigger("Checkpage1");
+        // A key typed while the check runs: the check's positions no longer fit the text.
+        app.memo.SetCaretLine(0);
+        app.memo.ReplaceSelection(QStringLiteral("\n"));
+        app.finishCheck();
+        QCOMPARE(app.shown.size(), 0);
+        QCOMPARE(app.rows(), QStringList());
+        QCOMPARE(app.memo.TextMarkMessages(2, 4), QString());
+
+        // A check started after the pause, overtaken again before it ends.
+        app.form.StartPageCheck();
+        app.memo.ReplaceSelection(QStringLiteral("\n"));
+        app.form.StartPageCheck();
+        app.finishCheck();
+        QCOMPARE(app.shown.size(), 1);
+        QCOMPARE(app.rows(), QStringList{"5:5 error <foo> is not recognized!"});
+        QCOMPARE(app.shown[0].problems[0].line, 4);
+    }
+
+    void openAndSaveCheckThePage()
+    {
+        QTemporaryDir folder;
+        const QString page = folder.filePath(QStringLiteral("page.htm"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head><body>\r\n"
+                   "<p><a href=\"gone.htm\">gone</a> <a href=\"https://example.org/\">out</a></p>\r\n</body></html>\r\n");
+        file.close();
+
+        CheckedApp app;
+        app.platform.queueOpenFile(page);
+        app.trigger("Open1");
+        app.finishCheck();
+        QCOMPARE(app.rows(), QStringList{"3:13 error File not found: gone.htm"});
+        QCOMPARE(app.panel.OutsideLinkList->topLevelItemCount(), 1);
+        QCOMPARE(app.panel.OutsideLinkList->topLevelItem(0)->text(2), QStringLiteral("https://example.org/"));
+        QVERIFY(!app.panel.Note->isVisibleTo(&app.panel));
+
+        // The missing page made; saving checks again at once.
+        QFile made(folder.filePath(QStringLiteral("gone.htm")));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        app.trigger("Save1");
+        QVERIFY(!app.form.CheckTimer->isActive());
+        app.finishCheck();
+        QCOMPARE(app.rows(), QStringList());
+        QCOMPARE(app.status(), QStringLiteral("No problems"));
+    }
+
+    void anotherPageNeverShowsTheOldList()
+    {
+        QTemporaryDir folder;
+        const QString page = folder.filePath(QStringLiteral("clean.htm"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n<p>fine</p>\n</body></html>\n");
+        file.close();
+
+        CheckedApp app;
+        app.setText(unknownOnLine3());
+        app.trigger("Checkpage1");
+        app.finishCheck();
+        QCOMPARE(app.status(), QStringLiteral("1 error"));
+        app.platform.queueOpenFile(page);
+        app.trigger("Open1");
+        // Before the new page's check ends, nothing of the old one is left.
+        QCOMPARE(app.rows(), QStringList());
+        QCOMPARE(app.status(), QString());
+        app.finishCheck();
+        QCOMPARE(app.status(), QStringLiteral("No problems"));
+    }
+
+    void untitledPageSaysWhatItCannotCheck()
+    {
+        CheckedApp app;
+        app.setText(unknownOnLine3(QStringLiteral("<img src=\"nowhere.png\" alt=\"n\"><a href=\"#none\">x</a>\n")));
+        app.trigger("Checkpage1");
+        app.finishCheck();
+        QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!",
+                                          "4:41 warning No anchor \"none\" on this page"}));
+        QVERIFY(app.panel.Note->isVisibleTo(&app.panel));
+        QCOMPARE(app.panel.Note->text(), QString::fromLatin1(ProblemsPanel::kNoFolderNote));
+    }
+};
+
+QTEST_MAIN(TestProblems)
+#include "test_problems.moc"

@@ -1,0 +1,279 @@
+// The page check on its own: markup problems from Tidy at their places, local links resolved as
+// a browser resolves them, anchors in this page and in others, images without alt text or with
+// the wrong size, outside links listed and never fetched, and what an untitled page can check.
+#include "check/address.h"
+#include "check/page_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+// A copy of the fixture pages in a folder of their own, with the images they show.
+struct FixtureSite {
+    QTemporaryDir dir;
+
+    FixtureSite()
+    {
+        const QDir fixtures(QStringLiteral(FIXTURES_DIR));
+        copyFolder(fixtures, QDir(dir.path()));
+        writeImage(QStringLiteral("logo.png"), QSize(120, 40));
+        writeImage(QStringLiteral("pixel.png"), QSize(1, 1));
+        writeImage(QStringLiteral("tile.png"), QSize(8, 8));
+    }
+
+    static void copyFolder(const QDir &from, const QDir &to)
+    {
+        for (const QFileInfo &entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir()) {
+                to.mkdir(entry.fileName());
+                copyFolder(QDir(entry.filePath()), QDir(to.filePath(entry.fileName())));
+            } else {
+                QFile::copy(entry.filePath(), to.filePath(entry.fileName()));
+            }
+        }
+    }
+
+    void writeImage(const QString &name, QSize size) const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(path(name)));
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QByteArray read(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    PageCheck check(const QString &name) const { return checkPage(read(name), path(name)); }
+};
+
+// "line:column kind: message", lines and columns from 1 as the list shows them.
+QString describe(const Problem &p)
+{
+    return QStringLiteral("%1:%2 %3: %4")
+        .arg(p.line + 1)
+        .arg(p.column + 1)
+        .arg(p.kind == ProblemKind::Error ? QStringLiteral("error") : QStringLiteral("warning"), p.message);
+}
+
+QStringList describe(const QList<Problem> &problems)
+{
+    QStringList lines;
+    for (const Problem &p : problems)
+        lines.append(describe(p));
+    return lines;
+}
+
+} // namespace
+
+class TestPageCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachProblemAtItsPlace_data()
+    {
+        QTest::addColumn<QString>("expected"); // "line:column kind: message", as the list shows it
+        QTest::newRow("unclosed element") << "5:7 warning: missing </span> before </p>";
+        QTest::newRow("misnested element") << "6:17 warning: discarding unexpected </li>";
+        QTest::newRow("proprietary element") << "7:9 warning: <blink> is not approved by W3C";
+        QTest::newRow("unknown element") << "8:6 error: <foo> is not recognized!";
+        QTest::newRow("unknown attribute") << "9:1 warning: <p> proprietary attribute \"colour\"";
+        QTest::newRow("duplicate id") << "10:24 warning: <div> anchor \"twice\" already defined";
+        QTest::newRow("font is obsolete") << "11:1 warning: <font> element removed from HTML5";
+        QTest::newRow("center is obsolete") << "12:1 warning: <center> element removed from HTML5";
+        QTest::newRow("missing image") << "13:11 error: File not found: missing.png";
+        QTest::newRow("image without alt") << "14:1 warning: Image without alternative text (alt)";
+        QTest::newRow("missing anchor here") << "15:10 warning: No anchor \"nowhere\" on this page";
+        QTest::newRow("missing anchor there") << "16:10 warning: No anchor \"gone\" in other.htm";
+        QTest::newRow("missing style sheet image") << "18:28 error: File not found: tile.png";
+        QTest::newRow("wrong image size")
+            << "19:1 warning: Image size in the tag is 100 x 40, the file is 120 x 40 pixels";
+        QTest::newRow("bad entity") << "20:9 warning: unescaped & or unknown entity \"&chips\"";
+    }
+    void eachProblemAtItsPlace()
+    {
+        QFETCH(QString, expected);
+        FixtureSite site;
+        QFile::remove(site.path(QStringLiteral("tile.png")));
+        const QStringList found = describe(site.check(QStringLiteral("problems.htm")).problems);
+        QVERIFY2(found.contains(expected), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    void problemsAreSortedWithoutEchoes()
+    {
+        FixtureSite site;
+        const QList<Problem> problems = site.check(QStringLiteral("problems.htm")).problems;
+        for (qsizetype n = 1; n < problems.size(); ++n) {
+            const Problem &a = problems[n - 1];
+            const Problem &b = problems[n];
+            QVERIFY2(std::tie(a.line, a.column) <= std::tie(b.line, b.column), qPrintable(describe(b)));
+            QVERIFY2(!(a.line == b.line && a.column == b.column && a.message == b.message), qPrintable(describe(b)));
+        }
+        const QString all = describe(problems).join(QLatin1Char('\n'));
+        // What Tidy says about its own repairs, and the second report of an unknown element.
+        QVERIFY2(!all.contains(QLatin1String("inserting implicit")), qPrintable(all));
+        QVERIFY2(!all.contains(QLatin1String("trimming empty")), qPrintable(all));
+        QVERIFY2(!all.contains(QLatin1String("discarding unexpected <foo>")), qPrintable(all));
+        QVERIFY2(!all.contains(QLatin1String("discarding unexpected </foo>")), qPrintable(all));
+        // Informational notes stay out.
+        QVERIFY2(!all.contains(QLatin1String("missing quote marks")), qPrintable(all));
+    }
+
+    void obsoleteElementsAreWarningsOnly()
+    {
+        FixtureSite site;
+        const QStringList found = describe(site.check(QStringLiteral("frames.htm")).problems);
+        QCOMPARE(found, QStringList({"4:1 warning: <frameset> element removed from HTML5",
+                                     "4:26 warning: <frame> element removed from HTML5",
+                                     "4:49 warning: <frame> element removed from HTML5"}));
+    }
+
+    void cleanCurrentPageHasNoProblems()
+    {
+        FixtureSite site;
+        const PageCheck result = site.check(QStringLiteral("clean.htm"));
+        QVERIFY(result.localFilesChecked);
+        QCOMPARE(describe(result.problems), QStringList());
+        QCOMPARE(result.outsideLinks.size(), 1);
+        QCOMPARE(result.outsideLinks[0].address, QStringLiteral("https://example.org/find"));
+    }
+
+    void renamedImageAndRemovedAnchorAreReported()
+    {
+        FixtureSite site;
+        QCOMPARE(describe(site.check(QStringLiteral("clean.htm")).problems), QStringList());
+
+        QVERIFY(QFile::rename(site.path(QStringLiteral("logo.png")), site.path(QStringLiteral("Logo.png"))));
+        QByteArray other = site.read(QStringLiteral("other.htm"));
+        other.replace(" id=\"kept\"", "");
+        site.write(QStringLiteral("other.htm"), other);
+
+        QCOMPARE(describe(site.check(QStringLiteral("clean.htm")).problems),
+                 QStringList({"17:46 error: File not found: logo.png",
+                              "19:46 warning: No anchor \"kept\" in other.htm",
+                              "20:10 warning: No anchor \"kept\" in other.htm"}));
+    }
+
+    void outsideLinksAreListedNeverFetched()
+    {
+        // Addresses that would hang or fail if anything tried to reach them.
+        const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                                "<a href=\"http://10.255.255.1/\">a</a> <a href=\" mailto:me@example.org \">b</a>\n"
+                                "<img src=\"//203.0.113.9/x.png\" alt=\"\" width=\"5\"> <a href=\"javascript:void(0)\">c</a>\n"
+                                "</body></html>\n";
+        QTemporaryDir dir;
+        QElapsedTimer timer;
+        timer.start();
+        const PageCheck result = checkPage(page, dir.filePath(QStringLiteral("page.htm")));
+        QVERIFY2(timer.elapsed() < 2000, "an outside address was waited for");
+        QCOMPARE(describe(result.problems), QStringList());
+        QStringList listed;
+        for (const OutsideLink &link : result.outsideLinks)
+            listed.append(QStringLiteral("%1:%2 %3").arg(link.line + 1).arg(link.column + 1).arg(link.address));
+        QCOMPARE(listed, QStringList({"3:10 http://10.255.255.1/", "3:48 mailto:me@example.org",
+                                      "4:11 //203.0.113.9/x.png", "4:59 javascript:void(0)"}));
+    }
+
+    void baseElementChangesWhereLinksLead()
+    {
+        FixtureSite site;
+        const QByteArray head = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title>";
+        const QByteArray body = "</head><body>\n<a href=\"readme.txt\">r</a> <img src=\"none.png\" alt=\"\" width=\"3\">\n</body></html>\n";
+        site.write(QStringLiteral("outside.htm"), head + "<base href=\"https://example.org/site/\">" + body);
+        site.write(QStringLiteral("local.htm"), head + "<base href=\"sub/\">" + body);
+
+        const PageCheck outside = site.check(QStringLiteral("outside.htm"));
+        QCOMPARE(describe(outside.problems), QStringList());
+        QStringList listed;
+        for (const OutsideLink &link : outside.outsideLinks)
+            listed.append(link.address);
+        QCOMPARE(listed, QStringList({"https://example.org/site/", "readme.txt", "none.png"}));
+
+        QCOMPARE(describe(site.check(QStringLiteral("local.htm")).problems),
+                 QStringList({"3:38 error: File not found: none.png"}));
+    }
+
+    void untitledPageChecksItsOwnAnchorsOnly()
+    {
+        FixtureSite site;
+        const PageCheck result = checkPage(site.read(QStringLiteral("problems.htm")), QString());
+        QVERIFY(!result.localFilesChecked);
+        const QStringList found = describe(result.problems);
+        QVERIFY2(found.contains(QStringLiteral("15:10 warning: No anchor \"nowhere\" on this page")), qPrintable(found.join('\n')));
+        QVERIFY2(!found.join('\n').contains(QLatin1String("File not found")), qPrintable(found.join('\n')));
+        QVERIFY2(!found.join('\n').contains(QLatin1String("in other.htm")), qPrintable(found.join('\n')));
+    }
+
+    void columnsCountCharacters()
+    {
+        // A tab, an accented letter and a character outside the basic plane each count as one.
+        const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                                "<p>\té😀<img src=\"x.png\" alt=\"x\"> <a href=\"#none\">n</a></p>\n</body></html>\n";
+        const QStringList found = describe(checkPage(page, QString()).problems);
+        QCOMPARE(found, QStringList({"3:42 warning: No anchor \"none\" on this page"}));
+    }
+
+    void addressesResolveAsInABrowser_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("plain") << "logo.png" << "/site/pages/logo.png" << "";
+        QTest::newRow("spaces around") << "  logo.png\t" << "/site/pages/logo.png" << "";
+        QTest::newRow("percent escapes") << "my%20logo%C3%A9.png" << "/site/pages/my logoé.png" << "";
+        QTest::newRow("query and fragment") << "page.htm?a=1#Part%202" << "/site/pages/page.htm" << "Part 2";
+        QTest::newRow("up a folder") << "../img/./logo.png" << "/site/img/logo.png" << "";
+        QTest::newRow("never above the root") << "../../../../logo.png" << "/logo.png" << "";
+        QTest::newRow("escaped dots") << "%2e%2E/logo.png" << "/site/logo.png" << "";
+        QTest::newRow("from the root") << "/srv/logo.png" << "/srv/logo.png" << "";
+        QTest::newRow("backslashes") << "img\\logo.png" << "/site/pages/img/logo.png" << "";
+    }
+    void addressesResolveAsInABrowser()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, path);
+        QFETCH(QString, fragment);
+        const Address address = resolveAddress(written, QStringLiteral("/site/pages"));
+        QCOMPARE(address.kind, Address::Kind::Local);
+        QCOMPARE(address.path, path);
+        QCOMPARE(address.fragment, fragment);
+    }
+
+    void addressKinds_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("http") << "http://example.org" << int(Address::Kind::Outside);
+        QTest::newRow("mailto") << "MAILTO:me@example.org" << int(Address::Kind::Outside);
+        QTest::newRow("host only") << "//example.org/x" << int(Address::Kind::Outside);
+        QTest::newRow("anchor") << "#top" << int(Address::Kind::SamePage);
+        QTest::newRow("query only") << "?page=2" << int(Address::Kind::SamePage);
+        QTest::newRow("colon after a slash") << "a/b:c.htm" << int(Address::Kind::Local);
+    }
+    void addressKinds()
+    {
+        QFETCH(QString, written);
+        QFETCH(int, kind);
+        QCOMPARE(int(resolveAddress(written, QStringLiteral("/site")).kind), kind);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageCheck)
+#include "test_page_check.moc"

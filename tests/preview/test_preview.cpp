@@ -1,0 +1,245 @@
+// The live preview: the text as it stands, relative files from the page's folder, the scroll
+// position kept across updates, pages of any size, links to the browser, the caret followed.
+#include "app_fixture.h"
+#include "preview/preview_controller.h"
+#include "preview/preview_view.h"
+#include "preview/source_lines.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace velbrook;
+
+namespace {
+
+// A main window with the preview shown and a way to ask the rendered page.
+struct PreviewFixture : AppFixture {
+    int loads = 0;
+
+    PreviewFixture()
+    {
+        form.PreviewFolders = {QStringLiteral(VELBROOK_PROGRAM_DIR "/plugins")};
+        form.resize(1000, 700);
+        form.show();
+    }
+    // Shows the pane and waits for its first page.
+    bool showPreview()
+    {
+        trigger("Preview1");
+        if (!form.Preview || !form.Preview->view())
+            return false;
+        form.Preview->view()->loaded = [this](bool) { ++loads; };
+        return waitForLoad(0);
+    }
+    bool waitForLoad(int before)
+    {
+        return QTest::qWaitFor([&] { return loads > before; }, 60000);
+    }
+    // Types over the whole text and waits for the update that follows the pause.
+    bool retype(const QString &text)
+    {
+        const int before = loads;
+        memo.SelectAll();
+        memo.ReplaceSelection(text);
+        return waitForLoad(before);
+    }
+    QWebEnginePage *page() const
+    {
+        return form.findChild<QWebEngineView *>(QStringLiteral("PreviewEngineView"))->page();
+    }
+    // Clicks the middle of the element with the mouse, as the user would.
+    void click(const QString &id)
+    {
+        const QVariantList box = js(QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                                                   "return [r.left + r.width / 2, r.top + r.height / 2];})()").arg(id)).toList();
+        QWidget *target = form.findChild<QWebEngineView *>(QStringLiteral("PreviewEngineView"))->focusProxy();
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box.value(0).toInt(), box.value(1).toInt()));
+    }
+    QVariant js(const QString &script) const
+    {
+        QVariant result;
+        bool done = false;
+        page()->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            qWarning("The page did not answer the script: %s", qPrintable(script));
+        return result;
+    }
+};
+
+QString numberedParagraphs(int count)
+{
+    QString text = QStringLiteral("<html><body>\n");
+    for (int n = 0; n < count; ++n)
+        text += QStringLiteral("<p id=p%1>Paragraph %1 of the page</p>\n").arg(n);
+    return text + QStringLiteral("</body></html>");
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void sourceLinesMarkStartTagsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("expected");
+        const auto mark = [](int line) { return QByteArray(" data-velbrook-line=\"") + QByteArray::number(line) + '"'; };
+        QTest::newRow("nested start tags on their lines")
+            << QByteArray("<p>\n<b>x</b>\n</p>") << "<p" + mark(0) + ">\n<b" + mark(1) + ">x</b>\n</p>";
+        QTest::newRow("self-closing and attributes")
+            << QByteArray("<br/><img src=\"a>b.png\">") << "<br" + mark(0) + "/><img" + mark(0) + " src=\"a>b.png\">";
+        QTest::newRow("comment and declaration untouched")
+            << QByteArray("<!DOCTYPE html><!-- <p> -->\n<i>") << "<!DOCTYPE html><!-- <p> -->\n<i" + mark(1) + ">";
+        QTest::newRow("script content untouched")
+            << QByteArray("<script>if (a<b) x='<p>';</script><p>")
+            << "<script" + mark(0) + ">if (a<b) x='<p>';</script><p" + mark(0) + ">";
+        QTest::newRow("style and title content untouched, any case")
+            << QByteArray("<STYLE>a<b{}</style>\n<Title><b></TITLE>")
+            << "<STYLE" + mark(0) + ">a<b{}</style>\n<Title" + mark(1) + "><b></TITLE>";
+        QTest::newRow("a bare < in text") << QByteArray("1 < 2 <3") << QByteArray("1 < 2 <3");
+        QTest::newRow("unclosed tag at the end") << QByteArray("<p") << "<p" + mark(0);
+    }
+    void sourceLinesMarkStartTagsOnly()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(withSourceLines(page), expected);
+    }
+
+    void showsTheUnsavedTextAndFollowsTyping()
+    {
+        PreviewFixture f;
+        f.setText(QStringLiteral("<p id=x>First words</p>"));
+        QVERIFY(f.showPreview());
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('x').textContent")).toString(), QStringLiteral("First words"));
+        // An untitled page says where its relative files will come from.
+        QVERIFY(f.form.findChild<QWidget *>(QStringLiteral("PreviewUntitledNote"))->isVisible());
+
+        QVERIFY(f.retype(QStringLiteral("<p id=x>Second words é</p>")));
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('x').textContent")).toString(), QStringLiteral("Second words é"));
+        QVERIFY(f.form.action(QStringLiteral("Preview1"))->isChecked());
+
+        // Hidden again: typing no longer reaches it.
+        f.trigger("Preview1");
+        QVERIFY(!f.form.Preview->isShown());
+        QVERIFY(!f.form.action(QStringLiteral("PreviewButton"))->isChecked());
+    }
+
+    void relativeFilesResolveAgainstThePagesFolder()
+    {
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("site/pages")) && root.mkpath(QStringLiteral("site/img")));
+        QImage image(37, 21, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(root.filePath(QStringLiteral("site/img/a.png"))));
+        QFile sheet(root.filePath(QStringLiteral("site/pages/look.css")));
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.write("p { color: rgb(1, 2, 3); } body { background: url(../img/a.png); }");
+        sheet.close();
+        const QString pagePath = root.filePath(QStringLiteral("site/pages/page.htm"));
+        QFile pageFile(pagePath);
+        QVERIFY(pageFile.open(QIODevice::WriteOnly));
+        pageFile.write("<link rel=stylesheet href=look.css><p id=x>Saved</p><img id=i src=\"../img/a.png\">");
+        pageFile.close();
+
+        PreviewFixture f;
+        f.platform.queueOpenFile(pagePath);
+        f.trigger("Open1");
+        // Typed after the open, not saved: the preview shows it with the page's files.
+        f.memo.SetCaretLine(0);
+        f.memo.ReplaceSelection(QStringLiteral("<p id=typed>Typed</p>"));
+        QVERIFY(f.showPreview());
+        QVERIFY(!f.form.findChild<QWidget *>(QStringLiteral("PreviewUntitledNote"))->isVisible());
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('typed').textContent")).toString(), QStringLiteral("Typed"));
+        QTRY_COMPARE(f.js(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 37);
+        QTRY_COMPARE(f.js(QStringLiteral("getComputedStyle(document.getElementById('x')).color")).toString(),
+                     QStringLiteral("rgb(1, 2, 3)"));
+    }
+
+    void theScrollPositionSurvivesAnUpdate()
+    {
+        PreviewFixture f;
+        f.setText(numberedParagraphs(400));
+        f.memo.SetCaretLine(1);
+        QVERIFY(f.showPreview());
+        f.js(QStringLiteral("window.scrollTo(0, 2000)"));
+        QTRY_COMPARE(f.js(QStringLiteral("window.scrollY")).toInt(), 2000);
+        // Typed on the caret's line, above what is in view: the view stays where it was (the
+        // engine may keep the paragraphs in view in place, moving it by the typed line).
+        f.memo.ReplaceSelection(QStringLiteral("<p id=new>New paragraph</p>"));
+        QVERIFY(f.waitForLoad(f.loads));
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('new') !== null")).toBool(), true);
+        const int scrolled = f.js(QStringLiteral("window.scrollY")).toInt();
+        QVERIFY2(scrolled >= 2000 && scrolled <= 2060, qPrintable(QString::number(scrolled)));
+    }
+
+    void aPageOverTwoMegabytesRenders()
+    {
+        PreviewFixture f;
+        QString text = numberedParagraphs(60000);
+        QVERIFY(text.toUtf8().size() > 2 * 1024 * 1024);
+        f.setText(text);
+        QVERIFY(f.showPreview());
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('p59999').textContent")).toString(),
+                 QStringLiteral("Paragraph 59999 of the page"));
+    }
+
+    void aClickedLinkGoesToTheBrowserAndThePreviewStays()
+    {
+        PreviewFixture f;
+        f.setText(QStringLiteral("<a id=out href=\"https://example.org/x\">out</a><br>"
+                                 "<a id=blank target=_blank href=\"https://example.org/new\">new</a><br>"
+                                 "<a id=mail href=\"mailto:me@example.org\">mail</a>"
+                                 "<p id=x>still here</p>"));
+        QVERIFY(f.showPreview());
+        const QUrl shown = f.page()->url();
+        f.click(QStringLiteral("out"));
+        QTRY_COMPARE(f.platform.openedLinks, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+        f.click(QStringLiteral("blank"));
+        QTRY_COMPARE(f.platform.openedLinks.size(), 2);
+        QCOMPARE(f.platform.openedLinks.last(), QUrl(QStringLiteral("https://example.org/new")));
+        f.click(QStringLiteral("mail"));
+        QTRY_COMPARE(f.platform.openedLinks.size(), 3);
+        QCOMPARE(f.platform.openedLinks.last(), QUrl(QStringLiteral("mailto:me@example.org")));
+        QTest::qWait(300);
+        QCOMPARE(f.page()->url(), shown);
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('x').textContent")).toString(), QStringLiteral("still here"));
+    }
+
+    void theCaretAtTheEndScrollsThePreviewDown()
+    {
+        PreviewFixture f;
+        f.setText(numberedParagraphs(400));
+        f.memo.SetCaretLine(0);
+        QVERIFY(f.showPreview());
+        QCOMPARE(f.js(QStringLiteral("window.scrollY")).toInt(), 0);
+        f.memo.SetCaretLine(f.memo.LineCount() - 2);
+        QTRY_VERIFY(f.js(QStringLiteral("window.scrollY")).toInt() > 5000);
+        QTRY_VERIFY(f.js(QStringLiteral("(function(){var r=document.getElementById('p399').getBoundingClientRect();"
+                                        "return r.top >= 0 && r.bottom <= innerHeight;})()")).toBool());
+    }
+
+    void aMissingRendererIsReported()
+    {
+        PreviewFixture f;
+        f.form.PreviewFolders = {QStringLiteral("/nonexistent")};
+        f.trigger("Preview1");
+        QCOMPARE(f.platform.messages.size(), 1);
+        QVERIFY(f.platform.messages.first().text.contains(QStringLiteral("not installed")));
+        QVERIFY(!f.form.action(QStringLiteral("Preview1"))->isChecked());
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "test_preview.moc"

@@ -1,0 +1,406 @@
+// The typing aids in the real main window and editor: what typing adds, tag pairs and the jump
+// between them, completion lists, Wrap in tag, swatches and changing a colour value through
+// the colour picker. "|" in a page marks the caret.
+#include "app_fixture.h"
+#include "dialog_scripts.h"
+#include "fetch.h"
+#include "typing/html_typing.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velbrook;
+
+namespace {
+
+// Puts the page in the editor with the caret at its "|".
+void setPage(AppFixture &app, const QString &marked)
+{
+    const qsizetype caret = marked.indexOf(QLatin1Char('|'));
+    QString page = marked;
+    page.remove(caret, 1);
+    app.setText(page);
+    app.memo.SetCaretPosition(page.left(caret).toUtf8().size());
+}
+
+// The editor's text with a "|" at the caret.
+QString pageWithCaret(AppFixture &app)
+{
+    QByteArray text = app.memo.Bytes().toByteArray();
+    text.insert(app.memo.CaretPosition(), '|');
+    return QString::fromUtf8(text);
+}
+
+void type(AppFixture &app, const QString &keys)
+{
+    QTest::keyClicks(&app.memo, keys);
+}
+
+// Takes the highlighted entry of the completion list, as Enter does.
+void choose(AppFixture &app)
+{
+    QTest::keyClick(&app.memo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+using Mark = TPlusMemo::Mark;
+
+QList<std::pair<long long, long long>> marked(AppFixture &app, Mark mark)
+{
+    QList<std::pair<long long, long long>> ranges;
+    for (const TPlusMemo::MarkedRange &r : app.memo.Marks(mark))
+        ranges.append({r.begin, r.end});
+    return ranges;
+}
+
+// Shows the window so that the editor has lines on screen.
+void showWindow(AppFixture &app)
+{
+    app.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.form));
+}
+
+} // namespace
+
+class TestHtmlTyping : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("element") << "<p>|</p>" << "<b>" << "<p><b>|</b></p>";
+        QTest::newRow("with attributes") << "|" << "<a href=\"x.htm\">" << "<a href=\"x.htm\">|</a>";
+        QTest::newRow("nested") << "<div>|</div>" << "<ul><li>" << "<div><ul><li>|</li></ul></div>";
+        for (const char *name : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+                                 "source", "track", "wbr", "param", "basefont", "frame", "spacer"}) {
+            const QString tag = QStringLiteral("<%1>").arg(QLatin1String(name));
+            QTest::addRow("void %s", name) << "<p>|</p>" << tag << QStringLiteral("<p>%1|</p>").arg(tag);
+        }
+        QTest::newRow("comment") << "<!-- |" << "<b>" << "<!-- <b>|";
+        QTest::newRow("attribute value") << "<a title=\"|\">" << "<b>" << "<a title=\"<b>|\">";
+        QTest::newRow("script") << "<script>|</script>" << "if (a<b>c)" << "<script>if (a<b>c)|</script>";
+        QTest::newRow("style") << "<style>|</style>" << "p<b>" << "<style>p<b>|</style>";
+        QTest::newRow("self-closing") << "|" << "<div/>" << "<div/>|";
+        QTest::newRow("closing tag typed") << "<b>x|" << "<" << "<b>x<|";
+        QTest::newRow("end tag completed") << "<div><p>a|" << "</" << "<div><p>a</p>|";
+        QTest::newRow("unclosed items") << "<ul><li>a<li>b|" << "</" << "<ul><li>a<li>b</li>|";
+        QTest::newRow("after closed elements") << "<div><p>a</p><br>|" << "</" << "<div><p>a</p><br></div>|";
+        QTest::newRow("nothing open") << "<p>a</p>|" << "</" << "<p>a</p></|";
+        // End tags typed by hand go over the ones written for the user instead of doubling them.
+        QTest::newRow("end tag typed after one written") << "<p>|</p>" << "<b>bold</b>" << "<p><b>bold</b>|</p>";
+        QTest::newRow("nested end tags typed") << "|" << "<div><p>x</p></div>" << "<div><p>x</p></div>|";
+        QTest::newRow("next element after one typed") << "|" << "<ul><li>a</li><li>" << "<ul><li>a</li><li>|</li></ul>";
+        QTest::newRow("end tag typed after completion") << "<div><p>a|" << "</p>" << "<div><p>a</p>|";
+        QTest::newRow("start tag before a written end tag") << "|" << "<h1>x<b" << "<h1>x<b|</h1>";
+        QTest::newRow("other end tag over a written one") << "<p>|</p>" << "<b>x</i" << "<p><b>x</i|b></p>";
+    }
+    void typing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        AppFixture app;
+        setPage(app, before);
+        type(app, keys);
+        QCOMPARE(pageWithCaret(app), fetch<QString>("after"));
+    }
+
+    void closingTagIsOneUndoStepWithTheGreaterThan()
+    {
+        AppFixture app;
+        setPage(app, QStringLiteral("<p>|</p>"));
+        type(app, QStringLiteral("<em"));
+        type(app, QStringLiteral(">"));
+        QCOMPARE(app.text(), QStringLiteral("<p><em></em></p>"));
+        app.memo.undo();
+        QCOMPARE(app.text(), QStringLiteral("<p><em</p>"));
+    }
+
+    void closingTagsCanBeTurnedOff()
+    {
+        AppFixture app;
+        QAction *option = app.form.action(QStringLiteral("Closetags1"));
+        QVERIFY(option->isCheckable() && option->isChecked());
+        QCOMPARE(option->parent()->objectName(), QStringLiteral("View1"));
+        option->trigger();
+        setPage(app, QStringLiteral("<div>|"));
+        type(app, QStringLiteral("<b></"));
+        QCOMPARE(app.text(), QStringLiteral("<div><b></"));
+        option->trigger();
+        type(app, QStringLiteral("<i>"));
+        QCOMPARE(pageWithCaret(app), QStringLiteral("<div><b></<i>|</i>"));
+    }
+
+    void matchingTagMarkedAndJumpedTo()
+    {
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("<div|><p>a</p><br></div>"));
+        app.form.TypingAids->RefreshMarks();
+        QCOMPARE(marked(app, Mark::MatchingTag), (QList<std::pair<long long, long long>>{{1, 4}, {19, 22}}));
+        QVERIFY(marked(app, Mark::UnmatchedTag).isEmpty());
+
+        app.trigger("Matchingtag1");
+        QCOMPARE(app.memo.CaretPosition(), 19);
+        app.trigger("Matchingtag1");
+        QCOMPARE(app.memo.CaretPosition(), 1);
+        QCOMPARE(app.form.action(QStringLiteral("Matchingtag1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+
+        // The caret on a void element or in text marks nothing; an unmatched tag is marked so.
+        app.memo.SetCaretPosition(15);
+        app.form.TypingAids->RefreshMarks();
+        QVERIFY(marked(app, Mark::MatchingTag).isEmpty());
+        setPage(app, QStringLiteral("<section>\n<p|>a</section>"));
+        app.form.TypingAids->RefreshMarks();
+        QCOMPARE(marked(app, Mark::UnmatchedTag), (QList<std::pair<long long, long long>>{{11, 12}}));
+        app.trigger("Matchingtag1");
+        QCOMPARE(app.memo.CaretPosition(), 12); // no partner: the caret stays
+    }
+
+    void marksFollowTheCaret()
+    {
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("<b>x</b> <i>y</i>|"));
+        QTest::keyClick(&app.memo, Qt::Key_Left); // into "</i>"
+        QTest::qWait(50);
+        QCOMPARE(marked(app, Mark::MatchingTag), (QList<std::pair<long long, long long>>{{10, 11}, {15, 16}}));
+    }
+
+    void completionLists_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("elements") << "<body>|" << "<" << QStringList{"main", "picture", "track", "section"};
+        QTest::newRow("elements by prefix") << "<body>|" << "<pi" << QStringList{"picture"};
+        QTest::newRow("attributes") << "<img|" << " " << QStringList{"srcset", "alt", "class"};
+        QTest::newRow("attributes of source") << "<picture>|" << "<source s" << QStringList{"srcset", "sizes"};
+        QTest::newRow("attribute values") << "<track|" << " kind=\"" << QStringList{"subtitles", "captions"};
+        QTest::newRow("CSS properties") << "<style>|</style>" << "p { back" << QStringList{"background", "background-color"};
+        QTest::newRow("CSS values") << "<style>|</style>" << "p { display:" << QStringList{"flex", "grid", "inline-block"};
+        QTest::newRow("style attribute values") << "<p|>" << " style=\"text-align: " << QStringList{"center", "justify"};
+    }
+    void completionLists()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, offered);
+        AppFixture app;
+        showWindow(app);
+        setPage(app, before);
+        type(app, keys);
+        QVERIFY(app.memo.CompletionListShown());
+        const QStringList shown = app.memo.ShownCompletionList();
+        for (const QString &entry : offered)
+            QVERIFY2(shown.contains(entry), qPrintable(entry + QStringLiteral(" not in ") + shown.join(u',').left(400)));
+        // The highlighted entry's description is shown beside the list (the data describes
+        // few of the fixed attribute values).
+        if (QByteArray(QTest::currentDataTag()) != "attribute values")
+            QVERIFY(!app.memo.ShownTip().isEmpty());
+    }
+
+    void obsoleteEntriesLastAndMarked()
+    {
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("<body>|"));
+        type(app, QStringLiteral("<"));
+        const QStringList shown = app.memo.ShownCompletionList();
+        const qsizetype center = shown.indexOf(QStringLiteral("center (obsolete)"));
+        QVERIFY(center > shown.indexOf(QStringLiteral("wbr")));
+        for (qsizetype i = center; i < shown.size(); ++i)
+            QVERIFY2(shown[i].endsWith(QStringLiteral(" (obsolete)")), qPrintable(shown[i]));
+    }
+
+    void choosingAnEntryWritesIt()
+    {
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("<body>|</body>"));
+        type(app, QStringLiteral("<pictu"));
+        QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("picture"));
+        choose(app);
+        QCOMPARE(pageWithCaret(app), QStringLiteral("<body><picture|</body>"));
+        type(app, QStringLiteral("><img srcs"));
+        choose(app);
+        // An attribute comes with its quotes, the caret between them.
+        QCOMPARE(pageWithCaret(app), QStringLiteral("<body><picture><img srcset=\"|\"</picture></body>"));
+
+        setPage(app, QStringLiteral("<p style=\"|\">"));
+        type(app, QStringLiteral("font-we"));
+        choose(app);
+        QCOMPARE(pageWithCaret(app), QStringLiteral("<p style=\"font-weight: |\">"));
+        QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("bold")));
+    }
+
+    void styleSheetPagesCompleteCss()
+    {
+        AppFixture app;
+        showWindow(app);
+        app.form.CurrentFileName = QStringLiteral("/tmp/site.css");
+        setPage(app, QStringLiteral("|"));
+        type(app, QStringLiteral("h1 { colo"));
+        QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("color")));
+        // A style sheet has no tags to close.
+        setPage(app, QStringLiteral("a|"));
+        type(app, QStringLiteral("<b>"));
+        QCOMPARE(app.text(), QStringLiteral("a<b>"));
+    }
+
+    void wrapInTypedTag_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("link") << "a href=\"x\"" << "see <a href=\"x\">the page</a> now";
+        QTest::newRow("unquoted class") << "span class=note" << "see <span class=note>the page</span> now";
+    }
+    void wrapInTypedTag()
+    {
+        QFETCH(QString, typed);
+        AppFixture app;
+        setPage(app, QStringLiteral("see |the page now"));
+        app.memo.SetSelectionLength(8);
+        app.platform.queueModal([typed](QDialog *d) {
+            auto *box = dialogAs<InputBoxDialog>(d);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Wrap in tag"));
+            QVERIFY(box->Edit->completer());
+            answerInputBox(box, typed, QStringLiteral("ok"));
+        });
+        app.trigger("Wrapintag1");
+        QCOMPARE(app.text(), fetch<QString>("result"));
+        app.memo.undo();
+        QCOMPARE(app.text(), QStringLiteral("see the page now"));
+        QVERIFY(app.platform.drained());
+    }
+
+    void wrapCancelledOrEmptyLeavesThePage()
+    {
+        AppFixture app;
+        setPage(app, QStringLiteral("|word"));
+        app.memo.SetSelectionLength(4);
+        app.platform.queueModal([](QDialog *d) { answerInputBox(dialogAs<InputBoxDialog>(d), QStringLiteral("b"), QStringLiteral("cancel")); });
+        app.trigger("Wrapintag1");
+        app.platform.queueModal([](QDialog *d) { answerInputBox(dialogAs<InputBoxDialog>(d), QStringLiteral("  "), QStringLiteral("ok")); });
+        app.platform.queueAnswer(MessageAnswer::Ok);
+        app.trigger("Wrapintag1");
+        QCOMPARE(app.text(), QStringLiteral("word"));
+        QVERIFY(!app.memo.Modified());
+    }
+
+    void swatches_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("swatchAt");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("bgcolor") << "<body bgcolor=\"#FF0000\">" << 14 << QColor(255, 0, 0);
+        QTest::newRow("unquoted") << "<font color=navy>" << 11 << QColor(0, 0, 128);
+        QTest::newRow("CSS rgb") << "<p style=\"color: rgb(0, 128, 0)\">" << 16 << QColor(0, 128, 0);
+        QTest::newRow("style element") << "<style>\nh1 { background: #abc }\n</style>" << 24 << QColor(0xaa, 0xbb, 0xcc);
+    }
+    void swatches()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, swatchAt);
+        QFETCH(QColor, colour);
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("|") + page);
+        app.form.TypingAids->RefreshMarks();
+        const QList<TPlusMemo::MarkedRange> swatches = app.memo.Marks(Mark::ColourSwatch);
+        QCOMPARE(swatches.size(), 1);
+        QCOMPARE(swatches[0].begin, swatchAt);
+        QCOMPARE(swatches[0].end, swatchAt + 1);
+        QCOMPARE(app.memo.SwatchColourAt(swatchAt), colour);
+    }
+
+    void swatchesOnlyForTheLinesShown()
+    {
+        AppFixture app;
+        showWindow(app);
+        QString page;
+        for (int i = 0; i < 2000; ++i)
+            page += QStringLiteral("<td bgcolor=\"#00FF00\">cell</td>\n");
+        setPage(app, QStringLiteral("|") + page);
+        app.form.TypingAids->RefreshMarks();
+        const qsizetype shown = app.memo.Marks(Mark::ColourSwatch).size();
+        QVERIFY(shown > 0);
+        QVERIFY(shown < 200);
+    }
+
+    void colourValueChangedThroughThePicker_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QColor>("startsAt");
+        QTest::addColumn<QString>("result");
+        const QColor picked(0x12, 0x34, 0x56);
+        QTest::newRow("hex") << "<body bgcolor=\"#FF|0000\">" << QColor(255, 0, 0) << "<body bgcolor=\"#123456\">";
+        QTest::newRow("short hex lower") << "<p style=\"color:#a|bc\">" << QColor(0xaa, 0xbb, 0xcc) << "<p style=\"color:#123456\">";
+        QTest::newRow("rgb") << "<style>p{color: rgb(0, 128, 0)|}</style>" << QColor(0, 128, 0) << "<style>p{color: rgb(18, 52, 86)}</style>";
+        QTest::newRow("name without a name") << "<font color=|red>" << QColor(255, 0, 0) << "<font color=#123456>";
+        Q_UNUSED(picked);
+    }
+    void colourValueChangedThroughThePicker()
+    {
+        QFETCH(QString, page);
+        QFETCH(QColor, startsAt);
+        AppFixture app;
+        setPage(app, page);
+        app.platform.queueModal([startsAt](QDialog *d) {
+            TForm6 *form = dialogAs<TForm6>(d);
+            QCOMPARE(QColor(form->ScrollBar1->value(), form->ScrollBar2->value(), form->ScrollBar3->value()), startsAt);
+            form->ScrollBar1->setValue(0x12);
+            form->ScrollBar2->setValue(0x34);
+            form->ScrollBar3->setValue(0x56);
+            form->Button1->click();
+        });
+        app.trigger("Editcolor1");
+        QCOMPARE(app.text(), fetch<QString>("result"));
+        app.memo.undo();
+        QCOMPARE(app.text(), QString(page).remove(QLatin1Char('|')));
+
+        // The Color... command still opens the picker at white.
+        app.platform.queueModal([](QDialog *d) {
+            TForm6 *form = dialogAs<TForm6>(d);
+            QCOMPARE(form->ScrollBar1->value() + form->ScrollBar2->value() + form->ScrollBar3->value(), 3 * 255);
+            form->Button2->click();
+        });
+        app.trigger("Color1");
+        QVERIFY(app.platform.drained());
+    }
+
+    void swatchDoubleClickOpensThePicker()
+    {
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("|<body text=\"navy\" bgcolor=white>"));
+        app.form.TypingAids->RefreshMarks();
+        const QList<TPlusMemo::MarkedRange> swatches = app.memo.Marks(Mark::ColourSwatch);
+        QCOMPARE(swatches.size(), 2);
+        queuePicker(app.platform, QColor(255, 0, 0));
+        emit app.memo.DoubleClicked(swatches[1].begin);
+        QCOMPARE(app.text(), QStringLiteral("<body text=\"navy\" bgcolor=red>"));
+        // Cancel changes nothing; a double-click away from a swatch opens nothing.
+        queuePicker(app.platform, QColor(0, 0, 0), false);
+        emit app.memo.DoubleClicked(swatches[0].begin);
+        emit app.memo.DoubleClicked(2);
+        QCOMPARE(app.text(), QStringLiteral("<body text=\"navy\" bgcolor=red>"));
+        QVERIFY(app.platform.drained());
+    }
+
+    void colourCommandAwayFromAColourSaysSo()
+    {
+        AppFixture app;
+        setPage(app, QStringLiteral("<p>re|d</p>"));
+        app.platform.queueAnswer(MessageAnswer::Ok);
+        app.trigger("Editcolor1");
+        QCOMPARE(app.platform.messages.size(), 1);
+        QVERIFY(app.platform.messages[0].text.contains(QStringLiteral("color value")));
+        QCOMPARE(app.text(), QStringLiteral("<p>red</p>"));
+    }
+};
+
+QTEST_MAIN(TestHtmlTyping)
+#include "test_html_typing.moc"
