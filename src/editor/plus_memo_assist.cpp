@@ -122,11 +122,6 @@ void TPlusMemo::SetCaretPosition(long long pos)
     call(QsciScintillaBase::SCI_GOTOPOS, pos);
 }
 
-bool TPlusMemo::HasSelection() const
-{
-    return call(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
-}
-
 void TPlusMemo::ReplaceRange(long long from, long long to, const QString &text, long long caretOffset)
 {
     const QByteArray bytes = text.toUtf8();
