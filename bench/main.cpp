@@ -218,10 +218,10 @@ struct Bench {
                                 session->memo.SetCaretColumn(1 << 30);
                                 session->paints.paintNow();
                             }
-                            length = session->memo.length();
+                            length = session->memo.Bytes().size();
                         },
                         [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
-                        [&] { require(session->memo.length() == length + 1, "character typed"); }});
+                        [&] { require(session->memo.Bytes().size() == length + 1, "character typed"); }});
     }
     Reading plainType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
@@ -261,11 +261,11 @@ struct Bench {
                             for (const QChar c : before)
                                 typeKey(&session->memo, Qt::Key_unknown, QString(c));
                             session->paints.paintNow();
-                            length = session->memo.length();
+                            length = session->memo.Bytes().size();
                         },
                         [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
                         [&] {
-                            require(session->memo.length() == length + growth, "typed with its completion");
+                            require(session->memo.Bytes().size() == length + growth, "typed with its completion");
                             require(session->memo.CompletionListShown() == listShown, "completion list as expected");
                         }});
     }
@@ -287,7 +287,7 @@ struct Bench {
                         },
                         [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
                         [&] {
-                            require(session.memo.CaretPosition() > session.memo.length() - 100, "end tag reached");
+                            require(session.memo.CaretPosition() > session.memo.Bytes().size() - 100, "end tag reached");
                         }});
     }
 
@@ -421,7 +421,7 @@ struct Bench {
         int length = 0;
         return measure(velbrookRepetitions,
                        {[&] {
-                            length = session.memo.length();
+                            length = session.memo.Bytes().size();
                             session.form.StartPageCheck();
                         },
                         [&] {
@@ -431,7 +431,7 @@ struct Bench {
                         },
                         [&] {
                             require(checking, "the check still ran after the key");
-                            require(session.memo.length() == length + 1, "character typed");
+                            require(session.memo.Bytes().size() == length + 1, "character typed");
                             session.settle();
                         }});
     }
