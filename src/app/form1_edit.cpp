@@ -1,6 +1,6 @@
-// The main window's editing commands: clipboard, delete, select all, find and replace; the
-// clipboard commands and the caret panel following the editor and the clipboard; and the timer
-// that reads the lock keys, which the desktop does not signal.
+// The main window's editing commands: undo and redo, clipboard, delete, select all, find and
+// replace; the clipboard commands and the caret panel following the editor and the clipboard;
+// the line ends; and the timer that reads the lock keys, which the desktop does not signal.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
@@ -13,6 +13,26 @@
 #include <QMimeData>
 
 namespace velbrook {
+
+void TForm1::Undo1Click()
+{
+    PlusMemo1->UndoLastEdit();
+}
+
+void TForm1::Redo1Click()
+{
+    PlusMemo1->Redo();
+}
+
+void TForm1::UpdateUndoItems()
+{
+    const bool canUndo = PlusMemo1->CanUndo();
+    const bool canRedo = PlusMemo1->CanRedo();
+    Undo1->setEnabled(canUndo);
+    ToolButton17->setEnabled(canUndo);
+    Redo1->setEnabled(canRedo);
+    ToolButton18->setEnabled(canRedo);
+}
 
 void TForm1::Cut1Click()
 {
@@ -100,9 +120,8 @@ void TForm1::followSelectionAndClipboard()
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
     connect(PlusMemo1, &TPlusMemo::CopyAvailable, this, &TForm1::SelectionChanged);
     connect(PlusMemo1, &TPlusMemo::CaretMoved, this, &TForm1::ShowCaretPosition);
+    // Cut, Copy and the caret panel keep their start-up state until the editor first reports.
     ClipboardChanged();
-    SelectionChanged(PlusMemo1->HasSelection());
-    ShowCaretPosition();
 }
 
 void TForm1::SelectionChanged(bool selected)
@@ -133,6 +152,42 @@ void TForm1::Timer1Timer()
     const LockKeys keys = m_platform.lockKeys();
     StatusPanels[1]->setText(keys.capsLock ? QStringLiteral("CAPS") : QString());
     StatusPanels[2]->setText(keys.numLock ? QStringLiteral("NUM") : QString());
+    // The first tick shows where the caret starts, as the panels start empty; from then on the
+    // editor's caret signal keeps the panel.
+    if (StatusPanels[0]->text().isEmpty())
+        ShowCaretPosition();
+}
+
+void TForm1::ShowEncoding()
+{
+    const FileEncoding &encoding = PlusMemo1->Encoding();
+    const QString text = encoding.statusText();
+    if (EncodingPanel->text() != text)
+        EncodingPanel->setText(text);
+    action(encoding.lineEnds == LineEnds::Lf ? QStringLiteral("LF1") : QStringLiteral("CRLF1"))->setChecked(true);
+}
+
+void TForm1::CRLF1Click()
+{
+    SetLineEnds(LineEnds::CrLf);
+}
+
+void TForm1::LF1Click()
+{
+    SetLineEnds(LineEnds::Lf);
+}
+
+void TForm1::SetLineEnds(LineEnds lineEnds)
+{
+    FileEncoding encoding = PlusMemo1->Encoding();
+    if (encoding.lineEnds != lineEnds) {
+        encoding.lineEnds = lineEnds;
+        PlusMemo1->SetEncoding(encoding);
+        // The file changes with the next save: a change like any other.
+        PlusMemo1->SetModified(true);
+        PlusMemo1Change();
+    }
+    ShowEncoding();
 }
 
 } // namespace velbrook

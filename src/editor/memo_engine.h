@@ -22,6 +22,12 @@ protected:
     bool viewportEvent(QEvent *e) override;
     // The typing aids see a typed key first.
     void keyPressEvent(QKeyEvent *e) override;
+    // Ctrl and the wheel zoom.
+    void wheelEvent(QWheelEvent *e) override;
+    // Local files dropped on the text are handed to the memo; text drops as text.
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     TPlusMemo &m_memo;

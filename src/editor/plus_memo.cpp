@@ -8,11 +8,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace velbrook {
@@ -92,8 +97,15 @@ bool MemoEngine::event(QEvent *e)
 
 bool MemoEngine::viewportEvent(QEvent *e)
 {
-    TPlusMemo::ChangeBatch batch(m_memo);
-    return QsciScintilla::viewportEvent(e);
+    bool handled = false;
+    {
+        TPlusMemo::ChangeBatch batch(m_memo);
+        handled = QsciScintilla::viewportEvent(e);
+    }
+    // Dropped files are handed on after the batch: opening one replaces the text, and that
+    // change's event must come before the caller goes on (to set the captions, say).
+    m_memo.handOnDroppedFiles();
+    return handled;
 }
 
 void MemoEngine::keyPressEvent(QKeyEvent *e)
@@ -120,6 +132,7 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_engine);
     setFocusProxy(m_engine);
+    m_editorFont = QApplication::font();
     setFont(QApplication::font());
 
     MemoEngine &engine = *m_engine;
@@ -145,7 +158,8 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
                     Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
-                    Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
+                    Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y,
+                    Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
         if (QsciCommand *command = engine.standardCommands()->boundTo(key.toCombined())) {
             if (command->key() == key.toCombined())
                 command->setKey(0);
@@ -174,8 +188,13 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     });
     connect(m_engine, &QsciScintilla::copyAvailable, this, &TPlusMemo::CopyAvailable);
     // The engine reports every placing of the caret or the selection at once as a selection
-    // change; its cursor-position signal waits for the next screen update.
+    // change; its cursor-position signal waits for the next screen update. Typing moves the caret
+    // without a selection change, so the end of each change counts as a move as well.
     connect(m_engine, &QsciScintilla::selectionChanged, this, &TPlusMemo::CaretMoved);
+    connect(m_engine, &QsciScintilla::cursorPositionChanged, this, &TPlusMemo::CaretMoved);
+    connect(this, &TPlusMemo::Change, this, &TPlusMemo::CaretMoved);
+    connect(m_engine, &QsciScintillaBase::SCN_ZOOM, this, [this] { fitLineNumberMargin(true); });
+    connect(this, &TPlusMemo::Change, this, [this] { fitLineNumberMargin(false); });
     setUpAssist();
 }
 
@@ -435,6 +454,19 @@ void TPlusMemo::LoadFile(QByteArrayView bytes)
     replaceText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
 }
 
+std::optional<FileEncoding> TPlusMemo::LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read)
+{
+    std::optional<FileEncoding> encoding;
+    replaceText(size, [&](const TextSink &sink) {
+        PieceDecoder decoder(head, sink);
+        if (read([&decoder](QByteArrayView piece) { return decoder.feed(piece); }))
+            encoding = decoder.finish();
+    });
+    if (encoding)
+        m_encoding = *encoding;
+    return encoding;
+}
+
 void TPlusMemo::LoadBuffer(QByteArrayView text, const FileEncoding &encoding)
 {
     replaceText(text.size(), [&](const TextSink &sink) { sink(text); });
@@ -449,9 +481,9 @@ void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const T
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     call(QsciScintillaBase::SCI_CLEARALL);
-    // Room for the text and a megabyte more: with no room left, the first key typed would make
-    // the engine copy the whole page into larger buffers.
-    call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 20));
+    // Room for the text and some more: with no room left, the first key typed would make the
+    // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
+    call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 16));
     feed([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.
@@ -658,6 +690,8 @@ void TPlusMemo::SetPairHighlighting(bool on)
     } else {
         m_engine->setLexer(nullptr);
     }
+    // A new lexer resets every style, the line numbers' among them.
+    fitLineNumberMargin(true);
 }
 
 void TPlusMemo::ClearHighlightPairs()
@@ -674,6 +708,215 @@ void TPlusMemo::AddHighlightPair(const QString &start, const QString &stop, QFon
     m_pairs.append({start.toUtf8(), stop.toUtf8(), weight, italic, background, text});
     if (m_pairHighlighting)
         m_lexer->setPairs(m_pairs);
+}
+
+void TPlusMemo::SetLineNumbers(bool on)
+{
+    m_lineNumbers = on;
+    m_engine->setMarginLineNumbers(0, on);
+    fitLineNumberMargin(true);
+}
+
+void TPlusMemo::fitLineNumberMargin(bool restyle)
+{
+    if (!m_lineNumbers) {
+        m_engine->setMarginWidth(0, 0);
+        m_marginDigits = 0;
+        return;
+    }
+    // Room for at least three digits, so the text does not shift while a short page grows.
+    int digits = 3;
+    for (int lines = LineCount(); lines >= 1000; lines /= 10)
+        ++digits;
+    if (digits == m_marginDigits && !restyle)
+        return;
+    m_marginDigits = digits;
+    m_engine->setMarginsFont(m_editorFont);
+    const QByteArray widest(digits, '9');
+    const long width = m_engine->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, (unsigned long)QsciScintillaBase::STYLE_LINENUMBER, widest.constData());
+    m_engine->setMarginWidth(0, int(width) + 8);
+}
+
+int TPlusMemo::LineNumberWidth() const
+{
+    return int(call(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0));
+}
+
+void TPlusMemo::SetWordWrap(bool on)
+{
+    m_engine->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+bool TPlusMemo::WordWrap() const
+{
+    return m_engine->wrapMode() != QsciScintilla::WrapNone;
+}
+
+void TPlusMemo::ZoomIn()
+{
+    m_engine->zoomIn();
+}
+
+void TPlusMemo::ZoomOut()
+{
+    m_engine->zoomOut();
+}
+
+void TPlusMemo::SetZoom(int steps)
+{
+    m_engine->zoomTo(steps);
+}
+
+int TPlusMemo::Zoom() const
+{
+    return int(call(QsciScintillaBase::SCI_GETZOOM));
+}
+
+void TPlusMemo::SetEditorFont(const QFont &font)
+{
+    m_editorFont = font;
+    m_engine->setFont(font);
+    m_lexer->setBaseFont(font);
+    if (m_pairHighlighting)
+        m_lexer->setPairs(m_pairs);
+    fitLineNumberMargin(true);
+}
+
+void TPlusMemo::GoToLine(int line)
+{
+    SetCaretLine(line);
+    // A line that was out of sight comes to the upper third of the window, with its context.
+    const int shown = CaretLine();
+    if (!LineIsShown(shown)) {
+        const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, shown);
+        call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, std::max<long long>(0, visible - call(QsciScintillaBase::SCI_LINESONSCREEN) / 3));
+    }
+    call(QsciScintillaBase::SCI_SCROLLCARET);
+}
+
+bool TPlusMemo::LineIsShown(int line) const
+{
+    const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+    const long long first = call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    return visible >= first && visible < first + call(QsciScintillaBase::SCI_LINESONSCREEN);
+}
+
+bool TPlusMemo::CanUndo() const
+{
+    return call(QsciScintillaBase::SCI_CANUNDO) != 0;
+}
+
+bool TPlusMemo::CanRedo() const
+{
+    return call(QsciScintillaBase::SCI_CANREDO) != 0;
+}
+
+void TPlusMemo::Redo()
+{
+    ChangeBatch batch(*this);
+    call(QsciScintillaBase::SCI_REDO);
+}
+
+TPlusMemo::UndoStep::UndoStep(TPlusMemo &memo) : m_memo(memo)
+{
+    m_memo.call(QsciScintillaBase::SCI_BEGINUNDOACTION);
+}
+
+TPlusMemo::UndoStep::~UndoStep()
+{
+    m_memo.call(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+void TPlusMemo::SetCaretAtPoint(const QPoint &point)
+{
+    call(QsciScintillaBase::SCI_GOTOPOS, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, point.x(), point.y()));
+}
+
+QPoint TPlusMemo::CaretPoint() const
+{
+    const long long caret = caretPosition();
+    return QPoint(int(call(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, caret)), int(call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret)));
+}
+
+void MemoEngine::wheelEvent(QWheelEvent *e)
+{
+    // Ctrl and the wheel zoom, as in every desktop editor.
+    if (e->modifiers() & Qt::ControlModifier) {
+        const int delta = e->angleDelta().y();
+        if (delta > 0)
+            m_memo.ZoomIn();
+        else if (delta < 0)
+            m_memo.ZoomOut();
+        e->accept();
+        return;
+    }
+    QsciScintilla::wheelEvent(e);
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+void MemoEngine::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!e->mimeData()->hasUrls()) {
+        QsciScintilla::dragEnterEvent(e);
+        return;
+    }
+    if (localFiles(e->mimeData()).isEmpty())
+        e->ignore();
+    else
+        e->acceptProposedAction();
+}
+
+void MemoEngine::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!e->mimeData()->hasUrls()) {
+        QsciScintilla::dragMoveEvent(e);
+        return;
+    }
+    if (localFiles(e->mimeData()).isEmpty()) {
+        e->ignore();
+        return;
+    }
+    // The caret follows the pointer, so the user sees where a picture will go.
+    m_memo.SetCaretAtPoint(e->position().toPoint());
+    e->acceptProposedAction();
+}
+
+void MemoEngine::dropEvent(QDropEvent *e)
+{
+    if (!e->mimeData()->hasUrls()) {
+        QsciScintilla::dropEvent(e);
+        return;
+    }
+    const QStringList paths = localFiles(e->mimeData());
+    if (paths.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    m_memo.m_droppedFiles = TPlusMemo::DroppedFiles{paths, e->position().toPoint()};
+}
+
+void TPlusMemo::handOnDroppedFiles()
+{
+    if (m_droppedFiles) {
+        const DroppedFiles dropped = *std::exchange(m_droppedFiles, std::nullopt);
+        emit FilesDropped(dropped.paths, dropped.point);
+    }
 }
 
 } // namespace velbrook

@@ -5,6 +5,8 @@
 #include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 
+#include <QEvent>
+#include <QFocusFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,8 +73,14 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     Button1->setDefault(true);
     Button2 = button(QStringLiteral("Cancel"), "Button2", this);
 
-    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+    // The style draws no focus on a scroll bar, so a keyboard user would not see which colour the
+    // arrow keys change; a frame follows the focused bar.
+    BarFocus = new QFocusFrame(this);
+    BarFocus->setObjectName(QStringLiteral("BarFocus"));
+    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3}) {
         connect(bar, &QScrollBar::valueChanged, this, &TForm6::ScrollBar1Change);
+        bar->installEventFilter(this);
+    }
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
 
@@ -96,6 +104,15 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ScrollBar1Change();
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        BarFocus->setWidget(static_cast<QWidget *>(watched));
+    else if (event->type() == QEvent::FocusOut && BarFocus->widget() == watched)
+        BarFocus->setWidget(nullptr);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm6::showEvent(QShowEvent *event)

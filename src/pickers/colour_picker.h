@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+class QFocusFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -42,6 +43,8 @@ public:
     ColorSwatch *Panel1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
+    // Drawn round the bar that has the keyboard focus.
+    QFocusFrame *BarFocus = nullptr;
 
 public slots:
     void FormActivate();
@@ -51,6 +54,7 @@ public slots:
     void reject() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };
 

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -460,6 +461,25 @@ private slots:
         QVERIFY(!rule->Label5->text().isEmpty());
         QCOMPARE(QAccessible::queryAccessibleInterface(rule->Label5)->text(QAccessible::Name), rule->Label5->text());
         rule->hide();
+    }
+
+    // The style draws no focus on a scroll bar; the picker frames the bar the arrow keys move.
+    void focusedColourBarIsFramed()
+    {
+        AppFixture app;
+        TForm6 *picker = app.form.Form6;
+        QVERIFY(open(picker));
+        for (QScrollBar *bar : {picker->ScrollBar1, picker->ScrollBar2, picker->ScrollBar3}) {
+            QCOMPARE(QApplication::focusWidget(), bar);
+            QCOMPARE(picker->BarFocus->widget(), bar);
+            QVERIFY(picker->BarFocus->isVisible());
+            QTest::keyClick(bar, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), picker->Button1);
+        QVERIFY(!picker->BarFocus->isVisible());
+        QTest::keyClick(picker, Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(picker->BarFocus->widget(), picker->ScrollBar2);
+        QVERIFY(picker->BarFocus->isVisible());
     }
 
     // Each label sits on its field's line, no taller than the field; number fields are as wide

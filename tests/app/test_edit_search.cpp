@@ -395,9 +395,10 @@ private slots:
         AppFixture f;
         QCOMPARE(f.form.StatusPanels[1]->text(), QStringLiteral("CAPS")); // until the first tick
         QCOMPARE(f.form.StatusPanels[2]->text(), QStringLiteral("NUM"));
-        QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("1 : 1"));
+        QCOMPARE(f.form.StatusPanels[0]->text(), QString());
         f.platform.lockKeyState = {fetch<bool>("capsLock"), fetch<bool>("numLock")};
         f.form.Timer1Timer();
+        QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("1 : 1"));
         QCOMPARE(f.form.StatusPanels[1]->text(), fetch<QString>("capsText"));
         QCOMPARE(f.form.StatusPanels[2]->text(), fetch<QString>("numText"));
         QCOMPARE(f.form.StatusPanels[3]->text(), QString());

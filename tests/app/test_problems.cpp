@@ -103,7 +103,7 @@ private slots:
         app.list.setFocus();
         QTest::keyClick(&app.list, Qt::Key_Return);
         QCOMPARE(app.caret(), QStringLiteral("4:4"));
-        QCOMPARE(QApplication::focusWidget(), &app.memo);
+        QVERIFY(app.memo.hasFocus());
 
         const QRect row = app.list.visualItemRect(app.list.topLevelItem(0));
         QVERIFY(row.isValid());
