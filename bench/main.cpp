@@ -7,6 +7,7 @@
 #include "plain_editor.h"
 
 #include "app/form1.h"
+#include "app/preferences.h"
 #include "app/problems_panel.h"
 #include "check/check_runner.h"
 #include "app/windows.h"
@@ -105,9 +106,37 @@ bool saveBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// A scripted desktop whose settings file, when the start-up measurement names one, is a full
+// set-up as a user's would be after a while; otherwise a fresh one.
+class BenchPlatform : public velbrook::ScriptedPlatform {
+public:
+    QString settingsFile() override
+    {
+        const QString named = qEnvironmentVariable("VELBROOK_BENCH_SETTINGS");
+        return named.isEmpty() ? ScriptedPlatform::settingsFile() : named;
+    }
+};
+
+// Every list of the set-up filled: recent pages, caret lines, window and view options.
+QString writeFullSetUp(const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/velbrook.conf");
+    velbrook::Preferences setUp(file);
+    setUp.WindowSize = QSize(900, 700);
+    setUp.Zoom = 1;
+    setUp.FileDialogFolder = folder;
+    for (int n = 0; n < velbrook::Preferences::kRememberedCaretLines; ++n) {
+        const QString page = QStringLiteral("%1/site/page%2.htm").arg(folder).arg(n);
+        setUp.RememberCaretLine(page, 10 * n);
+        setUp.AddRecentPage(page);
+    }
+    setUp.Save();
+    return file;
+}
+
 // The real main window over a scripted desktop, shown.
 struct VelbrookSession {
-    velbrook::ScriptedPlatform platform;
+    BenchPlatform platform;
     velbrook::Windows windows{platform};
     TForm1 &form = *windows.Form1;
     TPlusMemo &memo = *form.PlusMemo1;
@@ -478,8 +507,11 @@ struct Bench {
     Reading startup(const char *which)
     {
         std::vector<double> times, cpuTimes, peaks;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELBROOK_BENCH_SETTINGS"), writeFullSetUp(folder));
         for (int i = 0; i < velbrookRepetitions; ++i) {
             QProcess child;
+            child.setProcessEnvironment(environment);
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), QString::fromLatin1(which)});
             require(child.waitForFinished(60000) && child.exitCode() == 0, "start-up child ran");
             const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
@@ -488,11 +520,11 @@ struct Bench {
             cpuTimes.push_back(fields[1].toDouble());
             peaks.push_back(fields[2].toDouble());
         }
-        const auto median = [](std::vector<double> values) {
-            std::sort(values.begin(), values.end());
-            return values[values.size() / 2];
+        // Every start is a fresh process; the first also finds the libraries cold.
+        const auto warm = [](const std::vector<double> &values) {
+            return median(values.size() > 1 ? std::vector<double>(values.begin() + 1, values.end()) : values);
         };
-        return {median(times), median(cpuTimes), median(peaks), 0};
+        return {warm(times), warm(cpuTimes), warm(peaks), 0, times.front(), cpuTimes.front()};
     }
 };
 
@@ -503,7 +535,8 @@ QString milliseconds(double ms)
 
 QString timing(const Reading &r)
 {
-    return milliseconds(r.ms) + QStringLiteral(" (CPU ") + milliseconds(r.cpuMs) + QLatin1Char(')');
+    return milliseconds(r.ms) + QStringLiteral(" (CPU ") + milliseconds(r.cpuMs) + QStringLiteral("); first ")
+        + milliseconds(r.firstMs) + QStringLiteral(" (CPU ") + milliseconds(r.firstCpuMs) + QLatin1Char(')');
 }
 
 QString memory(const Reading &r, const Row &row)
@@ -587,6 +620,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && qstrcmp(argv[1], "--startup") == 0)
         return runStartup(argc, argv, clock);
+    // The pages the whole-process benchmark opens: the same large table, and a small page.
+    if (argc == 3 && qstrcmp(argv[1], "--write-pages") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        writeTablePage(folder, kLargePage);
+        writeSmallPage(folder);
+        return 0;
+    }
 
     QApplication app(argc, argv);
     Bench bench;
@@ -617,7 +657,7 @@ int main(int argc, char *argv[])
 
     if (wanted("startup")) {
         step(QStringLiteral("Start-up"));
-        Row row(QStringLiteral("Start-up: all windows created, main window shown and painted (whole process)"),
+        Row row(QStringLiteral("Start-up: all windows created, a full set-up read, main window shown and painted (whole process)"),
                 QStringLiteral("—"));
         row.wholeProcess = true;
         row.velbrook = bench.startup("velbrook");
@@ -762,8 +802,8 @@ int main(int argc, char *argv[])
         rows << row << twice;
     }
 
-    QTextStream(stdout) << "Measured on " << machine() << "; medians of " << bench.velbrookRepetitions
-                        << " runs (QPlainTextEdit: " << bench.plainRepetitions << ").\n\n";
+    QTextStream(stdout) << "Measured on " << machine() << "; medians of runs 2 to " << bench.velbrookRepetitions
+                        << " (QPlainTextEdit: 2 to " << bench.plainRepetitions << "), then the first run.\n\n";
     printTable(rows);
     return 0;
 }

@@ -23,14 +23,14 @@ double statusMb(QByteArrayView field)
     return 0;
 }
 
+} // namespace
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-
-} // namespace
 
 double processorMs()
 {
@@ -82,7 +82,12 @@ Reading measure(int repetitions, const Step &step)
         if (step.undo)
             step.undo();
     }
-    return {median(times), median(cpuTimes), median(peaks), median(held)};
+    // The first run finds nothing warm (caches, the allocator's free memory, lazily made
+    // objects): it is shown beside the median of the others, not mixed into it.
+    const auto warm = [](const std::vector<double> &values) {
+        return median(values.size() > 1 ? std::vector<double>(values.begin() + 1, values.end()) : values);
+    };
+    return {warm(times), warm(cpuTimes), warm(peaks), warm(held), times.front(), cpuTimes.front()};
 }
 
 } // namespace bench

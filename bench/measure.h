@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -12,6 +13,8 @@ struct Reading {
     double cpuMs = 0;  // median processor time of the process during the step
     double peakMb = 0; // median of the peak resident memory above the level before the step
     double heldMb = 0; // median of the resident memory the step added and still holds after it
+    double firstMs = 0;    // the first (cold) run's wall time
+    double firstCpuMs = 0; // and its processor time
 };
 
 struct Step {
@@ -20,7 +23,9 @@ struct Step {
     std::function<void()> undo;    // untimed, after each repetition
 };
 
+// Medians over the runs after the first (all runs when there is only one), and the first run.
 Reading measure(int repetitions, const Step &step);
+double median(std::vector<double> values);
 
 // Processor time the process has used, in milliseconds.
 double processorMs();

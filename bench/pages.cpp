@@ -45,6 +45,14 @@ Page writeTablePage(const QString &folder, qint64 bytes)
     return write(QStringLiteral("table"), folder + QStringLiteral("/table.htm"), text);
 }
 
+Page writeSmallPage(const QString &folder)
+{
+    return write(QStringLiteral("small page"), folder + QStringLiteral("/small.htm"),
+                 "<html>\r\n<head>\r\n<title>Opening hours</title>\r\n</head>\r\n<body>\r\n"
+                 "<h1>Opening hours</h1>\r\n<p>Monday to Friday, <b>9</b> to <b>17</b>.</p>\r\n"
+                 "</body>\r\n</html>\r\n");
+}
+
 Page writeHeaderPage(const QString &folder, qint64 bytes)
 {
     QByteArray text;

@@ -25,6 +25,8 @@ Page writeHeaderPage(const QString &folder, qint64 bytes);
 // (with and without the anchor named), missing pages, anchors of the page itself, outside
 // addresses and images, a quarter each of the links reaching a problem.
 Page writeLinksPage(const QString &folder, qint64 bytes, int links);
+// small.htm: a page of a few lines, for start-up with a page.
+Page writeSmallPage(const QString &folder);
 // A log: LF line ends, neither "<" nor ">" anywhere, so a "<" typed on the first line colours
 // everything after it.
 Page writeLogText(const QString &folder, qint64 bytes);

@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
-# Builds Velbrook in Release into build-bench/ and runs the benchmark. The table goes to stdout,
-# everything else to stderr. Extra arguments go to the benchmark (--repetitions 1 for a quick look).
+# Builds Velbrook in Release into build-bench/ and runs the benchmarks. Tables go to stdout,
+# everything else to stderr.
+#
+#   bash bench/run.sh                        both tables
+#   bash bench/run.sh in-process [args]      the operations timed inside the program, beside
+#                                            QPlainTextEdit (--repetitions 1 for a quick look)
+#   bash bench/run.sh whole-process [args]   the real program started with a page, beside SciTE
+#                                            and FeatherPad, accessibility bus off and on (--runs N)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh >&2
+which=${1:-both}
+[ $# -gt 0 ] && shift
+bash scripts/install-deps.sh --bench >&2
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target velbrook_bench >&2
-QT_QPA_PLATFORM=offscreen exec build-bench/bench/velbrook_bench "$@"
+cmake --build build-bench --target velbrook velbrook_bench >&2
+
+if [ "$which" = both ] || [ "$which" = in-process ]; then
+  QT_QPA_PLATFORM=offscreen build-bench/bench/velbrook_bench "$@"
+fi
+if [ "$which" = both ] || [ "$which" = whole-process ]; then
+  pages=$(mktemp -d)
+  trap 'rm -rf "$pages"' EXIT
+  QT_QPA_PLATFORM=offscreen build-bench/bench/velbrook_bench --write-pages "$pages"
+  echo
+  python3 bench/whole_process.py --velbrook build-bench/velbrook --pages "$pages" "$@"
+fi

@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,6 +29,31 @@ const char kSamplePage[] =
     "<ul>\n<li>Exact markup\n<li>Fast on huge pages\n<li>Safe with your files\n</ul>\n"
     "<a href=\"manual.htm\">Read the manual</a>\n"
     "</body>\n</html>\n";
+
+// The desktop, but with a set-up of its own: the pictures never depend on the user's settings.
+class FreshDesktop : public velbrook::DesktopPlatform {
+public:
+    QString settingsFile() override { return m_folder.filePath(QStringLiteral("velbrook.conf")); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The main window with one of its menus open, as the screen shows them together.
+void shootMenu(velbrook::TForm1 &main, const char *menuName, const QString &file)
+{
+    main.show();
+    main.move(0, 0);
+    if (!QTest::qWaitForWindowExposed(&main))
+        qWarning("window not shown: %s", qPrintable(file));
+    auto *menu = main.findChild<QMenu *>(QLatin1String(menuName));
+    main.menuBar()->setActiveAction(menu->menuAction());
+    QTest::qWait(300);
+    const QRect area = main.frameGeometry().united(menu->geometry());
+    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file);
+    menu->hide();
+    main.hide();
+}
 
 void shoot(QWidget *window, const QString &file)
 {
@@ -42,13 +71,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-    velbrook::DesktopPlatform platform;
+    FreshDesktop platform;
     velbrook::Windows windows(platform);
     velbrook::TForm1 &main = *windows.Form1;
     main.PlusMemo1->LoadFile(kSamplePage);
     main.PlusMemo1->SetCaretLine(8);
     main.resize(720, 480);
     shoot(&main, out.filePath(QStringLiteral("main-window.png")));
+    main.PlusMemo1->SetCaretLine(6);
+    shootMenu(main, "View1", out.filePath(QStringLiteral("view-menu.png")));
     shoot(main.Form12, out.filePath(QStringLiteral("header-dialog.png")));
     shoot(main.Form8, out.filePath(QStringLiteral("table-dialog.png")));
     shoot(main.Form17, out.filePath(QStringLiteral("style-properties.png")));

@@ -1,13 +1,16 @@
 #include "app/document_file_io.h"
 
 #include "app/save_backup.h"
+#include "toolkit/huge_pages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -35,29 +38,29 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes, qint64 length = -1)
     return ::fdatasync(file.handle()) == 0;
 }
 
-bool writeWhole(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
+// Files are read in pieces of this size, into one buffer.
+constexpr qsizetype kPieceSize = qsizetype(1) << 20;
 
-// Makes the rename itself durable, not only the file's content.
-void syncFolder(const QString &folder)
+// Reads an open file from where it stands to its end, handing each piece to `take` until it says
+// stop; false when a read fails or `take` stopped.
+bool readInPieces(QFile &file, const std::function<bool(QByteArrayView)> &take)
 {
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    // From operator new, which maps a block of a megabyte by itself on huge pages: reading a big
+    // file then takes next to no page faults. A small file needs no more than its size.
+    const qsizetype size = qsizetype(std::clamp<qint64>(file.size() + 1, 1, kPieceSize));
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    for (;;) {
+        // Pieces are filled whole (short reads joined).
+        qsizetype got = 0;
+        qint64 n = 0;
+        while (got < size && (n = file.read(buffer.get() + got, size - got)) > 0)
+            got += qsizetype(n);
+        if (n < 0)
+            return false;
+        if (got > 0 && !take(QByteArrayView(buffer.get(), got)))
+            return false;
+        if (got < size)
+            return true;
     }
 }
 
@@ -181,22 +184,91 @@ bool mustRewriteInPlace(const QString &path, const struct stat &st)
 
 } // namespace
 
-ReadResult readDocumentFile(const QString &path, QByteArray &bytes)
+bool writeWhole(int fd, QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+ReadResult PageFile::open(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
         return ReadResult::CannotOpen;
     if (info.size() > kLargestDocument)
         return ReadResult::TooLarge;
-    QFile file(path);
+    m_file.setFileName(path);
     // The check above and the open are two steps: refuse what is not a regular file after
-    // the open too, so that a pipe swapped in between cannot block the read.
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    // the open too, so that a pipe swapped in between cannot block the read. Unbuffered: the
+    // pieces go straight into the buffer given, not through a second one.
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || m_file.isSequential())
         return ReadResult::CannotOpen;
-    if (file.size() > kLargestDocument)
+    m_size = m_file.size();
+    if (m_size > kLargestDocument)
         return ReadResult::TooLarge;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? ReadResult::Read : ReadResult::CannotOpen;
+    return ReadResult::Read;
+}
+
+QByteArray PageFile::head(qsizetype length)
+{
+    QByteArray bytes(qsizetype(std::min<qint64>(length, m_size)), Qt::Uninitialized);
+    qsizetype got = 0;
+    if (m_file.seek(0)) {
+        for (qint64 n; got < bytes.size() && (n = m_file.read(bytes.data() + got, bytes.size() - got)) > 0;)
+            got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+bool PageFile::readPieces(const std::function<bool(QByteArrayView)> &take)
+{
+    return m_file.seek(0) && readInPieces(m_file, take);
+}
+
+bool PageFile::readAll(QByteArray &bytes)
+{
+    if (!m_file.seek(0))
+        return false;
+    bytes = QByteArray(qsizetype(m_size), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
+    qsizetype got = 0;
+    for (qint64 n; got < bytes.size() && (n = m_file.read(bytes.data() + got, bytes.size() - got)) > 0;)
+        got += qsizetype(n);
+    bytes.truncate(got);
+    // A file that grew since it was opened is read to its end.
+    const QByteArray rest = m_file.readAll();
+    bytes += rest;
+    return m_file.error() == QFileDevice::NoError;
+}
+
+ReadResult readDocumentFile(const QString &path, QByteArray &bytes)
+{
+    PageFile file;
+    const ReadResult result = file.open(path);
+    if (result != ReadResult::Read)
+        return result;
+    return file.readAll(bytes) ? ReadResult::Read : ReadResult::CannotOpen;
 }
 
 bool isWritableFile(const QString &path)
@@ -206,7 +278,40 @@ bool isWritableFile(const QString &path)
 
 FileFingerprint fingerprintOf(QByteArrayView bytes)
 {
-    return {bytes.size(), qHash(bytes, 0)};
+    FingerprintBuilder builder;
+    builder.add(bytes);
+    return builder.result();
+}
+
+// The bytes are hashed in blocks of a fixed size, each block's hash seeded with the hash so far,
+// so that the result does not depend on how the pieces fell.
+void FingerprintBuilder::mix(QByteArrayView block)
+{
+    m_hash = qHash(block, m_hash);
+}
+
+void FingerprintBuilder::add(QByteArrayView bytes)
+{
+    m_size += bytes.size();
+    while (!bytes.isEmpty()) {
+        if (m_partial.isEmpty() && bytes.size() >= kPieceSize) {
+            mix(bytes.first(kPieceSize));
+            bytes = bytes.sliced(kPieceSize);
+            continue;
+        }
+        const qsizetype n = std::min(kPieceSize - m_partial.size(), bytes.size());
+        m_partial.append(bytes.first(n));
+        bytes = bytes.sliced(n);
+        if (m_partial.size() == kPieceSize) {
+            mix(m_partial);
+            m_partial.resize(0);
+        }
+    }
+}
+
+FileFingerprint FingerprintBuilder::result() const
+{
+    return {m_size, m_partial.isEmpty() ? m_hash : qHash(QByteArrayView(m_partial), m_hash)};
 }
 
 bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint)
@@ -216,21 +321,18 @@ bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint)
         return true;
     if (!info.isFile() || info.size() != fingerprint.size)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return fingerprintOf(file.readAll()) == fingerprint;
+    return fingerprintOfFile(path) == fingerprint;
 }
 
 std::optional<FileFingerprint> fingerprintOfFile(const QString &path)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    FingerprintBuilder builder;
+    if (!readInPieces(file, [&](QByteArrayView piece) { builder.add(piece); return true; }))
         return std::nullopt;
-    return fingerprintOf(bytes);
+    return builder.result();
 }
 
 FileStamp stampOf(const QString &path)

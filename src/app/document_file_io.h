@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace velbrook {
@@ -12,8 +14,27 @@ constexpr qint64 kLargestDocument = qint64(512) * 1024 * 1024;
 
 enum class ReadResult { Read, CannotOpen, TooLarge };
 
-// Reads a regular file that can be opened for reading; folders, pipes and devices are refused
-// before anything is read from them.
+// A page file opened for reading: a regular file (folders, pipes and devices are refused before
+// anything is read from them) no larger than the editor takes. It is read a piece at a time into
+// one small buffer, so that a big page is never held whole beside the editor's own copy; or
+// whole, when it must be.
+class PageFile {
+public:
+    ReadResult open(const QString &path);
+    qint64 size() const { return m_size; }
+    // The first `length` bytes, fewer in a smaller file; empty when reading fails.
+    QByteArray head(qsizetype length);
+    // Reads the file from its start and hands it to `take` a piece at a time, until `take` says
+    // stop (returns false). False when a piece could not be read or `take` stopped.
+    bool readPieces(const std::function<bool(QByteArrayView)> &take);
+    bool readAll(QByteArray &bytes);
+
+private:
+    QFile m_file;
+    qint64 m_size = 0;
+};
+
+// Reads a page file whole (see PageFile).
 ReadResult readDocumentFile(const QString &path, QByteArray &bytes);
 
 // Whether saving could write the file itself (false for a read-only page).
@@ -44,6 +65,19 @@ struct FileFingerprint {
     bool operator==(const FileFingerprint &) const = default;
 };
 FileFingerprint fingerprintOf(QByteArrayView bytes);
+// The fingerprint of bytes that come in pieces of any size: the same as fingerprintOf gives
+// for the bytes whole.
+class FingerprintBuilder {
+public:
+    void add(QByteArrayView bytes);
+    FileFingerprint result() const;
+
+private:
+    void mix(QByteArrayView block);
+    qint64 m_size = 0;
+    size_t m_hash = 0;
+    QByteArray m_partial; // a block that the pieces so far do not fill yet
+};
 // True when the file still holds what the fingerprint says, or is gone.
 bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint);
 // What the file on disk holds now; nothing when it is gone or unreadable.
@@ -60,6 +94,11 @@ struct FileStamp {
     bool operator==(const FileStamp &) const = default;
 };
 FileStamp stampOf(const QString &path);
+
+// Writes all of bytes to fd, going on after interrupted and short writes.
+bool writeWhole(int fd, QByteArrayView bytes);
+// Makes a rename or a new file in the folder durable, not only the files' content.
+bool syncFolder(const QString &folder);
 
 // The file that saving `path` writes: symbolic links followed to their end as the system does,
 // each relative link read from the folder it really lies in. A link to a file that does not

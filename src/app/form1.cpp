@@ -4,9 +4,11 @@
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
+#include "toolkit/go_to_line_dialog.h"
 #include "preview/preview_loader.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -40,6 +42,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     ManualFolders = defaultManualFolders();
     PreviewFolders = PreviewLoader::defaultFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
+    connect(PlusMemo1, &TPlusMemo::FilesDropped, this, &TForm1::PlusMemo1FilesDropped);
+    setAcceptDrops(true);
+    GoToLineDialog1 = new GoToLineDialog(m_platform, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -53,6 +58,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
 
     FormCreate();
+    m_setUp = std::make_unique<Preferences>(m_platform.settingsFile());
+    ApplySetUp();
 }
 
 void TForm1::FormCreate()
@@ -78,14 +85,23 @@ namespace {
 
 // One line of the menu tree: depth 0 is a menu of the bar, 1 its item, 2 an item of a submenu.
 // An entry followed by a deeper one is a submenu. Items with neither a handler nor fixed markup
-// are commands still to come, shown disabled.
+// are commands still to come, shown disabled. A checkable item's handler reads its check mark.
 struct MenuEntry {
     int depth;
     const char *name;
     const char *caption;
     QKeySequence shortcut;
     void (TForm1::*handler)() = nullptr;
+    bool checkable = false;
 };
+
+// Every command's edits are one step of the undo history, except those of the File menu, which
+// load, save (and may take a failed save's stamp back) or make a new page in steps of their own,
+// and Undo and Redo, which walk the history themselves.
+bool runsAsOneUndoStep(const QString &menu, const QString &name)
+{
+    return menu != QLatin1String("File1") && name != QLatin1String("Undo1") && name != QLatin1String("Redo1");
+}
 
 std::vector<MenuEntry> menuTree()
 {
@@ -97,8 +113,14 @@ std::vector<MenuEntry> menuTree()
         {2, "HTMLdocument1", "&HTML document ...", {}, &F::New1Click},
         {2, "Textdocument1", "&Text document", {}, &F::Textdocument1Click},
         {1, "Open1", "&Open ...", ctrl(Qt::Key_O), &F::Open1Click},
+        {1, "Recentpages1", "&Recent pages", {}},
+        {2, "N17", "-", {}},
+        {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
         {1, "Save1", "&Save ...", ctrl(Qt::Key_S), &F::Save1Click},
         {1, "SaveAs1", "Save &As ...", {}, &F::SaveAs1Click},
+        {1, "Lineends1", "&Line ends", {}},
+        {2, "CRLF1", "&CR LF", {}, &F::CRLF1Click, true},
+        {2, "LF1", "&LF", {}, &F::LF1Click, true},
         {1, "N1", "-", {}},
         {1, "ConverttexttoHTML1", "&Convert text to HTML", {}, &F::ConverttexttoHTML1Click},
         {1, "Testpageinbrowser1", "&Test page in browser", {}, &F::Testpageinbrowser1Click},
@@ -107,6 +129,9 @@ std::vector<MenuEntry> menuTree()
         {1, "Exit1", "&Exit", {}, &F::Exit1Click},
 
         {0, "Edit1", "&Edit", {}},
+        {1, "Undo1", "&Undo", ctrl(Qt::Key_Z), &F::Undo1Click},
+        {1, "Redo1", "Re&do", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &F::Redo1Click},
+        {1, "N19", "-", {}},
         {1, "Cut1", "Cu&t", ctrl(Qt::Key_X), &F::Cut1Click},
         {1, "Copy1", "&Copy", ctrl(Qt::Key_C), &F::Copy1Click},
         {1, "Paste1", "&Paste", ctrl(Qt::Key_V), &F::Paste1Click},
@@ -124,11 +149,21 @@ std::vector<MenuEntry> menuTree()
         {1, "Editcolor1", "Change c&olor value...", {}, &F::Editcolor1Click},
 
         {0, "View1", "&View", {}},
+        {1, "Linenumbers1", "&Line numbers", {}, &F::Linenumbers1Click, true},
+        {1, "Wordwrap1", "&Word wrap", {}, &F::Wordwrap1Click, true},
+        {1, "N20", "-", {}},
+        {1, "Zoomin1", "Zoom &in", QKeySequence(Qt::CTRL | Qt::Key_Plus), &F::Zoomin1Click},
+        {1, "Zoomout1", "Zoom &out", ctrl(Qt::Key_Minus), &F::Zoomout1Click},
+        {1, "Actualsize1", "&Actual size", ctrl(Qt::Key_0), &F::Actualsize1Click},
+        {1, "N16", "-", {}},
+        {1, "Gotoline1", "&Go to line...", ctrl(Qt::Key_G), &F::Gotoline1Click},
+        {1, "Editorfont1", "Editor &font...", {}, &F::Editorfont1Click},
+        {1, "N18", "-", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
-        {1, "Preview1", "&Preview", QKeySequence(Qt::Key_F12), &F::Preview1Click},
+        {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "N15", "-", {}},
-        {1, "Closetags1", "C&lose tags as you type", {}, &F::Closetags1Click},
+        {1, "Closetags1", "Close &tags as you type", {}, &F::Closetags1Click},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},
@@ -215,6 +250,7 @@ void TForm1::createMenus()
 {
     const std::vector<MenuEntry> entries = menuTree();
     QMenu *menus[3] = {};
+    QString topMenu;
     for (size_t n = 0; n < entries.size(); ++n) {
         const MenuEntry &e = entries[n];
         const QString name = QString::fromLatin1(e.name);
@@ -225,6 +261,8 @@ void TForm1::createMenus()
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name);
             menus[e.depth] = menu;
+            if (e.depth == 0)
+                topMenu = name;
             continue;
         }
         QAction *item = menus[e.depth - 1]->addAction(caption);
@@ -234,11 +272,18 @@ void TForm1::createMenus()
             continue;
         }
         item->setShortcut(e.shortcut);
+        item->setCheckable(e.checkable);
         std::function<void()> command;
-        if (e.handler)
+        if (e.handler && runsAsOneUndoStep(topMenu, name)) {
+            command = [this, handler = e.handler] {
+                TPlusMemo::UndoStep step(*PlusMemo1);
+                (this->*handler)();
+            };
+        } else if (e.handler) {
             command = [this, handler = e.handler] { (this->*handler)(); };
-        else if (const SimpleTag *tag = findSimpleTag(name))
+        } else if (const SimpleTag *tag = findSimpleTag(name)) {
             command = [this, tag] { SimpleTagClick(*tag); };
+        }
         if (command) {
             connect(item, &QAction::triggered, this, command);
             m_commands.insert(name, command);
@@ -250,6 +295,18 @@ void TForm1::createMenus()
     Cut1 = action(QStringLiteral("Cut1"));
     Copy1 = action(QStringLiteral("Copy1"));
     Paste1 = action(QStringLiteral("Paste1"));
+    Undo1 = action(QStringLiteral("Undo1"));
+    Redo1 = action(QStringLiteral("Redo1"));
+    Recentpages1 = findChild<QMenu *>(QStringLiteral("Recentpages1"));
+    // One kind of line end at a time, shown as a choice between the two.
+    auto *lineEnds = new QActionGroup(this);
+    lineEnds->addAction(action(QStringLiteral("CRLF1")));
+    lineEnds->addAction(action(QStringLiteral("LF1")));
+    // Second keys that the table has no column for: the other common redo key, and "=" for a
+    // keyboard where "+" needs Shift.
+    Redo1->setShortcuts({Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QAction *zoomIn = action(QStringLiteral("Zoomin1"));
+    zoomIn->setShortcuts({zoomIn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
 }
 
 QAction *TForm1::toolButton(const char *name, const char *hint, const char *icon, const char *menuItem)
@@ -290,6 +347,10 @@ void TForm1::createToolBar()
     toolButton("ToolButton13", "Link", "link", "Hyperlink1");
     toolButton("ToolButton14", "Image", "image", "Image1");
     toolButton("ToolButton15", "Anchor", "anchor", "Anchor1");
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton16"));
+    ToolButton17 = toolButton("ToolButton17", "Undo", "undo", "Undo1");
+    ToolButton18 = toolButton("ToolButton18", "Redo", "redo", "Redo1");
+    UpdateUndoItems();
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("PreviewSeparator"));
     toolButton("PreviewButton", "Preview", "preview", "Preview1")->setCheckable(true);
 }
@@ -310,6 +371,11 @@ void TForm1::createStatusBar()
     SearchMessage->setAccessibleName(QStringLiteral("Search result"));
     statusBar()->addWidget(SearchMessage, 1);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    EncodingPanel = new QLabel(this);
+    EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
+    EncodingPanel->setAccessibleName(QStringLiteral("Encoding and line ends"));
+    statusBar()->addPermanentWidget(EncodingPanel);
+    ShowEncoding();
 }
 
 void TForm1::i()

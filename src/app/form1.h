@@ -5,6 +5,7 @@
 #include "app/document_file_io.h"
 #include "toolkit/platform.h"
 
+#include "app/preferences.h"
 #include "app/recovery_store.h"
 #include "app/save_backup.h"
 
@@ -18,6 +19,8 @@
 #include <QStringList>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -28,6 +31,7 @@ namespace velbrook {
 
 class CheckRunner;
 class FindReplaceDialog;
+class GoToLineDialog;
 class PreviewController;
 class ProblemsPanel;
 struct PageCheck;
@@ -82,6 +86,13 @@ public:
     QAction *ToolButton5 = nullptr; // Copy
     QAction *ToolButton6 = nullptr; // Cut
     QAction *ToolButton7 = nullptr; // Paste
+    QAction *Undo1 = nullptr;
+    QAction *Redo1 = nullptr;
+    QAction *ToolButton17 = nullptr; // Undo
+    QAction *ToolButton18 = nullptr; // Redo
+    QMenu *Recentpages1 = nullptr;
+    QLabel *EncodingPanel = nullptr; // the page's encoding and line ends, "UTF-8 · LF"
+    GoToLineDialog *GoToLineDialog1 = nullptr;
     // The page check: its panel, its count in the status bar, the worker that runs it and the
     // pause after typing before it runs.
     ProblemsPanel *ProblemsPanel1 = nullptr;
@@ -132,6 +143,9 @@ public:
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
     void WriteRecoveryCopy();
+    // Pages named on the command line: the first opens here, as Open would open it; each
+    // further one in a new instance of the program.
+    void OpenGivenFiles(const QStringList &paths);
     // Offers to put back the old content of pages whose save was stopped part-way.
     void OfferInterruptedSaves();
     // Looks at the page file on disk, as when the window is activated: another program's change
@@ -159,6 +173,22 @@ public slots:
     void ReplaceDialog1Replace(bool all);
     void Timer1Timer();
     void ClipboardChanged();
+    void Undo1Click();
+    void Redo1Click();
+
+    // The view, recent pages and dropped files (form1_view.cpp, form1_pages.cpp)
+    void Linenumbers1Click();
+    void Wordwrap1Click();
+    void Zoomin1Click();
+    void Zoomout1Click();
+    void Actualsize1Click();
+    void Gotoline1Click();
+    void Editorfont1Click();
+    void RecentPageClick(const QString &path);
+    void Clearlist1Click();
+    void CRLF1Click();
+    void LF1Click();
+    void PlusMemo1FilesDropped(const QStringList &paths, const QPoint &point);
 
     // The page check (form1_check.cpp)
     void Problems1Click();
@@ -227,6 +257,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    // Files dropped anywhere on the window outside the text open as Open opens them.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     using Handler = void (TForm1::*)();
@@ -250,13 +283,31 @@ private:
     void ShowDocumentCaptions();
     static void FollowPickedFolder(const QString &path);
     bool ConfirmOverwriteOfChangedFile();
+    // Reads and shows the page, with the messages Open gives; asks nothing.
+    bool OpenPage(const QString &path);
+    // Asks about unsaved changes, opens the first page here and each further one in a new
+    // instance.
+    void OpenFiles(const QStringList &paths);
+    // Keeps the caret line of the named page that is about to leave the editor.
+    void RememberCaretLine();
+    void UpdateUndoItems();
+
+    // The set-up kept between runs (form1_view.cpp)
+    void ApplySetUp();
+    void SaveSetUp();
+    void FillRecentPages();
+    void SetLineEnds(LineEnds lineEnds);
+    void ShowEncoding();
+
     bool ConfirmReplaceOnSaveAs(const QString &path);
     void OpenInAssociatedProgram(const QString &path);
     bool ConfirmSaveOfBinaryFile();
     bool ChangeCharsetDeclarationToUtf8();
     bool LoadDocument(const QString &path);
     void ForgetFileOnDisk();
-    void NoteFileOnDisk(QByteArrayView bytes);
+    void NoteFileOnDisk(const FileFingerprint &fingerprint);
+    // An empty page with no file, as File, New gives it.
+    void StartUntitledPage();
 
     // The page check (form1_check.cpp)
     void createPageCheck();
@@ -282,6 +333,7 @@ private:
     bool m_binary = false;                             // the user chose to open a file that looks binary
     bool m_checkingDisk = false;                       // a question about the disk is showing
     std::unique_ptr<RecoveryStore> m_recovery;
+    std::unique_ptr<Preferences> m_setUp;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;
     bool m_recoveryWarned = false; // a copy that could not be written was reported

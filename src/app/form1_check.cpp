@@ -66,7 +66,9 @@ void TForm1::SchedulePageCheck()
 
 void TForm1::CheckPageByItself()
 {
-    if (PlusMemo1->Bytes().size() <= kLargestAutomaticCheck) {
+    // The length alone: asking the engine for its bytes would make it close its insertion gap,
+    // moving a big page's text in memory just after loading put the gap at the caret.
+    if (PlusMemo1->length() <= kLargestAutomaticCheck) {
         StartPageCheck();
         return;
     }

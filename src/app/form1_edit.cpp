@@ -1,5 +1,5 @@
-// The main window's editing commands: clipboard, delete, select all, find and replace; and the
-// timer that keeps the status bar and the clipboard commands up to date.
+// The main window's editing commands: undo and redo, clipboard, delete, select all, find and
+// replace; and the timer that keeps the status bar and the clipboard commands up to date.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
@@ -12,6 +12,26 @@
 #include <QMimeData>
 
 namespace velbrook {
+
+void TForm1::Undo1Click()
+{
+    PlusMemo1->UndoLastEdit();
+}
+
+void TForm1::Redo1Click()
+{
+    PlusMemo1->Redo();
+}
+
+void TForm1::UpdateUndoItems()
+{
+    const bool canUndo = PlusMemo1->CanUndo();
+    const bool canRedo = PlusMemo1->CanRedo();
+    Undo1->setEnabled(canUndo);
+    ToolButton17->setEnabled(canUndo);
+    Redo1->setEnabled(canRedo);
+    ToolButton18->setEnabled(canRedo);
+}
 
 void TForm1::Cut1Click()
 {
@@ -125,6 +145,39 @@ void TForm1::Timer1Timer()
     // Both are the engine's position queries: the column is counted only when the caret has
     // moved, and then only over the characters it passed.
     StatusPanels[0]->setText(QStringLiteral("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
+    ShowEncoding();
+}
+
+void TForm1::ShowEncoding()
+{
+    const FileEncoding &encoding = PlusMemo1->Encoding();
+    const QString text = encoding.statusText();
+    if (EncodingPanel->text() != text)
+        EncodingPanel->setText(text);
+    action(encoding.lineEnds == LineEnds::Lf ? QStringLiteral("LF1") : QStringLiteral("CRLF1"))->setChecked(true);
+}
+
+void TForm1::CRLF1Click()
+{
+    SetLineEnds(LineEnds::CrLf);
+}
+
+void TForm1::LF1Click()
+{
+    SetLineEnds(LineEnds::Lf);
+}
+
+void TForm1::SetLineEnds(LineEnds lineEnds)
+{
+    FileEncoding encoding = PlusMemo1->Encoding();
+    if (encoding.lineEnds != lineEnds) {
+        encoding.lineEnds = lineEnds;
+        PlusMemo1->SetEncoding(encoding);
+        // The file changes with the next save: a change like any other.
+        PlusMemo1->SetModified(true);
+        PlusMemo1Change();
+    }
+    ShowEncoding();
 }
 
 } // namespace velbrook

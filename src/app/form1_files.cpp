@@ -45,6 +45,27 @@ qsizetype endOfAttributeValue(QStringView line, qsizetype from)
     return end;
 }
 
+// Loads the page into the editor as it is read, a piece at a time, when its encoding can be
+// known on the way; gives the file's fingerprint, taken on the way too. Nothing when the page
+// must be read whole; `touched` then says whether the editor's text was replaced all the same.
+std::optional<FileFingerprint> loadInPieces(TPlusMemo &memo, PageFile &file, bool &touched)
+{
+    const QByteArray head = file.head(PieceDecoder::kHeadSize);
+    if (!PieceDecoder::canDecode(head))
+        return std::nullopt;
+    touched = true;
+    FingerprintBuilder fingerprint;
+    const auto read = [&](const std::function<bool(QByteArrayView)> &take) {
+        return file.readPieces([&](QByteArrayView piece) {
+            fingerprint.add(piece);
+            return take(piece);
+        });
+    };
+    if (!memo.LoadFileInPieces(file.size(), head, read))
+        return std::nullopt;
+    return fingerprint.result();
+}
+
 } // namespace
 
 TForm1::PromptResult TForm1::PromptToSave()
@@ -74,6 +95,7 @@ void TForm1::ShowDocumentCaptions()
                    + (m_readOnly ? QStringLiteral(" [read-only]") : QString())
                    + (PlusMemo1->Modified() ? kModifiedMarker : QString()));
     setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(CurrentFileName).fileName());
+    ShowEncoding();
 }
 
 void TForm1::Open1Click()
@@ -83,17 +105,31 @@ void TForm1::Open1Click()
     const QString path = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
     if (!path.isEmpty()) {
         FollowPickedFolder(path);
-        if (!LoadDocument(path))
-            return;
+        OpenPage(path);
+        return;
     }
     // A cancelled dialog leaves the document's modified state as it was.
     ShowDocumentCaptions();
 }
 
+bool TForm1::OpenPage(const QString &path)
+{
+    RememberCaretLine();
+    if (!LoadDocument(path))
+        return false;
+    ShowDocumentCaptions();
+    // The caret goes back to the line where the user left the page last time.
+    if (const int line = m_setUp->CaretLine(path); line > 0)
+        PlusMemo1->GoToLine(line);
+    m_setUp->AddRecentPage(path);
+    FillRecentPages();
+    return true;
+}
+
 bool TForm1::LoadDocument(const QString &path)
 {
-    QByteArray bytes;
-    switch (readDocumentFile(path, bytes)) {
+    PageFile file;
+    switch (file.open(path)) {
     case ReadResult::CannotOpen:
         showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
         return false;
@@ -104,18 +140,34 @@ bool TForm1::LoadDocument(const QString &path)
     case ReadResult::Read:
         break;
     }
-    const bool binary = looksLikeBinary(bytes);
-    if (binary
-        && m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                              QStringLiteral("%1 looks like a binary file, not a text page. Editing and saving it "
-                                             "here can damage it.\nOpen it anyway?").arg(path),
-                              MessageButtons::YesNo)
-            != MessageAnswer::Yes)
-        return false;
-    PlusMemo1->LoadFile(bytes);
+    bool touched = false; // the editor holds part of the file, not the page it had
+    std::optional<FileFingerprint> fingerprint = loadInPieces(*PlusMemo1, file, touched);
+    bool binary = false;
+    if (!fingerprint) {
+        QByteArray bytes;
+        const bool read = file.readAll(bytes);
+        binary = read && looksLikeBinary(bytes);
+        if (!read) {
+            showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
+        } else if (!binary
+                   || m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
+                                         QStringLiteral("%1 looks like a binary file, not a text page. Editing and "
+                                                        "saving it here can damage it.\nOpen it anyway?").arg(path),
+                                         MessageButtons::YesNo)
+                       == MessageAnswer::Yes) {
+            PlusMemo1->LoadFile(bytes);
+            fingerprint = fingerprintOf(bytes);
+        }
+        if (!fingerprint) {
+            // Half a file must never be saved over the page it came from, nor under its name.
+            if (touched)
+                StartUntitledPage();
+            return false;
+        }
+    }
     ForgetPageCheck();
     CurrentFileName = path;
-    NoteFileOnDisk(bytes);
+    NoteFileOnDisk(*fingerprint);
     m_binary = binary;
     // A page the user may read but not write opens all the same; Save then asks for a new name.
     m_readOnly = !isWritableFile(path);
@@ -125,9 +177,9 @@ bool TForm1::LoadDocument(const QString &path)
     return true;
 }
 
-void TForm1::NoteFileOnDisk(QByteArrayView bytes)
+void TForm1::NoteFileOnDisk(const FileFingerprint &fingerprint)
 {
-    m_fileOnDisk = fingerprintOf(bytes);
+    m_fileOnDisk = fingerprint;
     m_fileStamp = stampOf(CurrentFileName);
     m_changeNoticed.reset();
 }
@@ -184,6 +236,8 @@ bool TForm1::SaveDocumentAs()
     m_fileStamp = stampOf(path);
     m_readOnly = false;
     ShowDocumentCaptions();
+    m_setUp->AddRecentPage(path);
+    FillRecentPages();
     CheckPageByItself();
     return true;
 }
@@ -229,7 +283,9 @@ std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
         return PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
     if (answer == MessageAnswer::No) {
         declarationChanged = ChangeCharsetDeclarationToUtf8();
-        PlusMemo1->SetEncoding(FileEncoding{});
+        FileEncoding utf8;
+        utf8.lineEnds = PlusMemo1->Encoding().lineEnds;
+        PlusMemo1->SetEncoding(utf8);
         return PlusMemo1->SaveFile(UnencodableCharacters::Refuse);
     }
     return std::nullopt;
@@ -402,6 +458,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     event->accept();
     DiscardRecoveryCopy();
+    RememberCaretLine();
+    SaveSetUp();
     QApplication::quit();
 }
 
@@ -410,6 +468,12 @@ void TForm1::Textdocument1Click()
     // Cancel, or a save that is cancelled or fails, keeps the page as it is.
     if (PromptToSave() == PromptResult::Cancelled)
         return;
+    RememberCaretLine();
+    StartUntitledPage();
+}
+
+void TForm1::StartUntitledPage()
+{
     PlusMemo1->ClearAll();
     PlusMemo1->SetEncoding(FileEncoding{});
     CurrentFileName = QString::fromLatin1(kUntitled);
@@ -428,6 +492,7 @@ void TForm1::PlusMemo1Change()
     Cut1->setEnabled(selected);
     Copy1->setEnabled(selected);
     Paste1->setEnabled(m_clipboardHasText);
+    UpdateUndoItems();
     ScheduleRecoveryCopy();
     SchedulePageCheck();
 }

@@ -17,6 +17,9 @@ void TForm1::New1Click()
     Form12->setWindowTitle(QStringLiteral("New HTML document"));
     m_platform.showModal(Form12);
     if (Form12->HeaderConfirmed) {
+        RememberCaretLine();
+        // Emptying the editor and writing the new page is one step back.
+        TPlusMemo::UndoStep step(*PlusMemo1);
         PlusMemo1->ClearAll();
         PlusMemo1->SetEncoding(FileEncoding{});
         CurrentFileName = QString::fromLatin1(kUntitled);

@@ -23,7 +23,8 @@ constexpr int kLockSettleSeconds = 60;
 // Header lines, then an empty line, then the text:
 //   velbrook-recovery 2
 //   name <the document's name, percent-encoded, so that any character is safe>
-//   encoding utf-8 | windows-1252 | named:<charset>, followed by " bom" when there is one
+//   encoding utf-8 | windows-1252 | named:<charset>, followed by " bom" when there is one and
+//            " lf" when the lines end with LF alone
 //   disk <size> <hash>   (only when the page has a file)
 QByteArray encodeHeader(const QString &documentName, const FileEncoding &encoding,
                         const std::optional<FileFingerprint> &fileOnDisk)
@@ -36,6 +37,8 @@ QByteArray encodeHeader(const QString &documentName, const FileEncoding &encodin
     }
     if (encoding.byteOrderMark)
         kind += " bom";
+    if (encoding.lineEnds == LineEnds::Lf)
+        kind += " lf";
     QByteArray header = kMagic + "\nname " + documentName.toUtf8().toPercentEncoding() + "\nencoding " + kind + '\n';
     if (fileOnDisk)
         header += "disk " + QByteArray::number(fileOnDisk->size) + ' ' + QByteArray::number(quint64(fileOnDisk->hash)) + '\n';
@@ -45,6 +48,10 @@ QByteArray encodeHeader(const QString &documentName, const FileEncoding &encodin
 FileEncoding decodeEncoding(QByteArray kind)
 {
     FileEncoding encoding;
+    if (kind.endsWith(" lf")) {
+        encoding.lineEnds = LineEnds::Lf;
+        kind.chop(3);
+    }
     encoding.byteOrderMark = kind.endsWith(" bom");
     if (encoding.byteOrderMark)
         kind.chop(4);

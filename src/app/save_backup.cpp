@@ -1,4 +1,5 @@
 #include "app/save_backup.h"
+#include "app/document_file_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,32 +20,6 @@ namespace {
 // First line: this mark; second: the page's path, percent-encoded so any name fits one line.
 const QByteArray kMark = "Velbrook save backup\n";
 const QString kSuffix = QStringLiteral(".backup");
-
-bool writeWhole(int fd, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-bool syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace velbrook {
 
-PairLexer::PairLexer(QObject *parent) : QsciLexerCustom(parent) {}
+PairLexer::PairLexer(QObject *parent) : QsciLexerCustom(parent), m_baseFont(QApplication::font()) {}
 
 void PairLexer::setPairs(const QList<HighlightPair> &pairs)
 {
@@ -47,7 +47,7 @@ QColor PairLexer::defaultPaper(int style) const
 
 QFont PairLexer::defaultFont(int style) const
 {
-    QFont font = QApplication::font();
+    QFont font = m_baseFont;
     if (style >= 1 && style <= m_pairs.size()) {
         font.setWeight(m_pairs[style - 1].weight);
         font.setItalic(m_pairs[style - 1].italic);

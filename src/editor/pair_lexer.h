@@ -25,6 +25,8 @@ public:
     explicit PairLexer(QObject *parent = nullptr);
 
     void setPairs(const QList<HighlightPair> &pairs);
+    // The font of plain text; pairs take it with their own weight and slant.
+    void setBaseFont(const QFont &font) { m_baseFont = font; }
     const QList<HighlightPair> &pairs() const { return m_pairs; }
 
     const char *language() const override { return "Tags"; }
@@ -42,6 +44,7 @@ private:
     int startingPair(const char *text, int pos, int end) const;
 
     QList<HighlightPair> m_pairs;
+    QFont m_baseFont;
 };
 
 } // namespace velbrook

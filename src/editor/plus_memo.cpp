@@ -6,10 +6,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace velbrook {
@@ -82,6 +87,7 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
     setUtf8(true);
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
+    m_editorFont = QApplication::font();
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
@@ -101,7 +107,8 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
                     Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
-                    Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
+                    Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y,
+                    Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
         if (QsciCommand *command = standardCommands()->boundTo(key.toCombined())) {
             if (command->key() == key.toCombined())
                 command->setKey(0);
@@ -128,6 +135,8 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
             emit CaretLineChanged(line);
         }
     });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { fitLineNumberMargin(true); });
+    connect(this, &TPlusMemo::Change, this, [this] { fitLineNumberMargin(false); });
     setUpAssist();
 }
 
@@ -147,8 +156,18 @@ bool TPlusMemo::event(QEvent *e)
 
 bool TPlusMemo::viewportEvent(QEvent *e)
 {
-    ChangeBatch batch(*this);
-    return QsciScintilla::viewportEvent(e);
+    bool handled = false;
+    {
+        ChangeBatch batch(*this);
+        handled = QsciScintilla::viewportEvent(e);
+    }
+    // Dropped files are handed on after the batch: opening one replaces the text, and that
+    // change's event must come before the caller goes on (to set the captions, say).
+    if (m_droppedFiles) {
+        const DroppedFiles dropped = *std::exchange(m_droppedFiles, std::nullopt);
+        emit FilesDropped(dropped.paths, dropped.point);
+    }
+    return handled;
 }
 
 int TPlusMemo::modificationEvents() const
@@ -361,6 +380,19 @@ void TPlusMemo::LoadFile(QByteArrayView bytes)
     replaceText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
 }
 
+std::optional<FileEncoding> TPlusMemo::LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read)
+{
+    std::optional<FileEncoding> encoding;
+    replaceText(size, [&](const TextSink &sink) {
+        PieceDecoder decoder(head, sink);
+        if (read([&decoder](QByteArrayView piece) { return decoder.feed(piece); }))
+            encoding = decoder.finish();
+    });
+    if (encoding)
+        m_encoding = *encoding;
+    return encoding;
+}
+
 void TPlusMemo::LoadBuffer(QByteArrayView text, const FileEncoding &encoding)
 {
     replaceText(text.size(), [&](const TextSink &sink) { sink(text); });
@@ -375,9 +407,9 @@ void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const T
     call(SCI_SETMODEVENTMASK, 0);
     call(SCI_SETUNDOCOLLECTION, 0);
     call(SCI_CLEARALL);
-    // Room for the text and a megabyte more: with no room left, the first key typed would make
-    // the engine copy the whole page into larger buffers.
-    call(SCI_ALLOCATE, sizeHint + (1 << 20));
+    // Room for the text and some more: with no room left, the first key typed would make the
+    // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
+    call(SCI_ALLOCATE, sizeHint + (1 << 16));
     feed([this](QByteArrayView piece) { SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.
@@ -584,6 +616,8 @@ void TPlusMemo::SetPairHighlighting(bool on)
     } else {
         setLexer(nullptr);
     }
+    // A new lexer resets every style, the line numbers' among them.
+    fitLineNumberMargin(true);
 }
 
 void TPlusMemo::ClearHighlightPairs()
@@ -600,6 +634,207 @@ void TPlusMemo::AddHighlightPair(const QString &start, const QString &stop, QFon
     m_pairs.append({start.toUtf8(), stop.toUtf8(), weight, italic, background, text});
     if (m_pairHighlighting)
         m_lexer->setPairs(m_pairs);
+}
+
+void TPlusMemo::SetLineNumbers(bool on)
+{
+    m_lineNumbers = on;
+    setMarginLineNumbers(0, on);
+    fitLineNumberMargin(true);
+}
+
+void TPlusMemo::fitLineNumberMargin(bool restyle)
+{
+    if (!m_lineNumbers) {
+        setMarginWidth(0, 0);
+        m_marginDigits = 0;
+        return;
+    }
+    // Room for at least three digits, so the text does not shift while a short page grows.
+    int digits = 3;
+    for (int lines = LineCount(); lines >= 1000; lines /= 10)
+        ++digits;
+    if (digits == m_marginDigits && !restyle)
+        return;
+    m_marginDigits = digits;
+    setMarginsFont(m_editorFont);
+    const QByteArray widest(digits, '9');
+    const long width = SendScintilla(SCI_TEXTWIDTH, (unsigned long)STYLE_LINENUMBER, widest.constData());
+    setMarginWidth(0, int(width) + 8);
+}
+
+int TPlusMemo::LineNumberWidth() const
+{
+    return int(call(SCI_GETMARGINWIDTHN, 0));
+}
+
+void TPlusMemo::SetWordWrap(bool on)
+{
+    setWrapMode(on ? WrapWord : WrapNone);
+}
+
+bool TPlusMemo::WordWrap() const
+{
+    return wrapMode() != WrapNone;
+}
+
+void TPlusMemo::ZoomIn()
+{
+    zoomIn();
+}
+
+void TPlusMemo::ZoomOut()
+{
+    zoomOut();
+}
+
+void TPlusMemo::SetZoom(int steps)
+{
+    zoomTo(steps);
+}
+
+int TPlusMemo::Zoom() const
+{
+    return int(call(SCI_GETZOOM));
+}
+
+void TPlusMemo::SetEditorFont(const QFont &font)
+{
+    m_editorFont = font;
+    setFont(font);
+    m_lexer->setBaseFont(font);
+    if (m_pairHighlighting)
+        m_lexer->setPairs(m_pairs);
+    fitLineNumberMargin(true);
+}
+
+void TPlusMemo::GoToLine(int line)
+{
+    SetCaretLine(line);
+    // A line that was out of sight comes to the upper third of the window, with its context.
+    const int shown = CaretLine();
+    if (!LineIsShown(shown)) {
+        const long long visible = call(SCI_VISIBLEFROMDOCLINE, shown);
+        call(SCI_SETFIRSTVISIBLELINE, std::max<long long>(0, visible - call(SCI_LINESONSCREEN) / 3));
+    }
+    call(SCI_SCROLLCARET);
+}
+
+bool TPlusMemo::LineIsShown(int line) const
+{
+    const long long visible = call(SCI_VISIBLEFROMDOCLINE, line);
+    const long long first = call(SCI_GETFIRSTVISIBLELINE);
+    return visible >= first && visible < first + call(SCI_LINESONSCREEN);
+}
+
+bool TPlusMemo::CanUndo() const
+{
+    return call(SCI_CANUNDO) != 0;
+}
+
+bool TPlusMemo::CanRedo() const
+{
+    return call(SCI_CANREDO) != 0;
+}
+
+void TPlusMemo::Redo()
+{
+    ChangeBatch batch(*this);
+    call(SCI_REDO);
+}
+
+TPlusMemo::UndoStep::UndoStep(TPlusMemo &memo) : m_memo(memo)
+{
+    m_memo.call(SCI_BEGINUNDOACTION);
+}
+
+TPlusMemo::UndoStep::~UndoStep()
+{
+    m_memo.call(SCI_ENDUNDOACTION);
+}
+
+void TPlusMemo::SetCaretAtPoint(const QPoint &point)
+{
+    call(SCI_GOTOPOS, call(SCI_POSITIONFROMPOINT, point.x(), point.y()));
+}
+
+QPoint TPlusMemo::CaretPoint() const
+{
+    const long long caret = caretPosition();
+    return QPoint(int(call(SCI_POINTXFROMPOSITION, 0, caret)), int(call(SCI_POINTYFROMPOSITION, 0, caret)));
+}
+
+void TPlusMemo::wheelEvent(QWheelEvent *e)
+{
+    // Ctrl and the wheel zoom, as in every desktop editor.
+    if (e->modifiers() & Qt::ControlModifier) {
+        const int delta = e->angleDelta().y();
+        if (delta > 0)
+            ZoomIn();
+        else if (delta < 0)
+            ZoomOut();
+        e->accept();
+        return;
+    }
+    QsciScintilla::wheelEvent(e);
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+void TPlusMemo::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!e->mimeData()->hasUrls()) {
+        QsciScintilla::dragEnterEvent(e);
+        return;
+    }
+    if (localFiles(e->mimeData()).isEmpty())
+        e->ignore();
+    else
+        e->acceptProposedAction();
+}
+
+void TPlusMemo::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!e->mimeData()->hasUrls()) {
+        QsciScintilla::dragMoveEvent(e);
+        return;
+    }
+    if (localFiles(e->mimeData()).isEmpty()) {
+        e->ignore();
+        return;
+    }
+    // The caret follows the pointer, so the user sees where a picture will go.
+    SetCaretAtPoint(e->position().toPoint());
+    e->acceptProposedAction();
+}
+
+void TPlusMemo::dropEvent(QDropEvent *e)
+{
+    if (!e->mimeData()->hasUrls()) {
+        QsciScintilla::dropEvent(e);
+        return;
+    }
+    const QStringList paths = localFiles(e->mimeData());
+    if (paths.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    m_droppedFiles = DroppedFiles{paths, e->position().toPoint()};
 }
 
 } // namespace velbrook

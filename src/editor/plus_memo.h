@@ -57,6 +57,12 @@ public:
 
     // Replaces the text with a file's bytes; the file's encoding is kept for saving.
     void LoadFile(QByteArrayView bytes);
+    // The same for a file that `read` hands over a piece at a time (to the function it is given,
+    // until that says stop; false when it could not read the file to its end), `head` being the
+    // file's start (see PieceDecoder). Gives the encoding, or nothing when the file could not be
+    // decoded on the way or not read: the text is then partly loaded, and LoadFile must follow.
+    using PieceReader = std::function<bool(const std::function<bool(QByteArrayView)> &)>;
+    std::optional<FileEncoding> LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read);
     // Replaces the text with bytes as Bytes() gave them (no decoding), to be saved in `encoding`.
     void LoadBuffer(QByteArrayView text, const FileEncoding &encoding);
     // The text as file bytes: CR LF between lines, in the file's encoding.
@@ -83,6 +89,44 @@ public:
 
     // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
     QByteArrayView Bytes() const;
+
+    // How the page is shown: line numbers in a margin as wide as the line count needs, word
+    // wrap, zoom in steps of one point (0 is the font's own size), the editor font.
+    void SetLineNumbers(bool on);
+    bool LineNumbers() const { return m_lineNumbers; }
+    int LineNumberWidth() const; // pixels; 0 while line numbers are off
+    void SetWordWrap(bool on);
+    bool WordWrap() const;
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoom(int steps);
+    int Zoom() const;
+    void SetEditorFont(const QFont &font);
+    QFont EditorFont() const { return m_editorFont; }
+    // The caret to the start of the line (clamped to the text), the line scrolled into view.
+    void GoToLine(int line);
+    bool LineIsShown(int line) const;
+
+    // The undo history (UndoLastEdit takes a step back). Redo raises one change event.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Redo();
+    // While one lives, every edit joins one step of the undo history.
+    class UndoStep {
+    public:
+        explicit UndoStep(TPlusMemo &memo);
+        ~UndoStep();
+        UndoStep(const UndoStep &) = delete;
+        UndoStep &operator=(const UndoStep &) = delete;
+
+    private:
+        TPlusMemo &m_memo;
+    };
+
+    // The caret to the text position nearest to a point of the viewport, nothing selected.
+    void SetCaretAtPoint(const QPoint &point);
+    // Where the caret stands in the viewport (the top of its line).
+    QPoint CaretPoint() const;
 
     // For the typing aids (plus_memo_assist.cpp). Positions here are byte offsets into Bytes().
     long long CaretPosition() const;
@@ -159,6 +203,9 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Local files dropped on the text, at a point of the viewport. A drop that carries links
+    // but no local file is ignored; plain text drops as text.
+    void FilesDropped(const QStringList &paths, const QPoint &point);
     // Raised when the caret goes to another line (counted from 0).
     void CaretLineChanged(int line);
     // A character was typed at the caret.
@@ -174,6 +221,10 @@ signals:
 protected:
     bool event(QEvent *e) override;
     bool viewportEvent(QEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
@@ -189,6 +240,7 @@ private:
     void replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed);
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
+    void fitLineNumberMargin(bool restyle);
 
     // The caret's column at a remembered spot, so that the column of a caret moved along a very
     // long line counts only the characters passed. Text changed before the spot forgets it.
@@ -206,6 +258,14 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    bool m_lineNumbers = false;
+    int m_marginDigits = 0; // digits the line-number margin was last made wide enough for
+    QFont m_editorFont;
+    struct DroppedFiles {
+        QStringList paths;
+        QPoint point;
+    };
+    std::optional<DroppedFiles> m_droppedFiles; // until the drop's event is over
     int m_caretLine = 0;
     std::function<TypedCompletion(QChar)> m_typingCompleter;
     QStringList m_completionEntries;

@@ -1,5 +1,8 @@
 #include "editor/text_codec.h"
 
+#include "editor/charset_guess.h"
+#include "toolkit/huge_pages.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -134,7 +137,53 @@ QByteArray declaredCharset(QByteArrayView bytes)
 
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: the compiler turns this into vector instructions.
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    quint64 high = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+// Bytes that Windows-1252 leaves undefined, or control characters that text does not hold.
+bool hasOddBytes(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D
+            || (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' && b != 0x1B);
+    });
+}
+
+bool startsWithUtf16Mark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// How many bytes the UTF-8 sequence that this byte starts has (1 for anything else).
+int sequenceLength(char lead)
+{
+    const auto b = static_cast<unsigned char>(lead);
+    return b >= 0xF0 && b < 0xF8 ? 4 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xC0 && b < 0xE0 ? 2 : 1;
+}
+
+// The text of the bytes in the charset, when Qt reads and writes them in it exactly.
+std::optional<QString> readExactly(const QByteArray &charset, QByteArrayView bytes)
+{
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid() || !encoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || QByteArray(encoder.encode(text)) != bytes)
+        return std::nullopt;
+    return text;
 }
 
 // The encoding a declared charset stands for, when Qt reads and writes these bytes in it exactly.
@@ -144,14 +193,32 @@ std::optional<FileEncoding> declaredEncoding(const QByteArray &charset, QByteArr
         return std::nullopt;
     if (isWindows1252Alias(charset))
         return FileEncoding{FileEncoding::Kind::Windows1252, false, {}};
-    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
-    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid() || !encoder.isValid())
-        return std::nullopt;
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || QByteArray(encoder.encode(text)) != bytes)
+    if (!readExactly(charset, bytes))
         return std::nullopt;
     return FileEncoding{FileEncoding::Kind::Named, false, charset};
+}
+
+// The charset the bytes' statistics suggest, when it reads them exactly and as text. A guess
+// that turns bytes into C1 control characters (a Latin charset for the curly quotes and dashes
+// that Windows-1252 keeps at 0x80 to 0x9F) is no text: Windows-1252 reads those as meant.
+std::optional<FileEncoding> guessedEncoding(QByteArrayView bytes)
+{
+    const QByteArray charset = guessCharset(bytes);
+    if (charset.isEmpty() || charset.toLower() == "utf-8")
+        return std::nullopt;
+    if (isWindows1252Alias(charset))
+        return FileEncoding{FileEncoding::Kind::Windows1252, false, {}};
+    const std::optional<QString> text = readExactly(charset, bytes);
+    if (!text || std::any_of(text->cbegin(), text->cend(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xA0; }))
+        return std::nullopt;
+    return FileEncoding{FileEncoding::Kind::Named, false, charset};
+}
+
+// The encoding of bytes that are not UTF-8: the charset they declare, else, when they declare
+// none, the one their statistics suggest.
+std::optional<FileEncoding> legacyEncoding(const QByteArray &declared, QByteArrayView bytes)
+{
+    return declared.isEmpty() ? guessedEncoding(bytes) : declaredEncoding(declared, bytes);
 }
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
@@ -188,20 +255,25 @@ QString FileEncoding::displayName() const
     return QString();
 }
 
+QString FileEncoding::statusText() const
+{
+    return displayName() + QStringLiteral(" \u00b7 ") + (lineEnds == LineEnds::Lf ? QStringLiteral("LF") : QStringLiteral("CRLF"));
+}
+
 void LineEndNormalizer::deliver(QByteArrayView text)
 {
-    m_out.append(text);
-    if (m_out.size() >= kPieceSize) {
-        m_sink(m_out);
-        m_out.resize(0); // keeps its capacity for the next piece
+    m_out.insert(m_out.end(), text.begin(), text.end());
+    if (qsizetype(m_out.size()) >= kPieceSize) {
+        m_sink(QByteArrayView(m_out.data(), qsizetype(m_out.size())));
+        m_out.clear(); // keeps its capacity for the next piece
     }
 }
 
 void LineEndNormalizer::finish()
 {
-    if (!m_out.isEmpty())
-        m_sink(m_out);
-    m_out.resize(0);
+    if (!m_out.empty())
+        m_sink(QByteArrayView(m_out.data(), qsizetype(m_out.size())));
+    m_out.clear();
 }
 
 void LineEndNormalizer::feed(QByteArrayView piece)
@@ -209,13 +281,18 @@ void LineEndNormalizer::feed(QByteArrayView piece)
     const char *begin = piece.data();
     const char *end = begin + piece.size();
     const char *p = begin;
+    if (piece.isEmpty())
+        return;
+    // Each is looked for only until it is first seen.
+    m_sawCr = m_sawCr || std::memchr(begin, '\r', end - begin);
+    m_sawLf = m_sawLf || std::memchr(begin, '\n', end - begin);
     if (p < end && m_partner) {
         if (*p == m_partner)
             ++p;
         m_partner = 0;
     }
     // A piece with no CR needs no change: its LFs are line ends as they stand.
-    if (m_out.isEmpty() && !std::memchr(p, '\r', end - p)) {
+    if (m_out.empty() && !std::memchr(p, '\r', end - p)) {
         if (p < end)
             m_sink(QByteArrayView(p, end - p));
         if (p < end && end[-1] == '\n')
@@ -267,43 +344,44 @@ QString normalizeInsertedLineEnds(const QString &text)
 
 FileEncoding decodeFile(QByteArrayView bytes, const TextSink &sink)
 {
-    FileEncoding encoding;
     LineEndNormalizer normalizer(sink);
+    auto finish = [&normalizer](FileEncoding encoding) {
+        normalizer.finish();
+        encoding.lineEnds = normalizer.lineEnds();
+        return encoding;
+    };
     if (const std::optional<FileEncoding> utf16 = utf16Encoding(bytes)) {
         QStringDecoder decoder(utf16->name.constData(), QStringConverter::Flag::Stateless);
         normalizer.feed(QString(decoder.decode(bytes.sliced(2))).toUtf8());
-        normalizer.finish();
-        return *utf16;
+        return finish(*utf16);
     }
+    FileEncoding encoding;
     if (bytes.startsWith(QByteArrayView(kUtf8Bom, 3))) {
         encoding.byteOrderMark = true;
         bytes = bytes.sliced(3);
     }
     const QByteArray charset = encoding.byteOrderMark ? QByteArray() : declaredCharset(bytes);
-    std::optional<FileEncoding> declared;
+    std::optional<FileEncoding> legacy;
     if (encoding.byteOrderMark || bytes.isValidUtf8()) {
         // ASCII reads the same in most charsets: a page that declares one is in it, so that
         // characters typed later are saved as the declaration says.
         if (!charset.isEmpty() && isAscii(bytes))
-            declared = declaredEncoding(charset, bytes);
-        if (!declared) {
+            legacy = declaredEncoding(charset, bytes);
+        if (!legacy) {
             normalizer.feed(bytes);
-            normalizer.finish();
-            return encoding;
+            return finish(encoding);
         }
     } else {
-        declared = declaredEncoding(charset, bytes);
+        legacy = legacyEncoding(charset, bytes);
     }
-    if (declared && declared->kind == FileEncoding::Kind::Named) {
-        QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (legacy && legacy->kind == FileEncoding::Kind::Named) {
+        QStringDecoder decoder(legacy->name.constData(), QStringConverter::Flag::Stateless);
         normalizer.feed(QString(decoder.decode(bytes)).toUtf8());
-        normalizer.finish();
-        return *declared;
+        return finish(*legacy);
     }
     encoding.kind = FileEncoding::Kind::Windows1252;
     decodeWindows1252(bytes, normalizer);
-    normalizer.finish();
-    return encoding;
+    return finish(encoding);
 }
 
 std::optional<CharsetDeclaration> findCharsetDeclaration(QByteArrayView bytes)
@@ -329,15 +407,91 @@ bool looksLikeBinary(QByteArrayView bytes)
         return true;
     // Bytes that Windows-1252 leaves undefined, or control characters that text does not hold,
     // unless the file reads as UTF-8 or in the charset it declares: then no encoding reads it.
-    const bool odd = std::any_of(head.begin(), head.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D
-            || (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' && b != 0x1B);
-    });
-    if (!odd || bytes.startsWith(QByteArrayView(kUtf8Bom, 3)) || bytes.isValidUtf8())
+    if (!hasOddBytes(head) || bytes.startsWith(QByteArrayView(kUtf8Bom, 3)) || bytes.isValidUtf8())
         return false;
-    const std::optional<FileEncoding> declared = declaredEncoding(declaredCharset(bytes), bytes);
-    return !declared || declared->kind != FileEncoding::Kind::Named;
+    const std::optional<FileEncoding> legacy = legacyEncoding(declaredCharset(bytes), bytes);
+    return !legacy || legacy->kind != FileEncoding::Kind::Named;
+}
+
+bool PieceDecoder::canDecode(QByteArrayView head)
+{
+    return !startsWithUtf16Mark(head) && !head.contains('\0') && !hasOddBytes(head);
+}
+
+PieceDecoder::PieceDecoder(QByteArrayView head, const TextSink &sink)
+    : m_head(head.toByteArray()), m_normalizer(sink)
+{
+    m_encoding.byteOrderMark = head.startsWith(QByteArrayView(kUtf8Bom, 3));
+    if (!m_encoding.byteOrderMark) {
+        m_charset = declaredCharset(head);
+        if (m_charset.toLower() == "utf-8")
+            m_charset.clear();
+    }
+}
+
+bool PieceDecoder::checkUtf8(QByteArrayView piece)
+{
+    // A sequence cut by the last piece's end is completed first.
+    if (!m_partial.isEmpty()) {
+        const qsizetype missing = sequenceLength(m_partial[0]) - m_partial.size();
+        if (piece.size() < missing) {
+            m_partial.append(piece);
+            return true;
+        }
+        m_partial.append(piece.first(missing));
+        if (!QByteArrayView(m_partial).isValidUtf8())
+            return false;
+        m_partial.clear();
+        piece = piece.sliced(missing);
+    }
+    // A sequence that this piece's end cuts waits for the next piece.
+    qsizetype whole = piece.size();
+    for (qsizetype i = piece.size() - 1; i >= 0 && i >= piece.size() - 4; --i) {
+        if ((static_cast<unsigned char>(piece[i]) & 0xC0) != 0x80) {
+            if (i + sequenceLength(piece[i]) > piece.size())
+                whole = i;
+            break;
+        }
+    }
+    m_partial = piece.sliced(whole).toByteArray();
+    return piece.first(whole).isValidUtf8();
+}
+
+bool PieceDecoder::feed(QByteArrayView piece)
+{
+    // The head that decided the encoding must be the file's own start (the file may have changed
+    // since it was read).
+    if (m_offset < m_head.size()) {
+        const qsizetype n = std::min(piece.size(), m_head.size() - m_offset);
+        if (piece.first(n) != QByteArrayView(m_head).sliced(m_offset, n))
+            return false;
+    }
+    const qsizetype skip = m_encoding.byteOrderMark ? std::clamp<qsizetype>(3 - m_offset, 0, piece.size()) : 0;
+    m_offset += piece.size();
+    piece = piece.sliced(skip);
+    // With a byte order mark the file is UTF-8 whatever it holds, as decodeFile reads it.
+    if (!m_encoding.byteOrderMark && !checkUtf8(piece))
+        return false;
+    if (!m_charset.isEmpty() && m_ascii)
+        m_ascii = isAscii(piece);
+    m_normalizer.feed(piece);
+    return true;
+}
+
+std::optional<FileEncoding> PieceDecoder::finish()
+{
+    if (m_offset < m_head.size() || !m_partial.isEmpty())
+        return std::nullopt;
+    // ASCII reads the same in most charsets, and a page that declares one is in it. Only for
+    // Windows-1252 is the text known to be the same without reading the file whole.
+    if (!m_charset.isEmpty() && m_ascii) {
+        if (!isWindows1252Alias(m_charset))
+            return std::nullopt;
+        m_encoding.kind = FileEncoding::Kind::Windows1252;
+    }
+    m_normalizer.finish();
+    m_encoding.lineEnds = m_normalizer.lineEnds();
+    return m_encoding;
 }
 
 DecodedText decodeFile(QByteArrayView bytes)
@@ -352,12 +506,15 @@ std::optional<QByteArray> encodeFile(QByteArrayView utf8WithLf, const FileEncodi
 {
     QByteArray joined;
     joined.reserve(utf8WithLf.size() + utf8WithLf.size() / 16 + 3);
+    adviseHugePages(joined.data(), joined.capacity());
     if (encoding.byteOrderMark && encoding.kind == FileEncoding::Kind::Utf8)
         joined.append(kUtf8Bom, 3);
     qsizetype from = 0;
-    for (qsizetype lf; (lf = utf8WithLf.indexOf('\n', from)) >= 0; from = lf + 1) {
-        joined.append(utf8WithLf.sliced(from, lf - from));
-        joined.append("\r\n", 2);
+    if (encoding.lineEnds == LineEnds::CrLf) {
+        for (qsizetype lf; (lf = utf8WithLf.indexOf('\n', from)) >= 0; from = lf + 1) {
+            joined.append(utf8WithLf.sliced(from, lf - from));
+            joined.append("\r\n", 2);
+        }
     }
     joined.append(utf8WithLf.sliced(from));
 

@@ -2,11 +2,16 @@
 
 #include "toolkit/lock_keys.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -61,16 +66,30 @@ QString qtFileFilter(const QString &filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+QString followPick(QString &folder, const QString &picked)
+{
+    if (!picked.isEmpty())
+        folder = QFileInfo(picked).absolutePath();
+    return picked;
+}
+
+} // namespace
+
 QString DesktopPlatform::openFileName(QWidget *parent, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), qtFileFilter(filter));
+    return followPick(fileDialogFolder, QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), fileDialogFolder,
+                                                                     qtFileFilter(filter)));
 }
 
 QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter, const QString &startPath)
 {
     // The main window asks before an existing file is replaced, with the question its tests see.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), startPath, qtFileFilter(filter),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return followPick(fileDialogFolder,
+                      QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"),
+                                                   startPath.isEmpty() ? fileDialogFolder : startPath,
+                                                   qtFileFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite));
 }
 
 bool DesktopPlatform::choosePrinter(QWidget *parent, QPrinter &printer)
@@ -94,6 +113,26 @@ void DesktopPlatform::openLink(QWidget *, const QUrl &url)
 LockKeys DesktopPlatform::lockKeys()
 {
     return readLockKeys();
+}
+
+std::optional<QFont> DesktopPlatform::chooseFont(QWidget *parent, const QFont &initial)
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial, parent, QStringLiteral("Editor font"));
+    if (!chosen)
+        return std::nullopt;
+    return font;
+}
+
+void DesktopPlatform::openInNewInstance(const QString &path)
+{
+    // "--" keeps a page whose name starts with "-" from being read as an option.
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--"), path});
+}
+
+QString DesktopPlatform::settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/velbrook.conf");
 }
 
 } // namespace velbrook

@@ -17,6 +17,9 @@ public:
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    void openInNewInstance(const QString &path) override;
+    QString settingsFile() override;
 };
 
 // Turns "Name|pattern|Name|pattern" into Qt's "Name (pattern);;Name (pattern)".

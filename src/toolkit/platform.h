@@ -3,7 +3,9 @@
 // The program uses DesktopPlatform; tests put a scripted one in its place.
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <optional>
 
 class QDialog;
 class QPrinter;
@@ -54,6 +56,18 @@ public:
     virtual void openLink(QWidget *parent, const QUrl &url) = 0;
 
     virtual LockKeys lockKeys() = 0;
+
+    // Lets the user choose a font, starting from `initial`; nothing when the dialog was cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
+
+    // Starts another instance of the program, which opens the page in a window of its own.
+    virtual void openInNewInstance(const QString &path) = 0;
+
+    // The file that keeps the user's set-up between runs.
+    virtual QString settingsFile() = 0;
+
+    // The folder the file dialogs start in; every picked file moves it to that file's folder.
+    QString fileDialogFolder;
 };
 
 // Shows an error message box with an OK button.

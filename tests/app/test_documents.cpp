@@ -294,7 +294,8 @@ private slots:
         app.trigger("Open1");
         QCOMPARE(app.text(), QStringLiteral("café “quoted”\n€"));
         app.trigger("Save1");
-        QCOMPARE(readBytes(path("cp.htm")), QByteArray("caf\xE9 \x93quoted\x94\r\n\x80", 16));
+        // Its one line ended with LF alone, and still does.
+        QCOMPARE(readBytes(path("cp.htm")), cp1252);
 
         // A character the file cannot hold is never dropped: the user chooses.
         app.memo.ReplaceSelection(QStringLiteral("Ω"));
@@ -306,6 +307,7 @@ private slots:
         app.trigger("Save1");
         // The text keeps its characters; only the file held references. Now it becomes UTF-8.
         QVERIFY(readBytes(path("cp.htm")).startsWith("\xCE\xA9\xCE\xA9" "caf\xC3\xA9"));
+        QVERIFY(!readBytes(path("cp.htm")).contains('\r'));
         QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Utf8);
         QVERIFY(app.platform.drained());
     }

@@ -721,7 +721,8 @@ private slots:
         QVERIFY(app.platform.drained());
     }
 
-    // Any bytes, opened and saved unchanged, come back apart from line ends, which become CR LF.
+    // Any bytes, opened and saved unchanged, come back apart from line ends, which become CR LF
+    // unless every one of them was LF alone.
     void randomBytesRoundTrip()
     {
         QTemporaryDir dir;
@@ -757,6 +758,9 @@ private slots:
                     expected.append(c);
                 }
             }
+            // A file whose line ends are all LF alone keeps them.
+            if (bytes.contains('\n') && !bytes.contains('\r'))
+                expected = bytes;
             QVERIFY2(readBytes(file) == expected, bytes.toHex(' ').constData());
         }
     }

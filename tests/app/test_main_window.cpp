@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(names.at(14), QStringLiteral("ToolButton15"));
         QCOMPARE(hints.mid(0, 15), (QStringList{"New HTML document", "Open", "Save", "-", "Copy", "Cut", "Paste", "-",
                                                "Bold", "Italics", "Typewriter", "-", "Link", "Image", "Anchor"}));
-        QCOMPARE(hints.mid(15), (QStringList{"-", "Preview"}));
+        QCOMPARE(hints.mid(15), (QStringList{"-", "Undo", "Redo", "-", "Preview"}));
         QCOMPARE(app.form.ToolBar1->iconSize(), QSize(20, 20));
     }
 

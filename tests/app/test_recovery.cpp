@@ -176,21 +176,24 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("charset");
         QTest::addColumn<bool>("bom");
+        QTest::addColumn<bool>("lf");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("newline in the name") << "/web/two\nlines.htm" << int(FileEncoding::Kind::Utf8) << QByteArray() << true << QByteArray("a\nb");
+        QTest::newRow("newline in the name") << "/web/two\nlines.htm" << int(FileEncoding::Kind::Utf8) << QByteArray() << true
+                                             << false << QByteArray("a\nb");
         QTest::newRow("carriage return, percent, emoji") << "/web/%41 \r\U0001F600.htm" << int(FileEncoding::Kind::Windows1252)
-                                                      << QByteArray() << false << QByteArray("\n\n");
+                                                      << QByteArray() << false << true << QByteArray("\n\n");
         QTest::newRow("named charset, header-like text") << "Untitled" << int(FileEncoding::Kind::Named) << QByteArray("Shift_JIS")
-                                                       << false << QByteArray("name x\nencoding utf-8\n\nbody");
-        QTest::newRow("invalid UTF-8 kept") << "/p.htm" << int(FileEncoding::Kind::Utf8) << QByteArray() << true
+                                                       << false << false << QByteArray("name x\nencoding utf-8 lf\n\nbody");
+        QTest::newRow("invalid UTF-8 kept") << "/p.htm" << int(FileEncoding::Kind::Utf8) << QByteArray() << true << true
                                             << QByteArray("a\xFF\xFE" "b\x80");
-        QTest::newRow("empty text") << "" << int(FileEncoding::Kind::Utf8) << QByteArray() << false << QByteArray();
+        QTest::newRow("empty text") << "" << int(FileEncoding::Kind::Utf8) << QByteArray() << false << false << QByteArray();
     }
     void copyFormatHoldsAnything()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, text);
-        const FileEncoding encoding{FileEncoding::Kind(fetch<int>("kind")), fetch<bool>("bom"), fetch<QByteArray>("charset")};
+        const FileEncoding encoding{FileEncoding::Kind(fetch<int>("kind")), fetch<bool>("bom"), fetch<QByteArray>("charset"),
+                                    fetch<bool>("lf") ? LineEnds::Lf : LineEnds::CrLf};
         QTemporaryDir dir;
         {
             RecoveryStore crashed(dir.path());
@@ -203,6 +206,7 @@ private slots:
         QCOMPARE(pages[0].encoding.kind, encoding.kind);
         QCOMPARE(pages[0].encoding.byteOrderMark, encoding.byteOrderMark);
         QCOMPARE(pages[0].encoding.name, encoding.name);
+        QCOMPARE(pages[0].encoding.lineEnds, encoding.lineEnds);
         QCOMPARE(pages[0].fileOnDisk, std::optional(FileFingerprint{7, size_t(-1)}));
         QCOMPARE(pages[0].text, text);
     }

@@ -158,9 +158,10 @@ private slots:
         QCOMPARE(memo.text(), QStringLiteral("z"));
         QCOMPARE(changes.count(), 2);
 
-        // Undoing it is a change too, and marks the text modified again.
+        // Undoing it is a change too, and marks the text modified again. (Ctrl+Z reaches it
+        // through the main window's Edit, Undo.)
         memo.SetModified(false);
-        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        memo.UndoLastEdit();
         QCOMPARE(memo.text(), QStringLiteral("<b>word</b>"));
         QCOMPARE(changes.count(), 3);
         QVERIFY(memo.Modified());
@@ -210,12 +211,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("empty") << QByteArray() << "" << QByteArray();
-        QTest::newRow("LF") << QByteArray("a\nb") << "a\nb" << QByteArray("a\r\nb");
+        QTest::newRow("LF kept") << QByteArray("a\nb") << "a\nb" << QByteArray("a\nb");
         QTest::newRow("final CR LF kept once") << QByteArray("a\r\n") << "a\n" << QByteArray("a\r\n");
         QTest::newRow("mixed") << QByteArray("1\r2\n3\r\n4\n\r5") << "1\n2\n3\n4\n5" << QByteArray("1\r\n2\r\n3\r\n4\r\n5");
         QTest::newRow("CR CR is two") << QByteArray("1\r\r2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
         QTest::newRow("LF CR LF is two") << QByteArray("1\n\r\n2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
-        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\n", 4) << QString::fromUtf8("a\0b\n", 4) << QByteArray("a\0b\r\n", 5);
+        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\r\n", 5) << QString::fromUtf8("a\0b\n", 4) << QByteArray("a\0b\r\n", 5);
     }
     void loadAndSaveLineEnds()
     {

@@ -1,6 +1,7 @@
 #include "scripted_platform.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTest>
 
@@ -17,11 +18,12 @@ QStringList ScriptedPlatform::messageTexts() const
 bool ScriptedPlatform::drained() const
 {
     if (m_modalScripts.isEmpty() && m_answers.isEmpty() && m_openFiles.isEmpty() && m_saveFiles.isEmpty()
-        && m_printFiles.isEmpty())
+        && m_printFiles.isEmpty() && m_fonts.isEmpty())
         return true;
-    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names, %lld print files",
+    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names, %lld print files, "
+             "%lld fonts",
              m_modalScripts.size(), m_answers.size(), m_openFiles.size(), m_saveFiles.size(),
-             m_printFiles.size());
+             m_printFiles.size(), m_fonts.size());
     return false;
 }
 
@@ -61,7 +63,10 @@ QString ScriptedPlatform::openFileName(QWidget *, const QString &)
         QTest::qFail("open dialog shown with no file queued", __FILE__, __LINE__);
         return QString();
     }
-    return m_openFiles.dequeue();
+    const QString path = m_openFiles.dequeue();
+    if (!path.isEmpty())
+        fileDialogFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QString ScriptedPlatform::saveFileName(QWidget *, const QString &, const QString &startPath)
@@ -71,7 +76,10 @@ QString ScriptedPlatform::saveFileName(QWidget *, const QString &, const QString
         QTest::qFail("save dialog shown with no file queued", __FILE__, __LINE__);
         return QString();
     }
-    return m_saveFiles.dequeue();
+    const QString path = m_saveFiles.dequeue();
+    if (!path.isEmpty())
+        fileDialogFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 bool ScriptedPlatform::choosePrinter(QWidget *, QPrinter &printer)
@@ -92,6 +100,15 @@ bool ScriptedPlatform::openInAssociatedProgram(QWidget *, const QString &path)
 {
     openedFiles.append(path);
     return associatedProgramFound;
+}
+
+std::optional<QFont> ScriptedPlatform::chooseFont(QWidget *, const QFont &)
+{
+    if (m_fonts.isEmpty()) {
+        QTest::qFail("font dialog shown with no answer queued", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return m_fonts.dequeue();
 }
 
 void ScriptedPlatform::openLink(QWidget *, const QUrl &url)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
 
@@ -31,6 +32,11 @@ public:
     void queueSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
     // The print dialog's answer: print into this PDF file; an empty name cancels the dialog.
     void queuePrintFile(const QString &pdfPath) { m_printFiles.enqueue(pdfPath); }
+    // The font dialog's answer; nothing stands for Cancel.
+    void queueFont(std::optional<QFont> font) { m_fonts.enqueue(std::move(font)); }
+
+    // Pages handed to new instances of the program, in order.
+    QStringList newInstances;
 
     // Where each save dialog started, in order.
     QStringList saveStartPaths;
@@ -57,6 +63,10 @@ public:
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    void openInNewInstance(const QString &path) override { newInstances.append(path); }
+    // A fresh settings file in a temporary folder of this platform's own, never the user's.
+    QString settingsFile() override { return m_settingsFolder.filePath(QStringLiteral("velbrook.conf")); }
 
 private:
     QQueue<ModalScript> m_modalScripts;
@@ -64,6 +74,8 @@ private:
     QQueue<QString> m_openFiles;
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_printFiles;
+    QQueue<std::optional<QFont>> m_fonts;
+    QTemporaryDir m_settingsFolder;
 };
 
 } // namespace velbrook

@@ -1,0 +1,53 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace velbrook {
+
+namespace {
+
+// A file manager may hand over "file://" addresses; everything else is a path.
+QString fullPath(const QString &argument)
+{
+    const QUrl url(argument);
+    const QString path = argument.startsWith(QLatin1String("file:")) && url.isLocalFile() ? url.toLocalFile() : argument;
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Velbrook, an editor for hand-written HTML pages and style sheets."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Pages to open: the first in this window, each further one in a "
+                                                "window of its own."),
+                                 QStringLiteral("[FILE...]"));
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.action = CommandLine::Action::Refuse;
+        result.text = parser.errorText() + QLatin1Char('\n') + parser.helpText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::ShowHelp;
+        result.text = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::ShowVersion;
+        result.text = QStringLiteral("Velbrook 1.1\n");
+        return result;
+    }
+    for (const QString &argument : parser.positionalArguments())
+        result.files << fullPath(argument);
+    return result;
+}
+
+} // namespace velbrook

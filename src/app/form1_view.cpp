@@ -1,0 +1,89 @@
+// The main window's View menu, and the set-up it keeps between runs: window size, view options,
+// the file dialogs' folder.
+#include "app/form1.h"
+
+#include "editor/plus_memo.h"
+#include "toolkit/go_to_line_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace velbrook {
+
+void TForm1::Linenumbers1Click()
+{
+    PlusMemo1->SetLineNumbers(action(QStringLiteral("Linenumbers1"))->isChecked());
+}
+
+void TForm1::Wordwrap1Click()
+{
+    PlusMemo1->SetWordWrap(action(QStringLiteral("Wordwrap1"))->isChecked());
+}
+
+void TForm1::Zoomin1Click()
+{
+    PlusMemo1->ZoomIn();
+}
+
+void TForm1::Zoomout1Click()
+{
+    PlusMemo1->ZoomOut();
+}
+
+void TForm1::Actualsize1Click()
+{
+    PlusMemo1->SetZoom(0);
+}
+
+void TForm1::Gotoline1Click()
+{
+    GoToLineDialog1->LineCount = PlusMemo1->LineCount();
+    GoToLineDialog1->Line = PlusMemo1->CaretLine() + 1;
+    if (m_platform.showModal(GoToLineDialog1) == QDialog::Accepted)
+        PlusMemo1->GoToLine(GoToLineDialog1->Line - 1);
+}
+
+void TForm1::Editorfont1Click()
+{
+    if (const std::optional<QFont> font = m_platform.chooseFont(this, PlusMemo1->EditorFont()))
+        PlusMemo1->SetEditorFont(*font);
+}
+
+void TForm1::ApplySetUp()
+{
+    const Preferences &setUp = *m_setUp;
+    if (setUp.WindowSize.isValid())
+        resize(setUp.WindowSize);
+    if (setUp.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    action(QStringLiteral("Linenumbers1"))->setChecked(setUp.LineNumbers);
+    PlusMemo1->SetLineNumbers(setUp.LineNumbers);
+    action(QStringLiteral("Wordwrap1"))->setChecked(setUp.WordWrap);
+    PlusMemo1->SetWordWrap(setUp.WordWrap);
+    QFont font;
+    if (!setUp.EditorFont.isEmpty() && font.fromString(setUp.EditorFont))
+        PlusMemo1->SetEditorFont(font);
+    PlusMemo1->SetZoom(setUp.Zoom);
+    m_platform.fileDialogFolder = setUp.FileDialogFolder;
+    FillRecentPages();
+}
+
+void TForm1::SaveSetUp()
+{
+    Preferences &setUp = *m_setUp;
+    // Only the size: the position cannot be restored on every desktop (Wayland places windows
+    // itself), and a maximised window keeps the size it had before.
+    setUp.Maximized = isMaximized();
+    if (!isMaximized() && !isFullScreen())
+        setUp.WindowSize = size();
+    setUp.LineNumbers = PlusMemo1->LineNumbers();
+    setUp.WordWrap = PlusMemo1->WordWrap();
+    setUp.Zoom = PlusMemo1->Zoom();
+    // The desktop's font is not written down, so a change of the desktop's font still reaches
+    // the editor.
+    setUp.EditorFont = PlusMemo1->EditorFont() == QApplication::font() ? QString() : PlusMemo1->EditorFont().toString();
+    setUp.FileDialogFolder = m_platform.fileDialogFolder;
+    setUp.Save();
+}
+
+} // namespace velbrook

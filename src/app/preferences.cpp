@@ -1,0 +1,118 @@
+#include "app/preferences.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace velbrook {
+
+namespace {
+
+// Zoom steps the editing engine accepts.
+constexpr int kLeastZoom = -10;
+constexpr int kMostZoom = 20;
+
+bool readBool(const QSettings &settings, const QString &key, bool fallback)
+{
+    const QVariant value = settings.value(key);
+    const QString text = value.toString().toLower();
+    if (text == QLatin1String("true"))
+        return true;
+    if (text == QLatin1String("false"))
+        return false;
+    return fallback;
+}
+
+int readInt(const QSettings &settings, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int value = settings.value(key).toString().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+Preferences::Preferences(QString file) : m_file(std::move(file))
+{
+    const QSettings settings(m_file, QSettings::IniFormat);
+    const QSize size = settings.value(QStringLiteral("window/size")).toSize();
+    if (size.width() >= 200 && size.height() >= 150 && size.width() <= 20000 && size.height() <= 20000)
+        WindowSize = size;
+    Maximized = readBool(settings, QStringLiteral("window/maximized"), Maximized);
+    LineNumbers = readBool(settings, QStringLiteral("view/lineNumbers"), LineNumbers);
+    WordWrap = readBool(settings, QStringLiteral("view/wordWrap"), WordWrap);
+    Zoom = std::clamp(readInt(settings, QStringLiteral("view/zoom"), Zoom), kLeastZoom, kMostZoom);
+    EditorFont = settings.value(QStringLiteral("view/font")).toString();
+    FileDialogFolder = settings.value(QStringLiteral("files/dialogFolder")).toString();
+
+    for (const QString &path : settings.value(QStringLiteral("files/recent")).toStringList()) {
+        if (!path.isEmpty() && !m_recentPages.contains(path) && m_recentPages.size() < kRecentPages)
+            m_recentPages << path;
+    }
+    const QStringList caretLines = settings.value(QStringLiteral("files/caretLines")).toStringList();
+    // Each entry is "line path"; the path may hold blanks, the line never does.
+    for (const QString &entry : caretLines) {
+        const qsizetype blank = entry.indexOf(QLatin1Char(' '));
+        bool ok = false;
+        const int line = entry.left(blank).toInt(&ok);
+        const QString path = entry.mid(blank + 1);
+        if (blank > 0 && ok && line >= 0 && !path.isEmpty() && CaretLine(path) < 0
+            && m_caretLines.size() < kRememberedCaretLines)
+            m_caretLines.append({path, line});
+    }
+}
+
+void Preferences::AddRecentPage(const QString &path)
+{
+    m_recentPages.removeAll(path);
+    m_recentPages.prepend(path);
+    while (m_recentPages.size() > kRecentPages)
+        m_recentPages.removeLast();
+}
+
+void Preferences::RemoveRecentPage(const QString &path)
+{
+    m_recentPages.removeAll(path);
+}
+
+void Preferences::ClearRecentPages()
+{
+    m_recentPages.clear();
+}
+
+int Preferences::CaretLine(const QString &path) const
+{
+    for (const PageLine &page : m_caretLines) {
+        if (page.path == path)
+            return page.line;
+    }
+    return -1;
+}
+
+void Preferences::RememberCaretLine(const QString &path, int line)
+{
+    m_caretLines.removeIf([&](const PageLine &page) { return page.path == path; });
+    m_caretLines.prepend({path, line});
+    while (m_caretLines.size() > kRememberedCaretLines)
+        m_caretLines.removeLast();
+}
+
+void Preferences::Save() const
+{
+    QSettings settings(m_file, QSettings::IniFormat);
+    if (WindowSize.isValid())
+        settings.setValue(QStringLiteral("window/size"), WindowSize);
+    settings.setValue(QStringLiteral("window/maximized"), Maximized);
+    settings.setValue(QStringLiteral("view/lineNumbers"), LineNumbers);
+    settings.setValue(QStringLiteral("view/wordWrap"), WordWrap);
+    settings.setValue(QStringLiteral("view/zoom"), Zoom);
+    settings.setValue(QStringLiteral("view/font"), EditorFont);
+    settings.setValue(QStringLiteral("files/dialogFolder"), FileDialogFolder);
+    settings.setValue(QStringLiteral("files/recent"), m_recentPages);
+    QStringList caretLines;
+    for (const PageLine &page : m_caretLines)
+        caretLines << QString::number(page.line) + QLatin1Char(' ') + page.path;
+    settings.setValue(QStringLiteral("files/caretLines"), caretLines);
+    settings.sync();
+}
+
+} // namespace velbrook

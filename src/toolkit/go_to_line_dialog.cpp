@@ -1,0 +1,77 @@
+#include "toolkit/go_to_line_dialog.h"
+
+#include "toolkit/dialog_controls.h"
+#include "toolkit/platform.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velbrook {
+
+GoToLineDialog::GoToLineDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
+{
+    setObjectName(QStringLiteral("GoToLineDialog"));
+    setWindowTitle(QStringLiteral("Go to line"));
+    Label1 = controls::label(QString(), "Label1", this);
+    Edit1 = controls::lineEdit("Edit1", Label1, this);
+    Edit1->setMinimumWidth(200);
+    OKButton = controls::button(QStringLiteral("OK"), "OKButton", this);
+    OKButton->setDefault(true);
+    CancelButton = controls::button(QStringLiteral("Cancel"), "CancelButton", this);
+    connect(OKButton, &QPushButton::clicked, this, &GoToLineDialog::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Edit1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void GoToLineDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void GoToLineDialog::FormActivate()
+{
+    Label1->setText(QStringLiteral("&Line number (1 - %1):").arg(LineCount));
+    Edit1->setText(QString::number(Line));
+    Edit1->selectAll();
+    Edit1->setFocus();
+}
+
+QString GoToLineDialog::Complaint(const QString &text, int lineCount)
+{
+    const QString range = QStringLiteral("Please enter a whole number from 1 to %1.").arg(lineCount);
+    if (text.trimmed().isEmpty())
+        return range;
+    bool ok = false;
+    const qlonglong line = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return QStringLiteral("\"%1\" is not a line number. %2").arg(text, range);
+    if (line < 1 || line > lineCount)
+        return QStringLiteral("The page has no line %1. %2").arg(line).arg(range);
+    return QString();
+}
+
+void GoToLineDialog::OKButtonClick()
+{
+    const QString complaint = Complaint(Edit1->text(), LineCount);
+    if (!complaint.isEmpty()) {
+        m_platform.message(this, MessageKind::Information, QStringLiteral("Go to line"), complaint,
+                           MessageButtons::Ok);
+        Edit1->selectAll();
+        Edit1->setFocus();
+        return;
+    }
+    Line = Edit1->text().trimmed().toInt();
+    accept();
+}
+
+} // namespace velbrook
