@@ -59,7 +59,8 @@ bool PreviewController::setShown(bool shown)
         m_splitter.addWidget(m_view->widget());
         // Editor and page side by side: half each, or the width the pane had last time while
         // the editor keeps some room.
-        const int total = m_splitter.width();
+        // The handle between them takes its share, or the splitter rescales what it is given.
+        const int total = m_splitter.width() - m_splitter.handleWidth();
         const int pane = m_paneWidth > 0 ? std::min(m_paneWidth, total - kLeastEditorWidth) : total / 2;
         m_splitter.setSizes({total - pane, pane});
     }
