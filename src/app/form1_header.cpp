@@ -20,17 +20,14 @@ void TForm1::New1Click()
         RememberCaretLine();
         // Emptying the editor and writing the new page is one step back.
         TPlusMemo::UndoStep step(*PlusMemo1);
-        PlusMemo1->ClearAll();
-        PlusMemo1->SetEncoding(FileEncoding{});
-        CurrentFileName = QString::fromLatin1(kUntitled);
-        ForgetFileOnDisk();
+        Document->Reset();
         ForgetPageCheck();
         PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.
         ShowDocumentCaptions();
     }
     // Also after Cancel; this title carries the whole path, not the file name alone.
-    setWindowIconText(AppTitle + QLatin1Char('-') + CurrentFileName);
+    setWindowIconText(AppTitle + QLatin1Char('-') + Document->Path());
 }
 
 void TForm1::Editheader1Click()

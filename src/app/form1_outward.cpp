@@ -1,11 +1,12 @@
 // The main window's commands that look outward: printing, the page in the browser, the manual.
 #include "app/form1.h"
 
-#include "app/document_file_io.h"
+#include "document/document_file_io.h"
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "toolkit/plain_text_printer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -32,7 +33,9 @@ void TForm1::Testpageinbrowser1Click()
     const std::optional<QByteArray> bytes = PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
     // Written like any save, but never through a link: one planted in a shared folder must not
     // make the preview overwrite the file it names.
-    switch (writeDocumentFile(name, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
+    // Beside the page, or for a page never saved where the last picked file was.
+    const QString path = QDir(Document->Folder()).absoluteFilePath(name);
+    switch (writeDocumentFile(path, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
     case WriteResult::CannotCreate:
         showError(m_platform, this, QStringLiteral("Cannot create file ") + name);
         return;
@@ -42,7 +45,7 @@ void TForm1::Testpageinbrowser1Click()
     case WriteResult::Written:
         break;
     }
-    OpenInAssociatedProgram(QFileInfo(name).absoluteFilePath());
+    OpenInAssociatedProgram(path);
 }
 
 void TForm1::OpenInAssociatedProgram(const QString &path)

@@ -9,9 +9,7 @@ namespace velbrook {
 void TForm1::Preview1Click()
 {
     if (!Preview) {
-        Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] {
-            return CurrentFileName == QLatin1String(kUntitled) ? QString() : CurrentFileName;
-        }, PreviewFolders, this);
+        Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] { return Document->FilePath(); }, PreviewFolders, this);
         Preview->setPaneWidth(m_setUp->PreviewWidth);
     }
     Preview->setShown(!Preview->isShown());
