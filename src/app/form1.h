@@ -120,15 +120,15 @@ public:
     // what it is given before it opens and what it returns, never through its controls.
     TForm2 *Form2 = nullptr;   // About box: given the application title; returns nothing
     TForm3 *Form3 = nullptr;   // hyperlink: given SetLinkText; returns LinkTag and LinkText()
-    TForm4 *Form4 = nullptr;   // image or spacer: given SetSpacerMode; returns ImageTag
+    TForm4 *Form4 = nullptr;   // image or spacer: given SetSpacerMode (and DocumentPath, PageFolder once); returns ImageTag
     TForm5 *Form5 = nullptr;   // list: returns ListOpenTag and ListCloseTag
-    TForm6 *Form6 = nullptr;   // colour picker: returns PickedColor
+    TForm6 *Form6 = nullptr;   // colour picker: given StartColor; returns PickedColor and PickedRed, PickedGreen, PickedBlue
     TForm7 *Form7 = nullptr;   // horizontal line: returns RuleTag
     TForm8 *Form8 = nullptr;   // table: returns TableTag
     TForm9 *Form9 = nullptr;   // table cell, header cell or row: given Prepare; returns CellOpenTag
     TForm10 *Form10 = nullptr; // special character: returns EntityText
     TForm11 *Form11 = nullptr; // font or base font: given SetMode; returns FontTag
-    TForm12 *Form12 = nullptr; // page header: given its caption and fields; returns HeaderConfirmed and the fields
+    TForm12 *Form12 = nullptr; // page header: given its caption and ShowValues; returns HeaderConfirmed and BoxValues()
     TForm13 *Form13 = nullptr; // frameset: returns FramesetTag
     TForm14 *Form14 = nullptr; // frame: returns FrameTag
     TForm15 *Form15 = nullptr; // import style sheet: returns ImportSheet

@@ -27,8 +27,8 @@ TForm1::PromptResult TForm1::PromptToSave()
 {
     if (!PlusMemo1->Modified())
         return PromptResult::NotAsked;
-    const MessageAnswer answer = m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                                                    QStringLiteral("Current file is not saved. Save Now?"),
+    const MessageAnswer answer = m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                                                    tr("Current file is not saved. Save Now?"),
                                                     MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::No)
         return PromptResult::Discarded;
@@ -49,7 +49,7 @@ void TForm1::ShowDocumentCaptions()
 void TForm1::ShowCaption()
 {
     setWindowTitle(m_captionLead + Document->Path()
-                   + (Document->ReadOnly() ? QStringLiteral(" [read-only]") : QString())
+                   + (Document->ReadOnly() ? tr(" [read-only]") : QString())
                    + (Document->Modified() ? kModifiedMarker : QString()));
 }
 
@@ -84,8 +84,8 @@ bool TForm1::OpenPage(const QString &path)
 bool TForm1::LoadDocument(const QString &path)
 {
     const auto openBinaryAnyway = [&] {
-        return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                                  QStringLiteral("%1 looks like a binary file, not a text page. Editing and "
+        return m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                                  tr("%1 looks like a binary file, not a text page. Editing and "
                                                  "saving it here can damage it.\nOpen it anyway?").arg(path),
                                   MessageButtons::YesNo)
             == MessageAnswer::Yes;
@@ -95,11 +95,11 @@ bool TForm1::LoadDocument(const QString &path)
     case PageDocument::OpenResult::Opened:
         break;
     case PageDocument::OpenResult::TooLarge:
-        showError(m_platform, this, QStringLiteral("Cannot open file %1\nIt is larger than %2 MB.")
+        showError(m_platform, this, tr("Cannot open file %1\nIt is larger than %2 MB.")
                                         .arg(path).arg(kLargestDocument / (1024 * 1024)));
         return false;
     case PageDocument::OpenResult::CannotOpen:
-        showError(m_platform, this, QStringLiteral("Cannot open file ") + path);
+        showError(m_platform, this, tr("Cannot open file ") + path);
         [[fallthrough]];
     case PageDocument::OpenResult::Declined:
         if (opening.textLost)
@@ -163,8 +163,8 @@ bool TForm1::ConfirmReplaceOnSaveAs(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
-    return m_platform.message(this, MessageKind::Warning, QStringLiteral("Save As"),
-                              QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+    return m_platform.message(this, MessageKind::Warning, tr("Save As"),
+                              tr("%1 already exists.\nDo you want to replace it?").arg(path),
                               MessageButtons::YesNo)
         == MessageAnswer::Yes;
 }
@@ -173,8 +173,8 @@ bool TForm1::ConfirmSaveOfBinaryFile()
 {
     if (!Document->Binary())
         return true;
-    return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                              QStringLiteral("%1 looks like a binary file. Saving it from the editor can damage it: "
+    return m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                              tr("%1 looks like a binary file. Saving it from the editor can damage it: "
                                              "line ends become CR LF and other bytes may change.\nSave it anyway?")
                                   .arg(Document->Path()),
                               MessageButtons::YesNo)
@@ -188,12 +188,12 @@ std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
     // Never replace a character silently: let the user choose how to keep it.
     const bool declared = findCharsetDeclaration(PlusMemo1->Bytes()).has_value();
     const MessageAnswer answer = m_platform.message(
-        this, MessageKind::Question, QStringLiteral("Save"),
-        QStringLiteral("The page holds characters that the file's encoding (%1) cannot store.\n"
+        this, MessageKind::Question, tr("Save"),
+        tr("The page holds characters that the file's encoding (%1) cannot store.\n"
                        "Yes: write them as numeric character references.\n"
                        "No: save the file as UTF-8%2.")
             .arg(PlusMemo1->Encoding().displayName(),
-                 declared ? QStringLiteral(" and change the page's charset declaration to UTF-8") : QString()),
+                 declared ? tr(" and change the page's charset declaration to UTF-8") : QString()),
         MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Yes)
         return PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
@@ -254,10 +254,10 @@ bool TForm1::WriteDocument(const QString &path)
         return takeBack();
     switch (Document->Save(path, *bytes, BackupFolder)) {
     case WriteResult::CannotCreate:
-        showError(m_platform, this, QStringLiteral("Cannot create file ") + path);
+        showError(m_platform, this, tr("Cannot create file ") + path);
         return takeBack();
     case WriteResult::WriteFailed:
-        showError(m_platform, this, QStringLiteral("Stream write error"));
+        showError(m_platform, this, tr("Stream write error"));
         return takeBack();
     case WriteResult::Written:
         break;
@@ -270,15 +270,15 @@ bool TForm1::ConfirmOverwriteOfChangedFile()
 {
     // A page that another program deleted or moved away is not silently put back.
     if (Document->FileGone())
-        return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                                  QStringLiteral("The file %1 has been deleted or moved by another program.\n"
+        return m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                                  tr("The file %1 has been deleted or moved by another program.\n"
                                                  "Save the page there again?").arg(Document->Path()),
                                   MessageButtons::YesNo)
             == MessageAnswer::Yes;
     if (Document->UnchangedOnDisk())
         return true;
-    return m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                              QStringLiteral("The file has been changed by another program. Overwrite it?"),
+    return m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                              tr("The file has been changed by another program. Overwrite it?"),
                               MessageButtons::YesNo)
         == MessageAnswer::Yes;
 }
@@ -302,15 +302,15 @@ void TForm1::CheckFileOnDisk()
     const QScopedValueRollback<bool> checking(m_checkingDisk, true);
     const QString path = Document->Path();
     if (change == PageDocument::DiskChange::Gone) {
-        m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                           QStringLiteral("The file %1 has been deleted or moved by another program. "
+        m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                           tr("The file %1 has been deleted or moved by another program. "
                                           "The page is still in the editor.").arg(path),
                            MessageButtons::Ok);
         return;
     }
     if (!Document->Modified()) {
-        if (m_platform.message(this, MessageKind::Question, QStringLiteral("Reload"),
-                               QStringLiteral("The file %1 has been changed by another program.\nReload it?")
+        if (m_platform.message(this, MessageKind::Question, tr("Reload"),
+                               tr("The file %1 has been changed by another program.\nReload it?")
                                    .arg(path),
                                MessageButtons::YesNo)
                 == MessageAnswer::Yes
@@ -318,8 +318,8 @@ void TForm1::CheckFileOnDisk()
             ShowDocumentCaptions();
         return;
     }
-    m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                       QStringLiteral("The file %1 has been changed by another program. Your changes in the "
+    m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                       tr("The file %1 has been changed by another program. Your changes in the "
                                       "editor are not saved; saving will ask before it overwrites the file.")
                            .arg(path),
                        MessageButtons::Ok);
@@ -329,8 +329,8 @@ void TForm1::OfferInterruptedSaves()
 {
     for (const InterruptedSave &save : findInterruptedSaves(BackupFolder)) {
         const MessageAnswer answer = m_platform.message(
-            this, MessageKind::Question, QStringLiteral("Recover"),
-            QStringLiteral("Velbrook was stopped while saving %1, so the file may be incomplete. A copy of its "
+            this, MessageKind::Question, tr("Recover"),
+            tr("Velbrook was stopped while saving %1, so the file may be incomplete. A copy of its "
                            "earlier content was kept.\nYes: put the earlier content back.\n"
                            "No: keep the file as it is and delete the copy.").arg(save.page),
             MessageButtons::YesNo);
@@ -341,7 +341,7 @@ void TForm1::OfferInterruptedSaves()
         if (writeDocumentFile(save.page, save.content, SymbolicLinks::Follow, BackupFolder) == WriteResult::Written)
             removeInterruptedSave(save);
         else
-            showError(m_platform, this, QStringLiteral("The earlier content of %1 could not be put back. "
+            showError(m_platform, this, tr("The earlier content of %1 could not be put back. "
                                                        "It is kept in %2.").arg(save.page, save.backupFile));
     }
 }

@@ -21,7 +21,7 @@ void TForm1::Print1Click()
                                         [this](int line) { return PlusMemo1->LineText(line); });
     if (!printed) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        showError(m_platform, this, QStringLiteral("Cannot print to %1").arg(target));
+        showError(m_platform, this, tr("Cannot print to %1").arg(target));
     }
 }
 
@@ -37,10 +37,10 @@ void TForm1::Testpageinbrowser1Click()
     const QString path = QDir(Document->Folder()).absoluteFilePath(name);
     switch (writeDocumentFile(path, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
     case WriteResult::CannotCreate:
-        showError(m_platform, this, QStringLiteral("Cannot create file ") + name);
+        showError(m_platform, this, tr("Cannot create file ") + name);
         return;
     case WriteResult::WriteFailed:
-        showError(m_platform, this, QStringLiteral("Stream write error"));
+        showError(m_platform, this, tr("Stream write error"));
         return;
     case WriteResult::Written:
         break;
@@ -52,7 +52,7 @@ void TForm1::OpenInAssociatedProgram(const QString &path)
 {
     if (!m_platform.openInAssociatedProgram(this, path))
         showError(m_platform, this,
-                  QStringLiteral("No program was found to open %1.\nInstall a web browser and the xdg-utils "
+                  tr("No program was found to open %1.\nInstall a web browser and the xdg-utils "
                                  "package, which lets Velbrook start it.").arg(path));
 }
 
@@ -61,7 +61,7 @@ void TForm1::Manual1Click()
     const QString manual = locateManual(ManualFolders);
     if (manual.isEmpty()) {
         showError(m_platform, this,
-                  QStringLiteral("The manual %1 was not found. It belongs in one of these folders:\n%2")
+                  tr("The manual %1 was not found. It belongs in one of these folders:\n%2")
                       .arg(QString::fromLatin1(kManualFileName), ManualFolders.join(QLatin1Char('\n'))));
         return;
     }

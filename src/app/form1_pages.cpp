@@ -92,8 +92,8 @@ void TForm1::RecentPageClick(const QString &path)
     if (!QFileInfo::exists(path)) {
         m_setUp->RemoveRecentPage(path);
         FillRecentPages();
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Recent pages"),
-                           QStringLiteral("The page %1 no longer exists. It has been taken off the list.").arg(path),
+        m_platform.message(this, MessageKind::Information, tr("Recent pages"),
+                           tr("The page %1 no longer exists. It has been taken off the list.").arg(path),
                            MessageButtons::Ok);
         return;
     }

@@ -36,8 +36,8 @@ void TForm1::WriteRecoveryCopy()
     if (m_recoveryWarned)
         return;
     m_recoveryWarned = true;
-    m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                       QStringLiteral("Velbrook cannot keep a recovery copy of the page in %1.\n"
+    m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                       tr("Velbrook cannot keep a recovery copy of the page in %1.\n"
                                       "If the program ends unexpectedly, unsaved changes will be lost.")
                            .arg(Document->RecoveryFolder()),
                        MessageButtons::Ok);
@@ -53,10 +53,10 @@ void TForm1::OfferRecovery()
 {
     for (const RecoveredPage &page : Document->RecoveryOrphans()) {
         const QString name = page.documentName == QLatin1String(kUntitled)
-            ? QStringLiteral("an untitled page") : page.documentName;
+            ? tr("an untitled page") : page.documentName;
         const MessageAnswer answer = m_platform.message(
-            this, MessageKind::Question, QStringLiteral("Recover"),
-            QStringLiteral("Velbrook ended without saving the changes to %1. Recover them?").arg(name),
+            this, MessageKind::Question, tr("Recover"),
+            tr("Velbrook ended without saving the changes to %1. Recover them?").arg(name),
             MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
             Document->RemoveRecoveryOrphan(page);
