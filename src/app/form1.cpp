@@ -267,12 +267,12 @@ void TForm1::createMenus()
                 topMenu = name;
             continue;
         }
-        QAction *item = menus[e.depth - 1]->addAction(caption);
+        // A separator carries no text: some styles draw a separator's text as a heading.
+        const bool separator = caption == QLatin1String("-");
+        QAction *item = separator ? menus[e.depth - 1]->addSeparator() : menus[e.depth - 1]->addAction(caption);
         item->setObjectName(name);
-        if (caption == QLatin1String("-")) {
-            item->setSeparator(true);
+        if (separator)
             continue;
-        }
         item->setShortcut(e.shortcut);
         item->setCheckable(e.checkable);
         std::function<void()> command;

@@ -8,8 +8,10 @@ namespace velbrook {
 
 void TForm1::Preview1Click()
 {
-    if (!Preview)
+    if (!Preview) {
         Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] { return Document->FilePath(); }, PreviewFolders, this);
+        Preview->setPaneWidth(m_setUp->PreviewWidth);
+    }
     Preview->setShown(!Preview->isShown());
     // The menu item and the tool bar button both show whether the pane is there (it is not when
     // the renderer could not start).

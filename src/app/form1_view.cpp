@@ -1,8 +1,9 @@
 // The main window's View menu, and the set-up it keeps between runs: window size, view options,
-// the file dialogs' folder.
+// the file dialogs' folder, the preview's width.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
+#include "preview/preview_controller.h"
 #include "toolkit/go_to_line_dialog.h"
 
 #include <QAction>
@@ -82,6 +83,8 @@ void TForm1::SaveSetUp()
     // The desktop's font is not written down, so a change of the desktop's font still reaches
     // the editor.
     setUp.EditorFont = PlusMemo1->EditorFont() == QApplication::font() ? QString() : PlusMemo1->EditorFont().toString();
+    if (Preview)
+        setUp.PreviewWidth = Preview->paneWidth();
     setUp.FileDialogFolder = m_platform.fileDialogFolder;
     setUp.Save();
 }

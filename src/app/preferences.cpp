@@ -42,6 +42,7 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
     WordWrap = readBool(settings, QStringLiteral("view/wordWrap"), WordWrap);
     Zoom = std::clamp(readInt(settings, QStringLiteral("view/zoom"), Zoom), kLeastZoom, kMostZoom);
     EditorFont = settings.value(QStringLiteral("view/font")).toString();
+    PreviewWidth = std::clamp(readInt(settings, QStringLiteral("view/previewWidth"), PreviewWidth), 0, 20000);
     FileDialogFolder = settings.value(QStringLiteral("files/dialogFolder")).toString();
 
     for (const QString &path : settings.value(QStringLiteral("files/recent")).toStringList()) {
@@ -106,6 +107,7 @@ void Preferences::Save() const
     settings.setValue(QStringLiteral("view/wordWrap"), WordWrap);
     settings.setValue(QStringLiteral("view/zoom"), Zoom);
     settings.setValue(QStringLiteral("view/font"), EditorFont);
+    settings.setValue(QStringLiteral("view/previewWidth"), PreviewWidth);
     settings.setValue(QStringLiteral("files/dialogFolder"), FileDialogFolder);
     settings.setValue(QStringLiteral("files/recent"), m_recentPages);
     QStringList caretLines;

@@ -25,6 +25,7 @@ public:
     bool WordWrap = false;
     int Zoom = 0;               // steps of one point from the font's own size
     QString EditorFont;         // QFont::toString(); empty: the desktop's font
+    int PreviewWidth = 0;       // the preview pane's width in pixels; 0: half the window
     QString FileDialogFolder;   // empty: the current folder
 
     // Newest first.

@@ -8,8 +8,16 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace velbrook {
+
+namespace {
+
+// The editor keeps this much room when a remembered pane width would take more.
+constexpr int kLeastEditorWidth = 150;
+
+} // namespace
 
 PreviewController::PreviewController(TPlusMemo &memo, QSplitter &splitter, Platform &platform,
                                      std::function<QString()> pagePath,
@@ -49,15 +57,25 @@ bool PreviewController::setShown(bool shown)
         m_view = plugin->createView(&m_splitter);
         m_view->linkClicked = [this](const QUrl &url) { m_platform.openLink(m_window, url); };
         m_splitter.addWidget(m_view->widget());
-        // Editor and page side by side, half each.
-        const int half = m_splitter.width() / 2;
-        m_splitter.setSizes({half, m_splitter.width() - half});
+        // Editor and page side by side: half each, or the width the pane had last time while
+        // the editor keeps some room.
+        // The handle between them takes its share, or the splitter rescales what it is given.
+        const int total = m_splitter.width() - m_splitter.handleWidth();
+        const int pane = m_paneWidth > 0 ? std::min(m_paneWidth, total - kLeastEditorWidth) : total / 2;
+        m_splitter.setSizes({total - pane, pane});
     }
     m_view->widget()->show();
     m_shownLine = -1;
     update();
     caretLineChanged(m_memo.CaretLine());
     return true;
+}
+
+int PreviewController::paneWidth() const
+{
+    if (m_view && m_view->widget()->isVisible())
+        return m_splitter.sizes().value(1, m_paneWidth);
+    return m_paneWidth;
 }
 
 void PreviewController::textChanged()

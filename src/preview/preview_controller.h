@@ -34,6 +34,11 @@ public:
     bool setShown(bool shown);
     bool isShown() const;
 
+    // The pane's width in pixels: the one it is shown at, else the one it will first be shown at
+    // (0: half the window).
+    int paneWidth() const;
+    void setPaneWidth(int width) { m_paneWidth = width; }
+
     // Sends the text now instead of after the pause (the pause's end does this).
     void update();
     // The renderer's view, once it has been shown; for tests and the benchmark.
@@ -51,6 +56,7 @@ private:
     QWidget *m_window;
     PreviewLoader m_loader;
     PreviewView *m_view = nullptr;
+    int m_paneWidth = 0;
     QTimer *m_pause;
     int m_shownLine = -1; // the caret line the pane was last scrolled to
 };

@@ -73,6 +73,7 @@ private slots:
             QVERIFY2(app.form.action(QString::fromLatin1(name))->isEnabled(), name);
         // Every enabled command item does something; the rest are greyed out, not faked.
         for (QAction *item : app.form.findChildren<QAction *>()) {
+            QVERIFY2(!item->isSeparator() || item->text().isEmpty(), qPrintable(item->objectName()));
             if (item->isSeparator() || item->menu() || item->objectName().startsWith(QLatin1String("ToolButton")))
                 continue;
             if (!item->isEnabled())

@@ -1,5 +1,6 @@
 // The live preview: the text as it stands, relative files from the page's folder, the scroll
 // position kept across updates, pages of any size, links to the browser, the caret followed.
+#include "app/preferences.h"
 #include "app_fixture.h"
 #include "preview/preview_controller.h"
 #include "preview/preview_view.h"
@@ -228,6 +229,38 @@ private slots:
         QTRY_VERIFY(f.js(QStringLiteral("window.scrollY")).toInt() > 5000);
         QTRY_VERIFY(f.js(QStringLiteral("(function(){var r=document.getElementById('p399').getBoundingClientRect();"
                                         "return r.top >= 0 && r.bottom <= innerHeight;})()")).toBool());
+    }
+
+    // The pane comes back at the width the user gave it, and a remembered width never leaves the
+    // editor without room.
+    void thePaneWidthComesBackAtTheNextRun()
+    {
+        PreviewFixture f;
+        QVERIFY(f.showPreview());
+        f.form.Splitter1->setSizes({f.form.Splitter1->width() - 300, 300});
+        const int width = f.form.Splitter1->sizes().value(1);
+        QVERIFY(qAbs(width - 300) <= 2);
+        QVERIFY(f.form.close());
+        QCOMPARE(Preferences(f.platform.settingsFile()).PreviewWidth, width);
+        {
+            Windows next(f.platform);
+            next.Form1->PreviewFolders = f.form.PreviewFolders;
+            next.Form1->resize(1000, 700);
+            next.Form1->show();
+            next.Form1->action(QStringLiteral("Preview1"))->trigger();
+            QCOMPARE(next.Form1->Splitter1->sizes().value(1), width);
+            QVERIFY(next.Form1->close());
+        }
+        Preferences wide(f.platform.settingsFile());
+        wide.PreviewWidth = 5000;
+        wide.Save();
+        Windows narrow(f.platform);
+        narrow.Form1->PreviewFolders = f.form.PreviewFolders;
+        narrow.Form1->resize(1000, 700);
+        narrow.Form1->show();
+        narrow.Form1->action(QStringLiteral("Preview1"))->trigger();
+        QVERIFY(narrow.Form1->Splitter1->sizes().value(0) >= 150);
+        QVERIFY(narrow.Form1->Splitter1->sizes().value(1) > 0);
     }
 
     void aMissingRendererIsReported()

@@ -9,8 +9,8 @@ trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program=$0; work=$1
-  wait_for() { # window name pattern
-    for i in $(seq 1 100); do
+  wait_for() { # window name pattern; a loaded machine may take many seconds to show a window
+    for i in $(seq 1 600); do
       id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
       sleep 0.1
     done
@@ -32,7 +32,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   win=$(wait_for "^Velbrook 1.1 - Untitled \[modified\]$")
   xdotool windowfocus "$win"
   xdotool key ctrl+s
-  sleep 1.5
+  dialog=$(wait_for "^Save As$")
+  sleep 1
+  xdotool windowfocus "$dialog" 2>/dev/null || true
   xdotool type --delay 10 "$work/recovered.htm"
   xdotool key Return
   wait_for "recovered.htm$" >/dev/null
