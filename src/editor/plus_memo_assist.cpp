@@ -118,6 +118,7 @@ long long TPlusMemo::CaretPosition() const
 
 void TPlusMemo::SetCaretPosition(long long pos)
 {
+    styleThrough(pos);
     call(SCI_GOTOPOS, pos);
 }
 
@@ -142,7 +143,18 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
     const long long firstShown = call(SCI_GETFIRSTVISIBLELINE);
     const long long firstLine = call(SCI_DOCLINEFROMVISIBLE, firstShown);
     const long long lastLine = call(SCI_DOCLINEFROMVISIBLE, firstShown + call(SCI_LINESONSCREEN) + 1);
-    return {call(SCI_POSITIONFROMLINE, firstLine), call(SCI_GETLINEENDPOSITION, lastLine)};
+    long long from = call(SCI_POSITIONFROMLINE, firstLine);
+    long long to = call(SCI_GETLINEENDPOSITION, lastLine);
+    // Of a long line (a minified page is one) only the part in the window counts, and a little
+    // around it; the engine has measured that line for showing it.
+    constexpr long long kAround = 256;
+    if (call(SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine)
+        from = std::max(from, call(SCI_POSITIONFROMPOINT, 0, 0) - kAround);
+    if (call(SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine) {
+        const QRect area = viewport()->rect();
+        to = std::min(to, call(SCI_POSITIONFROMPOINT, area.right(), area.bottom()) + kAround);
+    }
+    return {from, std::max(from, to)};
 }
 
 void TPlusMemo::ClearMarks(Mark mark)
