@@ -62,11 +62,11 @@ Timing typeAt(AppFixture &app, long long position)
     std::vector<double> wall, cpu;
     for (int i = 0; i < 5; ++i) {
         app.memo.SetCaretPosition(position);
-        paintNow(app.memo.viewport());
+        paintNow(app.memo.TextArea());
         const Timing key = time([&] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QApplication::sendEvent(&app.memo, &press);
-            paintNow(app.memo.viewport());
+            paintNow(app.memo.TextArea());
         });
         wall.push_back(key.ms);
         cpu.push_back(key.cpuMs);
@@ -87,7 +87,7 @@ void run(const char *name, const QString &path)
     app.form.show();
     if (!QTest::qWaitForWindowExposed(&app.form))
         qFatal("main window not shown");
-    QWidget *view = app.memo.viewport();
+    QWidget *view = app.memo.TextArea();
     app.platform.queueOpenFile(path);
     const Timing open = time([&] { app.trigger("Open1"); paintNow(view); });
     // The check the open starts runs beside the window; the rest is timed after it.

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/windows.h"
 #include "toolkit/desktop_platform.h"
+#include "velbrook_version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,7 +15,7 @@ namespace {
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Velbrook"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QCoreApplication::setApplicationVersion(QLatin1String(velbrook::kVersion));
 }
 
 // Prints what the command line asked for instead of a window, and gives the exit code.
@@ -40,10 +41,6 @@ std::optional<int> answerWithText(const velbrook::CommandLine &commandLine, bool
 
 int main(int argc, char *argv[])
 {
-    // The live preview's web engine, loaded later as a plug-in, shares the window's graphics
-    // context; this has to be said before the application starts.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-
     // --help and --version work without a display. An option unknown here may still be one of
     // Qt's own (-platform, -display), which only the application object below takes away.
     {

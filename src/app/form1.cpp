@@ -6,6 +6,7 @@
 #include "markup/simple_tags.h"
 #include "toolkit/go_to_line_dialog.h"
 #include "preview/preview_loader.h"
+#include "velbrook_version.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,6 +28,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     resize(679, 606);
     PlusMemo1 = new TPlusMemo(this);
     PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
+    Document = new PageDocument(*PlusMemo1, nullptr, this);
+    connect(Document, &PageDocument::ModifiedChanged, this, &TForm1::ShowCaption);
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(false);
@@ -38,7 +41,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createPageCheck();
     createSearchDialogs();
     createTypingAids();
-    followClipboard();
+    followSelectionAndClipboard();
     ManualFolders = defaultManualFolders();
     PreviewFolders = PreviewLoader::defaultFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
@@ -52,7 +55,6 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    m_recovery = std::make_unique<RecoveryStore>();
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setSingleShot(true);
     connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
@@ -64,9 +66,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
 
 void TForm1::FormCreate()
 {
-    CurrentFileName = QString::fromLatin1(kUntitled);
-    AppTitle = QStringLiteral("Velbrook 1.1 ");
-    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName);
+    AppTitle = QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QLatin1Char(' ');
+    m_captionLead = AppTitle + QStringLiteral("- ");
+    ShowCaption();
     setWindowIconText(QStringLiteral("Velbrook"));
 
     // Every stretch from "<" through the next ">" is drawn blue on white.

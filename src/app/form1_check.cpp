@@ -68,7 +68,7 @@ void TForm1::CheckPageByItself()
 {
     // The length alone: asking the engine for its bytes would make it close its insertion gap,
     // moving a big page's text in memory just after loading put the gap at the caret.
-    if (PlusMemo1->length() <= kLargestAutomaticCheck) {
+    if (PlusMemo1->Bytes().size() <= kLargestAutomaticCheck) {
         StartPageCheck();
         return;
     }
@@ -90,7 +90,7 @@ void TForm1::StartPageCheck()
 {
     CheckTimer->stop();
     // A page never saved has no folder to find its files in.
-    const QString path = CurrentFileName == QLatin1String(kUntitled) ? QString() : CurrentFileName;
+    const QString path = Document->FilePath();
     const QByteArrayView text = PlusMemo1->Bytes();
     PageChecker->check(QByteArray(text.data(), text.size()), path);
 }

@@ -10,21 +10,12 @@
 // short, and met again and again, so nearly every one is remembered after its first measuring.
 #pragma once
 
-#include <QColor>
-#include <QFont>
+#include "editor/highlight_pair.h"
+
 #include <QList>
 #include <Qsci/qscilexercustom.h>
 
 namespace velbrook {
-
-struct HighlightPair {
-    QByteArray start;
-    QByteArray stop;
-    QFont::Weight weight = QFont::Normal;
-    bool italic = false;
-    QColor background;
-    QColor text;
-};
 
 class PairLexer : public QsciLexerCustom {
     Q_OBJECT

@@ -5,8 +5,8 @@
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "dialogs/hyperlink_dialog.h"
-#include "dialogs/image_dialog.h"
 #include "fetch.h"
+#include "pickers/image_dialog.h"
 #include "widget_input.h"
 
 #include <QCheckBox>
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QString, picked);
         QFETCH(QString, protocolAfter);
         AppFixture app;
-        app.form.CurrentFileName = fetch<QString>("document");
+        app.form.Document->SetPath(fetch<QString>("document"));
         app.platform.queueOpenFile(picked);
         runHyperlink(app, [&](QDialog *d) {
             TForm3 *form = linkDialog(d);

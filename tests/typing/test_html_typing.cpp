@@ -114,7 +114,7 @@ private slots:
         type(app, QStringLiteral("<em"));
         type(app, QStringLiteral(">"));
         QCOMPARE(app.text(), QStringLiteral("<p><em></em></p>"));
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QStringLiteral("<p><em</p>"));
     }
 
@@ -240,7 +240,7 @@ private slots:
     {
         AppFixture app;
         showWindow(app);
-        app.form.CurrentFileName = QStringLiteral("/tmp/site.css");
+        app.form.Document->SetPath(QStringLiteral("/tmp/site.css"));
         setPage(app, QStringLiteral("|"));
         type(app, QStringLiteral("h1 { colo"));
         QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("color")));
@@ -271,7 +271,7 @@ private slots:
         });
         app.trigger("Wrapintag1");
         QCOMPARE(app.text(), fetch<QString>("result"));
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QStringLiteral("see the page now"));
         QVERIFY(app.platform.drained());
     }
@@ -358,7 +358,7 @@ private slots:
         });
         app.trigger("Editcolor1");
         QCOMPARE(app.text(), fetch<QString>("result"));
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QString(page).remove(QLatin1Char('|')));
 
         // The Color... command still opens the picker at white.

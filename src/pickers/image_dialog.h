@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <functional>
 
 class QCheckBox;
@@ -63,6 +65,12 @@ public:
     // The full path of the page being edited, asked when a local image is picked; a path without
     // a folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
+    // The folder the page's images are looked for in, as the browser will look for them: the
+    // page's own, or for a page never saved the folder of the last picked file.
+    std::function<QString()> PageFolder = [this] {
+        const QString path = DocumentPath();
+        return QDir::isAbsolutePath(path) ? QFileInfo(path).absolutePath() : QDir::currentPath();
+    };
 
     QLabel *Label1 = nullptr;
     QLineEdit *Edit1 = nullptr;
@@ -93,6 +101,10 @@ public:
     QPushButton *Button2 = nullptr;
 
     bool SpacerMode() const;
+    // Given before showing: opens in spacer mode or in image mode, as Spacer and Image ask.
+    void SetSpacerMode(bool spacer);
+    // Returned after OK: the image's name or address as typed, without the rest of the tag.
+    QString ImageName() const;
     // Shows this caption in place of the mode's one at the next showing only. The hyperlink
     // dialog opens the dialog this way as "Image as hyperlink" and takes the whole ImageTag.
     void SetCaptionForNextShowing(const QString &caption);
