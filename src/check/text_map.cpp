@@ -36,6 +36,29 @@ int TextMap::charactersBetween(qsizetype from, qsizetype to) const
     return count;
 }
 
+TextMap::Steps &TextMap::stepsOf(int line) const
+{
+    Steps &steps = m_steps[line];
+    if (steps.empty())
+        steps.push_back(m_lineStarts[size_t(line)]);
+    return steps;
+}
+
+bool TextMap::addStep(int line, Steps &steps) const
+{
+    const qsizetype end = lineEnd(line);
+    qsizetype offset = steps.back();
+    for (int n = 0; n < kStep; ++n) {
+        if (offset >= end)
+            return false;
+        ++offset;
+        while (offset < end && !startsCharacter(m_text[offset]))
+            ++offset;
+    }
+    steps.push_back(offset);
+    return true;
+}
+
 TextPosition TextMap::positionOf(qsizetype offset) const
 {
     offset = std::clamp<qsizetype>(offset, 0, m_text.size());
@@ -43,10 +66,18 @@ TextPosition TextMap::positionOf(qsizetype offset) const
     const int line = int(next - m_lineStarts.begin()) - 1;
     const qsizetype start = m_lineStarts[size_t(line)];
     TextPosition position{line, 0};
-    if (m_lastPosition.line == line && m_lastOffset >= start && m_lastOffset <= offset)
+    if (m_lastPosition.line == line && m_lastOffset >= start && m_lastOffset <= offset) {
         position.column = m_lastPosition.column + charactersBetween(m_lastOffset, offset);
-    else
+    } else if (lineEnd(line) - start >= kIndexedLine) {
+        Steps &steps = stepsOf(line);
+        while (steps.back() < offset && addStep(line, steps)) {
+        }
+        const auto after = std::upper_bound(steps.begin(), steps.end(), offset);
+        const auto k = after - steps.begin() - 1;
+        position.column = int(k) * kStep + charactersBetween(steps[size_t(k)], offset);
+    } else {
         position.column = charactersBetween(start, offset);
+    }
     m_lastOffset = offset;
     m_lastPosition = position;
     return position;
@@ -67,7 +98,16 @@ qsizetype TextMap::offsetOf(int line, int column) const
         return m_text.size();
     const qsizetype end = lineEnd(line);
     qsizetype offset = m_lineStarts[size_t(line)];
-    for (int n = 0; n < column && offset < end; ++n) {
+    int n = 0;
+    if (end - offset >= kIndexedLine && column >= kStep) {
+        Steps &steps = stepsOf(line);
+        while (qsizetype(steps.size()) <= column / kStep && addStep(line, steps)) {
+        }
+        const size_t k = std::min(size_t(column / kStep), steps.size() - 1);
+        offset = steps[k];
+        n = int(k) * kStep;
+    }
+    for (; n < column && offset < end; ++n) {
         ++offset;
         while (offset < end && !startsCharacter(m_text[offset]))
             ++offset;

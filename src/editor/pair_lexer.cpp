@@ -2,37 +2,156 @@
 
 #include <QApplication>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
 #include <cstring>
 
 namespace velbrook {
+
+namespace {
+
+bool isAsciiLetter(unsigned char c)
+{
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
+// Where the piece of a long line that starts at `pos` ends: a run of letters, a run of spaces,
+// or one other character (a digit, a sign), and in each case the non-ASCII bytes after it.
+// Non-ASCII characters never start a piece after another character, so a letter keeps its
+// accents, a joined script its joins and an emoji sequence its parts.
+int pieceEnd(const char *text, int pos, int end)
+{
+    constexpr int kLongestWord = 24;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    int i = pos + 1;
+    if (isAsciiLetter(c) || c >= 0x80) {
+        while (i < end && i - pos < kLongestWord
+               && (isAsciiLetter(static_cast<unsigned char>(text[i])) || static_cast<unsigned char>(text[i]) >= 0x80))
+            ++i;
+    } else if (c == ' ') {
+        while (i < end && i - pos < kLongestWord && text[i] == ' ')
+            ++i;
+    }
+    while (i < end && static_cast<unsigned char>(text[i]) >= 0x80)
+        ++i;
+    return i;
+}
+
+// Hands the runs of one styling pass to the engine: as they are on ordinary lines, in pieces
+// that alternate between a style and its twin on long ones.
+class RunWriter {
+public:
+    // `twinFirst`: the first piece takes the twin style (when the range starts inside a long
+    // line, so as to differ from the piece before it).
+    RunWriter(QsciLexerCustom &lexer, const char *text, int start, int length, bool twinFirst)
+        : m_lexer(lexer), m_text(text), m_start(start), m_length(length), m_twin(twinFirst)
+    {
+    }
+    ~RunWriter() { flushPieces(); }
+    RunWriter(const RunWriter &) = delete;
+    RunWriter &operator=(const RunWriter &) = delete;
+
+    // The run from..to (offsets into the text) in `style`.
+    void write(int from, int to, int style)
+    {
+        while (from < to) {
+            if (from >= m_lineEnd)
+                startLine(from);
+            const int upTo = std::min(to, m_lineEnd);
+            if (m_longLine) {
+                for (int pos = from; pos < upTo;) {
+                    const int end = std::min(pieceEnd(m_text, pos, upTo), upTo);
+                    if (m_used + (end - pos) > m_pieces.size())
+                        flushPieces();
+                    if (m_pieces.isEmpty())
+                        m_pieces.resize(std::max(kPiecesHandedAtOnce, end - pos));
+                    std::memset(m_pieces.data() + m_used, m_twin ? style + PairLexer::kTwinOffset : style, size_t(end - pos));
+                    m_used += end - pos;
+                    m_twin = !m_twin;
+                    pos = end;
+                }
+            } else {
+                flushPieces();
+                m_lexer.setStyling(upTo - from, style);
+            }
+            from = upTo;
+        }
+    }
+
+private:
+    void startLine(int from)
+    {
+        QsciScintilla *sci = m_lexer.editor();
+        const void *lineFeed = std::memchr(m_text + from, '\n', size_t(m_length - from));
+        m_lineEnd = lineFeed ? int(static_cast<const char *>(lineFeed) - m_text) + 1 : m_length;
+        long long lineLength = m_lineEnd - from;
+        // The first line may have started before the text, the last one go on after it.
+        if (from == 0 || !lineFeed) {
+            const long line = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, (unsigned long)(m_start + from));
+            lineLength = sci->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, (unsigned long)line);
+        }
+        m_longLine = lineLength >= PairLexer::kLongLine;
+        if (from > 0)
+            m_twin = false;
+    }
+
+    void flushPieces()
+    {
+        if (m_used == 0)
+            return;
+        m_lexer.editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, (unsigned long)m_used, m_pieces.constData());
+        m_used = 0;
+    }
+
+    static constexpr int kPiecesHandedAtOnce = 1 << 16;
+
+    QsciLexerCustom &m_lexer;
+    const char *m_text;
+    int m_start;
+    int m_length;
+    int m_lineEnd = 0;
+    bool m_longLine = false;
+    bool m_twin;
+    QByteArray m_pieces; // styles not yet handed over, m_used of them
+    int m_used = 0;
+};
+
+} // namespace
 
 PairLexer::PairLexer(QObject *parent) : QsciLexerCustom(parent), m_baseFont(QApplication::font()) {}
 
 void PairLexer::setPairs(const QList<HighlightPair> &pairs)
 {
-    m_pairs = pairs;
+    m_pairs = pairs.first(std::min<qsizetype>(pairs.size(), kMaxPairs));
     if (editor()) {
         refreshProperties();
-        for (int style = 0; style <= m_pairs.size(); ++style) {
-            setColor(defaultColor(style), style);
-            setPaper(defaultPaper(style), style);
-            setFont(defaultFont(style), style);
+        for (int base = 0; base <= m_pairs.size(); ++base) {
+            for (int style : {base, base + kTwinOffset}) {
+                setColor(defaultColor(style), style);
+                setPaper(defaultPaper(style), style);
+                setFont(defaultFont(style), style);
+            }
         }
         editor()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
     }
 }
 
+bool PairLexer::isStyle(int style) const
+{
+    return style >= 0 && (style <= m_pairs.size() || (style >= kTwinOffset && style <= kTwinOffset + m_pairs.size()));
+}
+
 QString PairLexer::description(int style) const
 {
-    if (style == 0)
-        return QStringLiteral("Text");
-    if (style <= m_pairs.size())
-        return QStringLiteral("Pair %1").arg(style);
-    return QString();
+    if (!isStyle(style))
+        return QString();
+    const QString twin = style >= kTwinOffset ? QStringLiteral(" (piece of a long line)") : QString();
+    style = baseStyle(style);
+    return (style == 0 ? QStringLiteral("Text") : QStringLiteral("Pair %1").arg(style)) + twin;
 }
 
 QColor PairLexer::defaultColor(int style) const
 {
+    style = baseStyle(style);
     if (style >= 1 && style <= m_pairs.size())
         return m_pairs[style - 1].text;
     return QApplication::palette().color(QPalette::WindowText);
@@ -40,6 +159,7 @@ QColor PairLexer::defaultColor(int style) const
 
 QColor PairLexer::defaultPaper(int style) const
 {
+    style = baseStyle(style);
     if (style >= 1 && style <= m_pairs.size())
         return m_pairs[style - 1].background;
     return Qt::white;
@@ -48,6 +168,7 @@ QColor PairLexer::defaultPaper(int style) const
 QFont PairLexer::defaultFont(int style) const
 {
     QFont font = m_baseFont;
+    style = baseStyle(style);
     if (style >= 1 && style <= m_pairs.size()) {
         font.setWeight(m_pairs[style - 1].weight);
         font.setItalic(m_pairs[style - 1].italic);
@@ -60,7 +181,7 @@ int PairLexer::pairBefore(int start) const
     if (start == 0)
         return 0;
     QsciScintilla *sci = editor();
-    const int style = int(sci->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)(start - 1))) & 0xff;
+    const int style = baseStyle(int(sci->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)(start - 1))) & 0xff);
     if (style < 1 || style > m_pairs.size())
         return 0;
     // The character before is coloured by a pair; the pair is still open unless that
@@ -74,6 +195,30 @@ int PairLexer::pairBefore(int start) const
             return style;
     }
     return 0;
+}
+
+int PairLexer::restartPoint(int start, int end, bool &twinFirst) const
+{
+    // The engine asks for a line from its start, and the line up to its first change is
+    // coloured already. On a long line styling starts again at the piece before the change.
+    constexpr int kFurthestBack = 64;
+    QsciScintilla *sci = editor();
+    const int styled = int(sci->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+    if (styled <= start + 1 || styled >= end)
+        return start;
+    const long line = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, (unsigned long)start);
+    if (sci->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, (unsigned long)line) < kLongLine)
+        return start;
+    auto styleAt = [sci](int pos) { return int(sci->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos)) & 0xff; };
+    const int style = styleAt(styled - 1);
+    int pos = styled - 1;
+    while (pos > start && styleAt(pos - 1) == style) {
+        if (styled - pos > kFurthestBack)
+            return start;
+        --pos;
+    }
+    twinFirst = style >= kTwinOffset;
+    return pos;
 }
 
 int PairLexer::startingPair(const char *text, int pos, int end) const
@@ -92,6 +237,8 @@ void PairLexer::styleText(int start, int end)
     QsciScintilla *sci = editor();
     if (!sci || start >= end)
         return;
+    bool twinFirst = false;
+    start = restartPoint(start, end, twinFirst);
     // Only the range is read, so the editor's gap buffer is not moved for text outside it.
     const int length = end - start;
     const char *text = reinterpret_cast<const char *>(
@@ -101,13 +248,13 @@ void PairLexer::styleText(int start, int end)
 
     const int pairAtStart = pairBefore(start);
     startStyling(start);
+    RunWriter writer(*this, text, start, length, twinFirst);
     int pair = pairAtStart;
     int runStart = 0;
     int pos = 0;
     end = length;
     auto flush = [&](int upTo, int style) {
-        if (upTo > runStart)
-            setStyling(upTo - runStart, style);
+        writer.write(runStart, upTo, style);
         runStart = upTo;
     };
 

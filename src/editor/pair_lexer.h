@@ -1,6 +1,13 @@
 // Colours each stretch from a start delimiter through the next stop delimiter ("<" to ">"),
 // across lines. Styling restarts from the style before the range, so only what is shown is
 // ever scanned.
+//
+// A line is measured whole by the engine, a run of one style at a time, each run through Qt's
+// text layout, whose cost grows with the run's length; only runs under 30 bytes are remembered.
+// On a very long line (minified HTML) that made opening a 2 MB page take seconds. So a long
+// line is styled in short pieces (a word, a digit, a run of spaces, one other character) that
+// alternate between a style and its twin, which looks the same: each piece is a run of its own,
+// short, and met again and again, so nearly every one is remembered after its first measuring.
 #pragma once
 
 #include "editor/highlight_pair.h"
@@ -16,6 +23,15 @@ public:
     explicit PairLexer(QObject *parent = nullptr);
 
     void setPairs(const QList<HighlightPair> &pairs);
+
+    // Lines this long (in bytes, the line end included) or longer are styled in pieces.
+    static constexpr int kLongLine = 1000;
+    // A style's twin, which looks the same (styles 32 to 39 are the engine's own).
+    static constexpr int kTwinOffset = 64;
+    // Pairs beyond this many are left uncoloured: their styles would be the engine's own.
+    static constexpr int kMaxPairs = 31;
+    // The style a twin stands for; other styles are their own.
+    static int baseStyle(int style) { return style >= kTwinOffset ? style - kTwinOffset : style; }
     // The font of plain text; pairs take it with their own weight and slant.
     void setBaseFont(const QFont &font) { m_baseFont = font; }
     const QList<HighlightPair> &pairs() const { return m_pairs; }
@@ -33,6 +49,10 @@ private:
     // that was given to the character before it.
     int pairBefore(int start) const;
     int startingPair(const char *text, int pos, int end) const;
+    // Where styling the range start..end can begin: `start`, or on a long line the piece
+    // before the first change; `twinFirst` is set when that piece takes the twin style.
+    int restartPoint(int start, int end, bool &twinFirst) const;
+    bool isStyle(int style) const;
 
     QList<HighlightPair> m_pairs;
     QFont m_baseFont;

@@ -148,11 +148,14 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     engine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     engine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     call(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
-    // The engine measures a line whole, a short run of text at a time, and measures again after
-    // every edit of the line. On a page that is one huge line (minified HTML) remembering many
-    // more runs than the engine's default (1024) makes opening it and typing in it two to three
-    // times faster.
+    // The engine measures a line whole, a run of one style at a time, and measures it again
+    // after every edit of the line; it remembers the widths of short runs. Long lines are
+    // coloured in short pieces that it meets again and again (see PairLexer), and it remembers
+    // more of them than its default 1024.
     call(QsciScintillaBase::SCI_SETPOSITIONCACHE, kMeasuredRunsRemembered);
+    // Every line shown keeps its measurements until it changes, not only the caret's line: a
+    // window of long lines is otherwise measured again at each repaint.
+    call(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
 
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
@@ -286,16 +289,33 @@ long long TPlusMemo::caretPosition() const
     return call(QsciScintillaBase::SCI_GETCURRENTPOS);
 }
 
-long long TPlusMemo::positionOfColumn(int line, int column) const
+void TPlusMemo::styleThrough(long long position)
 {
-    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    // The engine measures a line whole when the caret goes to it (to scroll it into view), and
+    // again once the line is coloured for showing; colouring it first saves the first measuring,
+    // which on a long line not yet coloured is the slow kind (see PairLexer).
+    const long long lineEnd = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, call(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const long long styled = call(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (m_pairHighlighting && styled < lineEnd)
+        call(QsciScintillaBase::SCI_COLOURISE, styled, lineEnd);
+}
+
+long long TPlusMemo::positionOfColumn(int line, int column, const ColumnSpot &from) const
+{
     const long long end = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-    const long long chars = call(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end);
-    if (column >= chars)
-        return end;
-    if (column <= 0)
-        return start;
-    return call(QsciScintillaBase::SCI_POSITIONRELATIVE, start, column);
+    long long position = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    long long characters = column;
+    // Counted on from an earlier spot of the line: on a long line (a minified page is one),
+    // counting every column from the line's start makes many marks take minutes.
+    if (from.line == line && from.column <= column) {
+        position = from.position;
+        characters = column - from.column;
+    }
+    if (characters <= 0)
+        return std::min(position, end);
+    const long long moved = call(QsciScintillaBase::SCI_POSITIONRELATIVE, position, characters);
+    // The engine answers 0 for a place past the end of the text.
+    return moved <= 0 || moved > end ? end : moved;
 }
 
 QString TPlusMemo::SelectedText() const
@@ -330,13 +350,16 @@ void TPlusMemo::SetSelectionLength(int n)
     } else if (n < 0) {
         other = call(QsciScintillaBase::SCI_POSITIONRELATIVE, caret, n);
     }
+    styleThrough(other);
     call(QsciScintillaBase::SCI_SETSEL, caret, other);
 }
 
 void TPlusMemo::SetCaretLine(int line)
 {
     const int last = LineCount() - 1;
-    call(QsciScintillaBase::SCI_GOTOLINE, std::clamp(line, 0, last));
+    line = std::clamp(line, 0, last);
+    styleThrough(call(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+    call(QsciScintillaBase::SCI_GOTOLINE, line);
 }
 
 void TPlusMemo::SetCaretColumn(int column)
@@ -382,6 +405,7 @@ TPlusMemo::CaretState TPlusMemo::Caret() const
 void TPlusMemo::RestoreCaret(const CaretState &state)
 {
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    styleThrough(std::min(state.caret, length));
     call(QsciScintillaBase::SCI_SETSEL, std::min(state.anchor, length), std::min(state.caret, length));
 }
 
@@ -416,6 +440,7 @@ void TPlusMemo::ClearAll()
 
 void TPlusMemo::SelectAll()
 {
+    styleThrough(call(QsciScintillaBase::SCI_GETLENGTH));
     call(QsciScintillaBase::SCI_SETSEL, 0, call(QsciScintillaBase::SCI_GETLENGTH)); // caret at the end
 }
 
@@ -492,7 +517,11 @@ void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const T
     call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
-    call(QsciScintillaBase::SCI_GOTOPOS, 0);
+    // The caret to the start and the view to the top left, without asking the engine to scroll
+    // the caret into view: that measures the first line before it is coloured (see styleThrough).
+    call(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
+    call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+    call(QsciScintillaBase::SCI_SETXOFFSET, 0);
     m_modified = true;
     m_changePending = true;
 }
@@ -575,6 +604,7 @@ bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bo
     const long long found = findBytes(needle, from, forward, matchCase, wholeWord);
     if (found < 0)
         return false;
+    styleThrough(found);
     call(QsciScintillaBase::SCI_SETSEL, found, found + needle.size());
     return true;
 }
@@ -610,7 +640,9 @@ int TPlusMemo::ReplaceAll(const QString &text, const QString &replacement, bool 
         m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
     }
     const long long growth = bytes.size() - needle.size();
-    call(QsciScintillaBase::SCI_GOTOPOS, matches.last() + (matches.size() - 1) * growth + bytes.size());
+    const long long caret = matches.last() + (matches.size() - 1) * growth + bytes.size();
+    styleThrough(caret);
+    call(QsciScintillaBase::SCI_GOTOPOS, caret);
     call(QsciScintillaBase::SCI_ENDUNDOACTION);
     return int(matches.size());
 }
@@ -634,10 +666,20 @@ void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
     }
     m_markMessages.clear();
     const int lines = LineCount();
-    for (const TextMark &mark : marks) {
+    // Placed in the order of the text, each counted on from the one before it.
+    QList<const TextMark *> inOrder;
+    for (const TextMark &mark : marks)
+        inOrder.append(&mark);
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const TextMark *a, const TextMark *b) {
+        return std::pair(a->line, a->column) < std::pair(b->line, b->column);
+    });
+    ColumnSpot spot{-1, 0, 0};
+    for (const TextMark *each : inOrder) {
+        const TextMark &mark = *each;
         if (mark.line < 0 || mark.line >= lines)
             continue;
-        const long long start = positionOfColumn(mark.line, mark.column);
+        const long long start = positionOfColumn(mark.line, mark.column, spot);
+        spot = {mark.line, mark.column, start};
         long long end = call(QsciScintillaBase::SCI_POSITIONRELATIVE, start, std::max(mark.length, 1));
         if (end <= start)
             end = std::min(start + 1, length);

@@ -250,7 +250,16 @@ private:
                     int line, int foldNow, int foldPrev, int token, int annotationLines);
     long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;
     long long caretPosition() const;
-    long long positionOfColumn(int line, int column) const;
+    // Colours the text through the end of the line that holds the position.
+    void styleThrough(long long position);
+    // A column's position; `from` is an earlier spot on the line to count on from, if any.
+    struct ColumnSpot {
+        int line;
+        int column;
+        long long position;
+    };
+    long long positionOfColumn(int line, int column, const ColumnSpot &from) const;
+    long long positionOfColumn(int line, int column) const { return positionOfColumn(line, column, ColumnSpot{-1, 0, 0}); }
     QString markMessagesAt(long long position) const;
     void showMarkToolTip(int position, int x, int y);
     void replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed);

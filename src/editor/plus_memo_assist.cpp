@@ -2,6 +2,7 @@
 // after them, marks over stretches of text, the completion list and its tip.
 #include "editor/plus_memo.h"
 #include "editor/memo_engine.h"
+#include "editor/pair_lexer.h"
 #include "editor/plus_memo_batch.h"
 
 #include <QKeyEvent>
@@ -119,6 +120,7 @@ long long TPlusMemo::CaretPosition() const
 
 void TPlusMemo::SetCaretPosition(long long pos)
 {
+    styleThrough(pos);
     call(QsciScintillaBase::SCI_GOTOPOS, pos);
 }
 
@@ -138,7 +140,18 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
     const long long firstShown = call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const long long firstLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown);
     const long long lastLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown + call(QsciScintillaBase::SCI_LINESONSCREEN) + 1);
-    return {call(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine), call(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine)};
+    long long from = call(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
+    long long to = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine);
+    // Of a long line (a minified page is one) only the part in the window counts, and a little
+    // around it; the engine has measured that line for showing it.
+    constexpr long long kAround = 256;
+    if (call(QsciScintillaBase::SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine)
+        from = std::max(from, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, 0) - kAround);
+    if (call(QsciScintillaBase::SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine) {
+        const QRect area = m_engine->viewport()->rect();
+        to = std::min(to, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), area.bottom()) + kAround);
+    }
+    return {from, std::max(from, to)};
 }
 
 void TPlusMemo::ClearMarks(Mark mark)

@@ -3,12 +3,15 @@
 // the wrong size, outside links listed and never fetched, and what an untitled page can check.
 #include "check/address.h"
 #include "check/page_check.h"
+#include "check/text_map.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
 
 using namespace velbrook;
 
@@ -228,6 +231,62 @@ private slots:
                                 "<p>\té😀<img src=\"x.png\" alt=\"x\"> <a href=\"#none\">n</a></p>\n</body></html>\n";
         const QStringList found = describe(checkPage(page, QString()).problems);
         QCOMPARE(found, QStringList({"3:42 warning: No anchor \"none\" on this page"}));
+    }
+
+    void problemsOnAVeryLongLine()
+    {
+        // A minified page: one line, with characters of one, two and four bytes all along it.
+        QByteArray page = "<!DOCTYPE html><html lang=\"en\"><head><title>t</title></head><body>";
+        for (int i = 0; i < 3000; ++i)
+            page += "<p>\xC3\xA9\xF0\x9F\x98\x80 x</p>";
+        const qsizetype anchorAt = page.size() + qsizetype(std::strlen("<p><a href=\""));
+        page += "<p><a href=\"#none\">n</a></p></body></html>";
+        const int column = int(QString::fromUtf8(page.first(anchorAt)).toUcs4().size()) + 1;
+        const QStringList found = describe(checkPage(page, QString()).problems);
+        QCOMPARE(found, QStringList({QStringLiteral("1:%1 warning: No anchor \"none\" on this page").arg(column)}));
+    }
+
+    void textMapOnLongLines()
+    {
+        // Short lines and long ones of one-, two- and four-byte characters, asked in rising,
+        // falling and scattered order: the same answers as counting from the line's start.
+        QByteArray text = "ab\n";
+        for (int i = 0; i < 2500; ++i)
+            text += i % 3 == 0 ? "x" : i % 3 == 1 ? "\xC3\xA9" : "\xF0\x9F\x98\x80";
+        text += "\nshort\n";
+        for (int i = 0; i < 5000; ++i)
+            text += i % 2 ? "y" : "\xC3\xA9";
+        const TextMap map(text);
+        const QList<QByteArray> lines = text.split('\n');
+        QList<qsizetype> offsets;
+        for (qsizetype offset = 0; offset <= text.size(); offset += 7)
+            offsets.append(offset);
+        QList<qsizetype> order = offsets;
+        std::reverse(order.begin(), order.end());
+        for (qsizetype i = 0; i < offsets.size(); i += 2)
+            order.append(offsets[(i * 7919) % offsets.size()]);
+        order += offsets;
+        qsizetype lineStart = 0;
+        QList<qsizetype> starts;
+        for (const QByteArray &line : lines) {
+            starts.append(lineStart);
+            lineStart += line.size() + 1;
+        }
+        for (qsizetype offset : order) {
+            const int line = int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+            // The offset of the character that holds this byte, and its column.
+            qsizetype at = offset;
+            while (at > starts[line] && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                --at;
+            const int column = int(QString::fromUtf8(text.sliced(starts[line], at - starts[line])).toUcs4().size());
+            const TextPosition position = map.positionOf(at);
+            QCOMPARE(position.line, line);
+            QCOMPARE(position.column, column);
+            QCOMPARE(map.offsetOf(line, column), at);
+        }
+        // Past a line's end is its end.
+        QCOMPARE(map.offsetOf(1, 1 << 20), starts[2] - 1);
+        QCOMPARE(map.offsetOf(3, 1 << 20), text.size());
     }
 
     void addressesResolveAsInABrowser_data()

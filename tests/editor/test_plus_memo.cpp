@@ -1,5 +1,6 @@
 // The page editor control: its operations, line ends and encodings, change events, tag colouring.
 #include "editor/memo_engine.h"
+#include "editor/pair_lexer.h"
 #include "editor/plus_memo.h"
 #include "fetch.h"
 
@@ -406,6 +407,76 @@ private slots:
         engineOf(memo).SendScintilla(QsciScintillaBase::SCI_COLOURISE, 3UL, -1L);
         QCOMPARE(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 4UL), 1L);
         QCOMPARE(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 6UL), 0L);
+    }
+
+    void longLinesAreColouredInPieces()
+    {
+        // A long line (a minified page) is coloured in short pieces that alternate between a
+        // style and its twin: the same colours as ever, and no piece splits a character from
+        // its accents or an emoji sequence.
+        TPlusMemo memo;
+        memo.SetPairHighlighting(true);
+        memo.AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1, Qt::white, Qt::blue);
+        memo.resize(400, 300);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        const QString unit = QStringLiteral("<p class=\"a b\">Cafe\u0301 12 \U0001F469\u200D\U0001F4BB x</p>");
+        QString text;
+        while (text.size() < 3 * PairLexer::kLongLine)
+            text += unit;
+        const QString page = QStringLiteral("<b>short</b>\n") + text + QStringLiteral("\n<i>short</i>");
+        memo.SelectAll();
+        memo.ReplaceSelection(page);
+        engineOf(memo).SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        const QByteArray bytes = memo.Bytes().toByteArray();
+        const auto styleAt = [&memo](qsizetype pos) { return int(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos)); };
+        bool inTag = false;
+        int twins = 0;
+        for (qsizetype pos = 0; pos < bytes.size(); ++pos) {
+            if (bytes[pos] == '<')
+                inTag = true;
+            const int style = styleAt(pos);
+            twins += style >= PairLexer::kTwinOffset;
+            QCOMPARE(PairLexer::baseStyle(style), inTag ? 1 : 0);
+            QCOMPARE(engineOf(memo).lexer()->color(style), inTag ? QColor(Qt::blue) : engineOf(memo).lexer()->color(0));
+            QCOMPARE(engineOf(memo).lexer()->paper(style), QColor(Qt::white));
+            QCOMPARE(engineOf(memo).lexer()->font(style), engineOf(memo).lexer()->font(PairLexer::baseStyle(style)));
+            // A byte that continues a character, an accent or a joiner stays in its piece.
+            if (pos > 0 && (static_cast<unsigned char>(bytes[pos]) & 0x80))
+                QCOMPARE(style, styleAt(pos - 1));
+            if (bytes[pos] == '>')
+                inTag = false;
+        }
+        QVERIFY(twins > 1000);
+        // Short lines keep one run per stretch.
+        QCOMPARE(styleAt(1), 1);
+        QCOMPARE(styleAt(4), 0);
+        QCOMPARE(styleAt(bytes.size() - 2), 1);
+        // Typed into the middle of the long line, the colours follow the text as before.
+        memo.SetCaretPosition(bytes.size() / 2);
+        memo.ReplaceSelection(QStringLiteral("<"));
+        engineOf(memo).SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        QCOMPARE(PairLexer::baseStyle(styleAt(bytes.size() / 2)), 1);
+        QCOMPARE(PairLexer::baseStyle(styleAt(bytes.size() / 2 + 1)), 1);
+    }
+
+    void textMarksOnALongLine()
+    {
+        // Many marks on one long line, given out of order, land at their columns.
+        TPlusMemo memo;
+        QString line;
+        for (int i = 0; i < 4000; ++i)
+            line += i % 2 ? QStringLiteral("a") : QStringLiteral("\u00E9");
+        setText(memo, QStringLiteral("x\n") + line + QStringLiteral("\nend"));
+        QList<TPlusMemo::TextMark> marks;
+        for (int column : {3999, 5, 2000, 0, 3000, 7000})
+            marks.append({1, column, 1, false, QStringLiteral("at %1").arg(column)});
+        marks.append({2, 1, 1, true, QStringLiteral("end")});
+        memo.SetTextMarks(marks);
+        for (int column : {3999, 5, 2000, 0, 3000})
+            QCOMPARE(memo.TextMarkMessages(1, column), QStringLiteral("at %1").arg(column));
+        QCOMPARE(memo.TextMarkMessages(1, 6), QString());
+        QCOMPARE(memo.TextMarkMessages(2, 1), QStringLiteral("end"));
     }
 };
 
