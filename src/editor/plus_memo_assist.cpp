@@ -145,6 +145,16 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
     return {call(SCI_POSITIONFROMLINE, firstLine), call(SCI_GETLINEENDPOSITION, lastLine)};
 }
 
+QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
+{
+    const long long length = call(SCI_GETLENGTH);
+    from = std::clamp(from, 0LL, length);
+    to = std::clamp(to, from, length);
+    const auto *text = reinterpret_cast<const char *>(
+        const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETRANGEPOINTER, (unsigned long)from, long(to - from)));
+    return QByteArrayView(text, to - from);
+}
+
 void TPlusMemo::ClearMarks(Mark mark)
 {
     call(SCI_SETINDICATORCURRENT, indicatorOf(mark));
