@@ -57,7 +57,7 @@ void run(const char *name, const QString &path)
     app.form.show();
     if (!QTest::qWaitForWindowExposed(&app.form))
         qFatal("main window not shown");
-    QWidget *view = app.memo.viewport();
+    QWidget *view = app.memo.TextArea();
     app.platform.queueOpenFile(path);
     const Timing open = time([&] { app.trigger("Open1"); paintNow(view); });
     const Timing end = time([&] {

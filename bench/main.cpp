@@ -140,7 +140,7 @@ struct VelbrookSession {
     velbrook::Windows windows{platform};
     TForm1 &form = *windows.Form1;
     TPlusMemo &memo = *form.PlusMemo1;
-    PaintWatch paints{memo.viewport()};
+    PaintWatch paints{memo.TextArea()};
 
     VelbrookSession()
     {
@@ -247,10 +247,10 @@ struct Bench {
                                 session->memo.SetCaretColumn(1 << 30);
                                 session->paints.paintNow();
                             }
-                            length = session->memo.length();
+                            length = session->memo.Bytes().size();
                         },
                         [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
-                        [&] { require(session->memo.length() == length + 1, "character typed"); }});
+                        [&] { require(session->memo.Bytes().size() == length + 1, "character typed"); }});
     }
     Reading plainType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
@@ -291,11 +291,11 @@ struct Bench {
                             const long long end = session->memo.CaretPosition();
                             session->memo.ReplaceRange(end, end, before);
                             session->paints.paintNow();
-                            length = session->memo.length();
+                            length = session->memo.Bytes().size();
                         },
                         [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
                         [&] {
-                            require(session->memo.length() == length + growth, "typed with its completion");
+                            require(session->memo.Bytes().size() == length + growth, "typed with its completion");
                             require(session->memo.CompletionListShown() == listShown, "completion list as expected");
                         }});
     }
@@ -317,7 +317,7 @@ struct Bench {
                         },
                         [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
                         [&] {
-                            require(session.memo.CaretPosition() > session.memo.length() - 100, "end tag reached");
+                            require(session.memo.CaretPosition() > session.memo.Bytes().size() - 100, "end tag reached");
                         }});
     }
 
@@ -338,8 +338,7 @@ struct Bench {
                         },
                         [&] {
                             TPlusMemo &memo = session->memo;
-                            const long lastLine = memo.SendScintilla(TPlusMemo::SCI_POSITIONFROMLINE, memo.LineCount() - 1);
-                            require(memo.SendScintilla(TPlusMemo::SCI_GETENDSTYLED) > lastLine, "coloured to the end");
+                            require(memo.ColouredInto(memo.LineCount() - 1), "coloured to the end");
                         }});
     }
     Reading plainJump(const Page &page)
@@ -452,7 +451,7 @@ struct Bench {
         int length = 0;
         return measure(velbrookRepetitions,
                        {[&] {
-                            length = session.memo.length();
+                            length = session.memo.Bytes().size();
                             session.form.StartPageCheck();
                         },
                         [&] {
@@ -462,7 +461,7 @@ struct Bench {
                         },
                         [&] {
                             require(checking, "the check still ran after the key");
-                            require(session.memo.length() == length + 1, "character typed");
+                            require(session.memo.Bytes().size() == length + 1, "character typed");
                             session.settle();
                         }});
     }

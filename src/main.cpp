@@ -40,10 +40,6 @@ std::optional<int> answerWithText(const velbrook::CommandLine &commandLine, bool
 
 int main(int argc, char *argv[])
 {
-    // The live preview's web engine, loaded later as a plug-in, shares the window's graphics
-    // context; this has to be said before the application starts.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-
     // --help and --version work without a display. An option unknown here may still be one of
     // Qt's own (-platform, -display), which only the application object below takes away.
     {

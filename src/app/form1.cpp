@@ -6,6 +6,7 @@
 #include "markup/simple_tags.h"
 #include "toolkit/go_to_line_dialog.h"
 #include "preview/preview_loader.h"
+#include "velbrook_version.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -38,7 +39,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createPageCheck();
     createSearchDialogs();
     createTypingAids();
-    followClipboard();
+    followSelectionAndClipboard();
     ManualFolders = defaultManualFolders();
     PreviewFolders = PreviewLoader::defaultFolders();
     connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
@@ -65,8 +66,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
 void TForm1::FormCreate()
 {
     CurrentFileName = QString::fromLatin1(kUntitled);
-    AppTitle = QStringLiteral("Velbrook 1.1 ");
-    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName);
+    AppTitle = QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QLatin1Char(' ');
+    setWindowTitle(AppTitle + QStringLiteral("- ") + CurrentFileName);
     setWindowIconText(QStringLiteral("Velbrook"));
 
     // Every stretch from "<" through the next ">" is drawn blue on white.

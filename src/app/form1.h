@@ -115,22 +115,23 @@ public:
     // Where a page rewritten in place keeps the copy of its old content until the save is done.
     QString BackupFolder = defaultBackupFolder();
 
-    // Windows this one opens; set by the object that creates all windows.
-    TForm2 *Form2 = nullptr;
-    TForm3 *Form3 = nullptr;
-    TForm4 *Form4 = nullptr;
-    TForm5 *Form5 = nullptr;
-    TForm6 *Form6 = nullptr;
-    TForm7 *Form7 = nullptr;
-    TForm8 *Form8 = nullptr;
-    TForm9 *Form9 = nullptr;
-    TForm10 *Form10 = nullptr;
-    TForm11 *Form11 = nullptr;
-    TForm12 *Form12 = nullptr;
-    TForm13 *Form13 = nullptr;
-    TForm14 *Form14 = nullptr;
-    TForm15 *Form15 = nullptr;
-    TForm17 *Form17 = nullptr;
+    // Windows this one opens; set by the object that creates all windows. Each is used through
+    // what it is given before it opens and what it returns, never through its controls.
+    TForm2 *Form2 = nullptr;   // About box: given the application title; returns nothing
+    TForm3 *Form3 = nullptr;   // hyperlink: given SetLinkText; returns LinkTag and LinkText()
+    TForm4 *Form4 = nullptr;   // image or spacer: given SetSpacerMode; returns ImageTag
+    TForm5 *Form5 = nullptr;   // list: returns ListOpenTag and ListCloseTag
+    TForm6 *Form6 = nullptr;   // colour picker: returns PickedColor
+    TForm7 *Form7 = nullptr;   // horizontal line: returns RuleTag
+    TForm8 *Form8 = nullptr;   // table: returns TableTag
+    TForm9 *Form9 = nullptr;   // table cell, header cell or row: given Prepare; returns CellOpenTag
+    TForm10 *Form10 = nullptr; // special character: returns EntityText
+    TForm11 *Form11 = nullptr; // font or base font: given SetMode; returns FontTag
+    TForm12 *Form12 = nullptr; // page header: given its caption and fields; returns HeaderConfirmed and the fields
+    TForm13 *Form13 = nullptr; // frameset: returns FramesetTag
+    TForm14 *Form14 = nullptr; // frame: returns FrameTag
+    TForm15 *Form15 = nullptr; // import style sheet: returns ImportSheet
+    TForm17 *Form17 = nullptr; // style properties: returns StyleRule
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
@@ -171,8 +172,13 @@ public slots:
     void Replace1Click();
     void FindDialog1Find(FindReplaceDialog *dialog);
     void ReplaceDialog1Replace(bool all);
+    // Reads the lock keys into the status bar; the desktop does not signal them.
     void Timer1Timer();
     void ClipboardChanged();
+    // Cut and Copy follow the editor's selection.
+    void SelectionChanged(bool selected);
+    // The caret panel follows the caret.
+    void ShowCaretPosition();
     void Undo1Click();
     void Redo1Click();
 
@@ -270,7 +276,7 @@ private:
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
     void createTypingAids();
-    void followClipboard();
+    void followSelectionAndClipboard();
     void ShowSearchResult(bool found, const QString &text);
 
     // Document files (form1_files.cpp)
@@ -324,7 +330,6 @@ private:
     void DiscardRecoveryCopy();
 
     Platform &m_platform;
-    bool m_clipboardHasText = false; // kept up to date by the clipboard's change signal
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
     FileStamp m_fileStamp;                             // its size and times then, a cheap first check

@@ -1,5 +1,6 @@
 // The main window's editing commands: undo and redo, clipboard, delete, select all, find and
-// replace; and the timer that keeps the status bar and the clipboard commands up to date.
+// replace; the clipboard commands and the caret panel following the editor and the clipboard;
+// the line ends; and the timer that reads the lock keys, which the desktop does not signal.
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
@@ -114,10 +115,26 @@ void TForm1::ReplaceDialog1Replace(bool all)
         ReplaceDialog1->hide();
 }
 
-void TForm1::followClipboard()
+void TForm1::followSelectionAndClipboard()
 {
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
+    connect(PlusMemo1, &TPlusMemo::CopyAvailable, this, &TForm1::SelectionChanged);
+    connect(PlusMemo1, &TPlusMemo::CaretMoved, this, &TForm1::ShowCaretPosition);
+    // Cut, Copy and the caret panel keep their start-up state until the editor first reports.
     ClipboardChanged();
+}
+
+void TForm1::SelectionChanged(bool selected)
+{
+    Cut1->setEnabled(selected);
+    Copy1->setEnabled(selected);
+    ToolButton6->setEnabled(selected);
+    ToolButton5->setEnabled(selected);
+}
+
+void TForm1::ShowCaretPosition()
+{
+    StatusPanels[0]->setText(QStringLiteral("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
 }
 
 void TForm1::ClipboardChanged()
@@ -125,9 +142,9 @@ void TForm1::ClipboardChanged()
     // Asked once per change of the clipboard rather than at every tick of the timer, and only
     // for the formats it offers: the text itself may be large and come from another program.
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    m_clipboardHasText = data && data->hasText();
-    Paste1->setEnabled(m_clipboardHasText);
-    ToolButton7->setEnabled(m_clipboardHasText);
+    const bool hasText = data && data->hasText();
+    Paste1->setEnabled(hasText);
+    ToolButton7->setEnabled(hasText);
 }
 
 void TForm1::Timer1Timer()
@@ -135,17 +152,10 @@ void TForm1::Timer1Timer()
     const LockKeys keys = m_platform.lockKeys();
     StatusPanels[1]->setText(keys.capsLock ? QStringLiteral("CAPS") : QString());
     StatusPanels[2]->setText(keys.numLock ? QStringLiteral("NUM") : QString());
-    Paste1->setEnabled(m_clipboardHasText);
-    const bool selected = PlusMemo1->hasSelectedText();
-    Cut1->setEnabled(selected);
-    Copy1->setEnabled(selected);
-    ToolButton7->setEnabled(Paste1->isEnabled());
-    ToolButton6->setEnabled(selected);
-    ToolButton5->setEnabled(selected);
-    // Both are the engine's position queries: the column is counted only when the caret has
-    // moved, and then only over the characters it passed.
-    StatusPanels[0]->setText(QStringLiteral("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
-    ShowEncoding();
+    // The first tick shows where the caret starts, as the panels start empty; from then on the
+    // editor's caret signal keeps the panel.
+    if (StatusPanels[0]->text().isEmpty())
+        ShowCaretPosition();
 }
 
 void TForm1::ShowEncoding()

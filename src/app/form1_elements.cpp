@@ -3,13 +3,10 @@
 
 #include "dialogs/cell_dialog.h"
 #include "dialogs/hyperlink_dialog.h"
-#include "dialogs/image_dialog.h"
 #include "dialogs/table_dialog.h"
 #include "editor/plus_memo.h"
 #include "markup/insertion.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
+#include "pickers/image_dialog.h"
 
 namespace velbrook {
 
@@ -28,8 +25,7 @@ void addTableElement(Platform &platform, TForm9 *dialog, TPlusMemo &memo, const 
 
 void TForm1::Image1Click()
 {
-    // Clearing the check box switches to image mode at once when the dialog was left in spacer mode.
-    Form4->CheckBox1->setChecked(false);
+    Form4->SetSpacerMode(false);
     m_platform.showModal(Form4);
     // A cancelled dialog leaves the page as it was, unmodified.
     if (!Form4->ImageTag.isEmpty())
@@ -38,7 +34,7 @@ void TForm1::Image1Click()
 
 void TForm1::SpacerN1Click()
 {
-    Form4->CheckBox1->setChecked(true);
+    Form4->SetSpacerMode(true);
     m_platform.showModal(Form4);
     if (!Form4->ImageTag.isEmpty())
         AppendAfterSelection(*PlusMemo1, Form4->ImageTag);
@@ -46,13 +42,13 @@ void TForm1::SpacerN1Click()
 
 void TForm1::Hyperlink1Click()
 {
-    Form3->Edit2->setText(PlusMemo1->SelectedText());
+    Form3->SetLinkText(PlusMemo1->SelectedText());
     m_platform.showModal(Form3);
     if (Form3->LinkTag.isEmpty())
         return;
     // The selected words become the link when they are still its text; otherwise they stay and
     // the link follows them.
-    if (PlusMemo1->SelectedText() == Form3->Edit2->text())
+    if (PlusMemo1->SelectedText() == Form3->LinkText())
         PlusMemo1->ReplaceSelection(Form3->LinkTag);
     else
         AppendAfterSelection(*PlusMemo1, Form3->LinkTag);

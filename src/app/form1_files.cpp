@@ -4,6 +4,7 @@
 
 #include "app/document_file_io.h"
 #include "editor/plus_memo.h"
+#include "velbrook_version.h"
 
 #include <QAction>
 #include <algorithm>
@@ -91,7 +92,7 @@ void TForm1::FollowPickedFolder(const QString &path)
 
 void TForm1::ShowDocumentCaptions()
 {
-    setWindowTitle(QStringLiteral("Velbrook 1.1 - ") + CurrentFileName
+    setWindowTitle(AppTitle + QStringLiteral("- ") + CurrentFileName
                    + (m_readOnly ? QStringLiteral(" [read-only]") : QString())
                    + (PlusMemo1->Modified() ? kModifiedMarker : QString()));
     setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(CurrentFileName).fileName());
@@ -481,17 +482,14 @@ void TForm1::StartUntitledPage()
     PlusMemo1->SetModified(false);
     DiscardRecoveryCopy();
     ForgetPageCheck();
-    setWindowTitle(QStringLiteral("Velbrook 1.1 beta - ") + CurrentFileName);
+    setWindowTitle(QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - ") + CurrentFileName);
+    ShowEncoding();
 }
 
 void TForm1::PlusMemo1Change()
 {
     if (!windowTitle().contains(QLatin1String("[modified]")))
         setWindowTitle(windowTitle() + kModifiedMarker);
-    const bool selected = PlusMemo1->hasSelectedText();
-    Cut1->setEnabled(selected);
-    Copy1->setEnabled(selected);
-    Paste1->setEnabled(m_clipboardHasText);
     UpdateUndoItems();
     ScheduleRecoveryCopy();
     SchedulePageCheck();

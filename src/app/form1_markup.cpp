@@ -3,13 +3,13 @@
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
-#include "markup/colour_picker.h"
 #include "markup/font_dialog.h"
 #include "markup/insertion.h"
 #include "markup/list_dialog.h"
 #include "markup/prompted_tags.h"
 #include "markup/simple_tags.h"
 #include "markup/special_characters.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/input_box.h"
 
 namespace velbrook {

@@ -3,7 +3,7 @@
 #include "app/form1.h"
 
 #include "editor/plus_memo.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/input_box.h"
 #include "typing/html_typing.h"
 

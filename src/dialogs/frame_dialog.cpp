@@ -1,6 +1,6 @@
 #include "dialogs/frame_dialog.h"
 
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"

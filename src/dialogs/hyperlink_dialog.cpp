@@ -1,8 +1,8 @@
 #include "dialogs/hyperlink_dialog.h"
 
+#include "pickers/image_dialog.h"
 #include "toolkit/keyboard_focus.h"
 #include "toolkit/dialog_controls.h"
-#include "dialogs/image_dialog.h"
 #include "toolkit/file_names.h"
 #include "toolkit/platform.h"
 
@@ -89,6 +89,16 @@ void TForm3::showEvent(QShowEvent *event)
         FormActivate();
         focusFirstInput(this);
     }
+}
+
+void TForm3::SetLinkText(const QString &text)
+{
+    Edit2->setText(text);
+}
+
+QString TForm3::LinkText() const
+{
+    return Edit2->text();
 }
 
 void TForm3::FormActivate()

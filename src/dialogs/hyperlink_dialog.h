@@ -39,7 +39,11 @@ public:
     static constexpr const char *kFieldsMissingMessage = "Make sure the URL and text fields are filled";
     static constexpr const char *kImageDialogCaption = "Image as hyperlink";
 
-    // The finished link of an OK; emptied by Cancel and the close box.
+    // Given before showing: the text the link starts from (the selection), into the link text box.
+    void SetLinkText(const QString &text);
+    // Returned after OK: the link text as it was when OK was pressed.
+    QString LinkText() const;
+    // Returned: the finished link of an OK; emptied by Cancel and the close box.
     QString LinkTag;
     // The image dialog that "Image as link" opens. It is made after this dialog, so the object
     // that makes the windows hands it over afterwards.

@@ -1,10 +1,10 @@
 #include "dialogs/table_dialog.h"
 
+#include "pickers/colour_picker.h"
+#include "pickers/image_picker.h"
 #include "toolkit/keyboard_focus.h"
-#include "toolkit/dialog_controls.h"
-#include "dialogs/image_picker.h"
-#include "markup/colour_picker.h"
 #include "toolkit/color_swatch.h"
+#include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 
 #include <QCheckBox>

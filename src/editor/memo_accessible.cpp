@@ -1,5 +1,6 @@
 #include "editor/memo_accessible.h"
 
+#include "editor/memo_engine.h"
 #include "editor/plus_memo.h"
 
 namespace velbrook {
@@ -8,14 +9,14 @@ namespace {
 
 QAccessibleInterface *memoFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(TPlusMemo::staticMetaObject.className()))
-        return new MemoAccessible(static_cast<TPlusMemo *>(object));
+    if (className == QLatin1String(MemoEngine::staticMetaObject.className()))
+        return new MemoAccessible(static_cast<MemoEngine *>(object));
     return nullptr;
 }
 
 } // namespace
 
-MemoAccessible::MemoAccessible(TPlusMemo *memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+MemoAccessible::MemoAccessible(MemoEngine *engine) : QAccessibleWidget(engine, QAccessible::EditableText) {}
 
 void MemoAccessible::install()
 {
@@ -27,29 +28,34 @@ void MemoAccessible::install()
     Q_UNUSED(installed);
 }
 
-void MemoAccessible::reportCaret(TPlusMemo *memo)
+void MemoAccessible::reportCaret(MemoEngine *engine)
 {
     if (!QAccessible::isActive())
         return;
-    auto *accessible = dynamic_cast<MemoAccessible *>(QAccessible::queryAccessibleInterface(memo));
+    auto *accessible = dynamic_cast<MemoAccessible *>(QAccessible::queryAccessibleInterface(engine));
     if (!accessible)
         return;
     const int caret = accessible->cursorPosition();
     if (caret == accessible->m_reportedCaret)
         return;
     accessible->m_reportedCaret = caret;
-    QAccessibleTextCursorEvent event(memo, caret);
+    QAccessibleTextCursorEvent event(engine, caret);
     QAccessible::updateAccessibility(&event);
+}
+
+MemoEngine *MemoAccessible::engine() const
+{
+    return static_cast<MemoEngine *>(widget());
 }
 
 TPlusMemo *MemoAccessible::memo() const
 {
-    return static_cast<TPlusMemo *>(widget());
+    return &engine()->memo();
 }
 
 long MemoAccessible::send(unsigned int message, long long wParam, long long lParam) const
 {
-    return memo()->SendScintilla(message, (unsigned long)wParam, long(lParam));
+    return engine()->SendScintilla(message, (unsigned long)wParam, long(lParam));
 }
 
 long long MemoAccessible::positionOf(int offset) const
@@ -137,7 +143,7 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
     if (end <= start)
         return QString();
     const auto *bytes = reinterpret_cast<const char *>(
-        memo()->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
+        engine()->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
     return QString::fromUtf8(bytes, end - start);
 }
 
@@ -226,12 +232,12 @@ QRect MemoAccessible::characterRect(int offset) const
     const long long next = send(QsciScintillaBase::SCI_POSITIONAFTER, position);
     const int width = next > position ? int(send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, next)) - x : 0;
     const int height = int(send(QsciScintillaBase::SCI_TEXTHEIGHT, send(QsciScintillaBase::SCI_LINEFROMPOSITION, position)));
-    return QRect(memo()->viewport()->mapToGlobal(QPoint(x, y)), QSize(std::max(width, 1), height));
+    return QRect(engine()->viewport()->mapToGlobal(QPoint(x, y)), QSize(std::max(width, 1), height));
 }
 
 int MemoAccessible::offsetAtPoint(const QPoint &point) const
 {
-    const QPoint local = memo()->viewport()->mapFromGlobal(point);
+    const QPoint local = engine()->viewport()->mapFromGlobal(point);
     const long long position = send(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, local.x(), local.y());
     return position < 0 ? -1 : offsetOf(position);
 }

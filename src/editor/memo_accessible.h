@@ -9,18 +9,19 @@
 
 namespace velbrook {
 
+class MemoEngine;
 class TPlusMemo;
 
 class MemoAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    explicit MemoAccessible(TPlusMemo *memo);
+    explicit MemoAccessible(MemoEngine *engine);
 
-    // Makes every TPlusMemo get this interface; safe to call more than once.
+    // Makes the engine of every TPlusMemo get this interface; safe to call more than once.
     static void install();
     // Tells listening assistive technology where the caret went, when it moved.
-    static void reportCaret(TPlusMemo *memo);
+    static void reportCaret(MemoEngine *engine);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -58,6 +59,7 @@ private:
         long long end = 0;
     };
 
+    MemoEngine *engine() const;
     TPlusMemo *memo() const;
     long send(unsigned int message, long long wParam = 0, long long lParam = 0) const;
     long long positionOf(int offset) const; // the byte position of a character offset

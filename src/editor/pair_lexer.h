@@ -3,21 +3,12 @@
 // ever scanned.
 #pragma once
 
-#include <QColor>
-#include <QFont>
+#include "editor/highlight_pair.h"
+
 #include <QList>
 #include <Qsci/qscilexercustom.h>
 
 namespace velbrook {
-
-struct HighlightPair {
-    QByteArray start;
-    QByteArray stop;
-    QFont::Weight weight = QFont::Normal;
-    bool italic = false;
-    QColor background;
-    QColor text;
-};
 
 class PairLexer : public QsciLexerCustom {
     Q_OBJECT

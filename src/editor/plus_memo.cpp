@@ -1,6 +1,8 @@
 #include "editor/plus_memo.h"
 
 #include "editor/memo_accessible.h"
+#include "editor/memo_engine.h"
+#include "editor/pair_lexer.h"
 #include "editor/plus_memo_batch.h"
 
 #include <QAccessible>
@@ -11,6 +13,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <algorithm>
@@ -81,35 +84,83 @@ char32_t characterBefore(QByteArrayView text, qsizetype pos)
 
 } // namespace
 
-TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairLexer(this))
+MemoEngine::MemoEngine(TPlusMemo &memo) : QsciScintilla(&memo), m_memo(memo)
+{
+    setObjectName(QStringLiteral("engine"));
+}
+
+bool MemoEngine::event(QEvent *e)
+{
+    TPlusMemo::ChangeBatch batch(m_memo);
+    return QsciScintilla::event(e);
+}
+
+bool MemoEngine::viewportEvent(QEvent *e)
+{
+    bool handled = false;
+    {
+        TPlusMemo::ChangeBatch batch(m_memo);
+        handled = QsciScintilla::viewportEvent(e);
+    }
+    // Dropped files are handed on after the batch: opening one replaces the text, and that
+    // change's event must come before the caller goes on (to set the captions, say).
+    m_memo.handOnDroppedFiles();
+    return handled;
+}
+
+void MemoEngine::keyPressEvent(QKeyEvent *e)
+{
+    if (!m_memo.typeKey(e))
+        QsciScintilla::keyPressEvent(e);
+}
+
+long MemoEngine::call(unsigned int message, long long wParam, long long lParam) const
+{
+    return const_cast<MemoEngine *>(this)->SendScintilla(message, (unsigned long)wParam, long(lParam));
+}
+
+MemoEngine &engineOf(const TPlusMemo &memo)
+{
+    return *memo.m_engine;
+}
+
+TPlusMemo::TPlusMemo(QWidget *parent)
+    : QWidget(parent), m_engine(new MemoEngine(*this)), m_lexer(new PairLexer(this))
 {
     MemoAccessible::install();
-    setUtf8(true);
-    setEolMode(EolUnix);
-    setWrapMode(WrapNone);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_engine);
+    setFocusProxy(m_engine);
     m_editorFont = QApplication::font();
-    setMarginWidth(0, 0);
-    setMarginWidth(1, 0);
-    setMarginWidth(2, 0);
-    setCaretWidth(2);
     setFont(QApplication::font());
-    setPaper(Qt::white);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    call(SCI_SETSCROLLWIDTHTRACKING, 1);
+
+    MemoEngine &engine = *m_engine;
+    engine.setUtf8(true);
+    engine.setEolMode(QsciScintilla::EolUnix);
+    engine.setWrapMode(QsciScintilla::WrapNone);
+    engine.setMarginWidth(0, 0);
+    engine.setMarginWidth(1, 0);
+    engine.setMarginWidth(2, 0);
+    engine.setCaretWidth(2);
+    engine.setFont(QApplication::font());
+    engine.setPaper(Qt::white);
+    engine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    engine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    call(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
     // The engine measures a line whole, a short run of text at a time, and measures again after
     // every edit of the line. On a page that is one huge line (minified HTML) remembering many
     // more runs than the engine's default (1024) makes opening it and typing in it two to three
     // times faster.
-    call(SCI_SETPOSITIONCACHE, kMeasuredRunsRemembered);
-    call(SCI_SETMODEVENTMASK, modificationEvents());
+    call(QsciScintillaBase::SCI_SETPOSITIONCACHE, kMeasuredRunsRemembered);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
 
     // The main window's menu shortcuts win over the engine's own bindings for the same keys.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V,
                     Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_T,
                     Qt::CTRL | Qt::Key_Delete, Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_Y,
                     Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::SHIFT | Qt::Key_W}) {
-        if (QsciCommand *command = standardCommands()->boundTo(key.toCombined())) {
+        if (QsciCommand *command = engine.standardCommands()->boundTo(key.toCombined())) {
             if (command->key() == key.toCombined())
                 command->setKey(0);
             else
@@ -119,55 +170,78 @@ TPlusMemo::TPlusMemo(QWidget *parent) : QsciScintilla(parent), m_lexer(new PairL
 
     for (const auto &[indicator, colour] : {std::pair{kErrorMark, QColor(0xD0, 0x00, 0x00)},
                                             std::pair{kWarningMark, QColor(0xE0, 0x90, 0x00)}}) {
-        call(SCI_INDICSETSTYLE, indicator, INDIC_SQUIGGLE);
-        SendScintilla(SCI_INDICSETFORE, (unsigned long)indicator, colour);
+        call(QsciScintillaBase::SCI_INDICSETSTYLE, indicator, QsciScintillaBase::INDIC_SQUIGGLE);
+        engine.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, (unsigned long)indicator, colour);
     }
-    call(SCI_SETMOUSEDWELLTIME, kMarkDwellMilliseconds);
-    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, &TPlusMemo::showMarkToolTip);
-    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+    call(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, kMarkDwellMilliseconds);
+    connect(m_engine, &QsciScintillaBase::SCN_DWELLSTART, this, &TPlusMemo::showMarkToolTip);
+    connect(m_engine, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
-        MemoAccessible::reportCaret(this);
-        const int line = int(call(SCI_LINEFROMPOSITION, caretPosition()));
+    connect(m_engine, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+    connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        MemoAccessible::reportCaret(m_engine);
+        const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition()));
         if (line != m_caretLine) {
             m_caretLine = line;
             emit CaretLineChanged(line);
         }
     });
-    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { fitLineNumberMargin(true); });
+    connect(m_engine, &QsciScintilla::copyAvailable, this, &TPlusMemo::CopyAvailable);
+    // The engine reports every placing of the caret or the selection at once as a selection
+    // change; its cursor-position signal waits for the next screen update. Typing moves the caret
+    // without a selection change, so the end of each change counts as a move as well.
+    connect(m_engine, &QsciScintilla::selectionChanged, this, &TPlusMemo::CaretMoved);
+    connect(m_engine, &QsciScintilla::cursorPositionChanged, this, &TPlusMemo::CaretMoved);
+    connect(this, &TPlusMemo::Change, this, &TPlusMemo::CaretMoved);
+    connect(m_engine, &QsciScintillaBase::SCN_ZOOM, this, [this] { fitLineNumberMargin(true); });
     connect(this, &TPlusMemo::Change, this, [this] { fitLineNumberMargin(false); });
     setUpAssist();
 }
 
 TPlusMemo::~TPlusMemo()
 {
-    // The engine still notifies while its base classes are destroyed (a completion list closing,
-    // for one); by then this object's members and its listeners' view of it are gone. Only the
-    // connections to itself go: others (an accessibility cache) listen for its destruction.
-    QObject::disconnect(this, nullptr, this, nullptr);
+    // The engine still notifies while it is destroyed (a completion list closing, for one), after
+    // this object's members are gone: its connections to this object go first.
+    QObject::disconnect(m_engine, nullptr, this, nullptr);
 }
 
 bool TPlusMemo::event(QEvent *e)
 {
-    ChangeBatch batch(*this);
-    return QsciScintilla::event(e);
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+        // A key the engine leaves comes back up to this control on its way to the window.
+        if (m_forwarding)
+            return QWidget::event(e);
+        m_forwarding = true;
+        QCoreApplication::sendEvent(m_engine, e);
+        m_forwarding = false;
+        return e->isAccepted();
+    default:
+        return QWidget::event(e);
+    }
 }
 
-bool TPlusMemo::viewportEvent(QEvent *e)
+QString TPlusMemo::Text() const
 {
-    bool handled = false;
-    {
-        ChangeBatch batch(*this);
-        handled = QsciScintilla::viewportEvent(e);
-    }
-    // Dropped files are handed on after the batch: opening one replaces the text, and that
-    // change's event must come before the caller goes on (to set the captions, say).
-    if (m_droppedFiles) {
-        const DroppedFiles dropped = *std::exchange(m_droppedFiles, std::nullopt);
-        emit FilesDropped(dropped.paths, dropped.point);
-    }
-    return handled;
+    return m_engine->text();
+}
+
+bool TPlusMemo::HasSelection() const
+{
+    return call(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
+}
+
+QWidget *TPlusMemo::TextArea() const
+{
+    return m_engine->viewport();
+}
+
+bool TPlusMemo::ColouredInto(int line) const
+{
+    return call(QsciScintillaBase::SCI_GETENDSTYLED) > call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
 }
 
 int TPlusMemo::modificationEvents() const
@@ -197,52 +271,52 @@ void TPlusMemo::onModified(int position, int type, const char *, int, int, int, 
 
 long TPlusMemo::call(unsigned int message, long long wParam, long long lParam) const
 {
-    return const_cast<TPlusMemo *>(this)->SendScintilla(message, (unsigned long)wParam, long(lParam));
+    return m_engine->call(message, wParam, lParam);
 }
 
 QByteArrayView TPlusMemo::Bytes() const
 {
-    const auto length = call(SCI_GETLENGTH);
-    const auto *text = reinterpret_cast<const char *>(const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETCHARACTERPOINTER));
+    const auto length = call(QsciScintillaBase::SCI_GETLENGTH);
+    const auto *text = reinterpret_cast<const char *>(m_engine->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     return QByteArrayView(text, length);
 }
 
 long long TPlusMemo::caretPosition() const
 {
-    return call(SCI_GETCURRENTPOS);
+    return call(QsciScintillaBase::SCI_GETCURRENTPOS);
 }
 
 long long TPlusMemo::positionOfColumn(int line, int column) const
 {
-    const long long start = call(SCI_POSITIONFROMLINE, line);
-    const long long end = call(SCI_GETLINEENDPOSITION, line);
-    const long long chars = call(SCI_COUNTCHARACTERS, start, end);
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long long end = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const long long chars = call(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end);
     if (column >= chars)
         return end;
     if (column <= 0)
         return start;
-    return call(SCI_POSITIONRELATIVE, start, column);
+    return call(QsciScintillaBase::SCI_POSITIONRELATIVE, start, column);
 }
 
 QString TPlusMemo::SelectedText() const
 {
-    QString text = selectedText();
+    QString text = m_engine->selectedText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 
 void TPlusMemo::ReplaceSelection(const QString &text)
 {
-    const bool hasSelection = call(SCI_GETSELECTIONEMPTY) == 0;
+    const bool hasSelection = call(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
     if (text.isEmpty() && !hasSelection)
         return;
     ChangeBatch batch(*this);
     const QByteArray bytes = normalizeInsertedLineEnds(text).toUtf8();
-    call(SCI_BEGINUNDOACTION);
-    call(SCI_TARGETFROMSELECTION);
-    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-    call(SCI_GOTOPOS, call(SCI_GETTARGETEND));
-    call(SCI_ENDUNDOACTION);
+    call(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    call(QsciScintillaBase::SCI_TARGETFROMSELECTION);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    call(QsciScintillaBase::SCI_GOTOPOS, call(QsciScintillaBase::SCI_GETTARGETEND));
+    call(QsciScintillaBase::SCI_ENDUNDOACTION);
 }
 
 void TPlusMemo::SetSelectionLength(int n)
@@ -250,29 +324,29 @@ void TPlusMemo::SetSelectionLength(int n)
     const long long caret = caretPosition();
     long long other = caret;
     if (n > 0) {
-        other = call(SCI_POSITIONRELATIVE, caret, n);
+        other = call(QsciScintillaBase::SCI_POSITIONRELATIVE, caret, n);
         if (other == 0)
-            other = call(SCI_GETLENGTH);
+            other = call(QsciScintillaBase::SCI_GETLENGTH);
     } else if (n < 0) {
-        other = call(SCI_POSITIONRELATIVE, caret, n);
+        other = call(QsciScintillaBase::SCI_POSITIONRELATIVE, caret, n);
     }
-    call(SCI_SETSEL, caret, other);
+    call(QsciScintillaBase::SCI_SETSEL, caret, other);
 }
 
 void TPlusMemo::SetCaretLine(int line)
 {
     const int last = LineCount() - 1;
-    call(SCI_GOTOLINE, std::clamp(line, 0, last));
+    call(QsciScintillaBase::SCI_GOTOLINE, std::clamp(line, 0, last));
 }
 
 void TPlusMemo::SetCaretColumn(int column)
 {
-    call(SCI_GOTOPOS, positionOfColumn(CaretLine(), column));
+    call(QsciScintillaBase::SCI_GOTOPOS, positionOfColumn(CaretLine(), column));
 }
 
 int TPlusMemo::CaretLine() const
 {
-    return int(call(SCI_LINEFROMPOSITION, caretPosition()));
+    return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition()));
 }
 
 int TPlusMemo::CaretColumn() const
@@ -281,13 +355,13 @@ int TPlusMemo::CaretColumn() const
     ColumnMark &mark = m_columnMark;
     if (mark.lineStart >= 0 && mark.position == caret)
         return int(mark.column);
-    const long long lineStart = call(SCI_POSITIONFROMLINE, call(SCI_LINEFROMPOSITION, caret));
+    const long long lineStart = call(QsciScintillaBase::SCI_POSITIONFROMLINE, call(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
     // Count from the remembered spot when it is on the caret's line and nearer than the start.
     if (mark.lineStart == lineStart && std::abs(caret - mark.position) < caret - lineStart) {
-        mark.column = mark.position <= caret ? mark.column + call(SCI_COUNTCHARACTERS, mark.position, caret)
-                                             : mark.column - call(SCI_COUNTCHARACTERS, caret, mark.position);
+        mark.column = mark.position <= caret ? mark.column + call(QsciScintillaBase::SCI_COUNTCHARACTERS, mark.position, caret)
+                                             : mark.column - call(QsciScintillaBase::SCI_COUNTCHARACTERS, caret, mark.position);
     } else {
-        mark.column = call(SCI_COUNTCHARACTERS, lineStart, caret);
+        mark.column = call(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, caret);
     }
     mark.lineStart = lineStart;
     mark.position = caret;
@@ -302,59 +376,59 @@ int TPlusMemo::ColumnOf(QStringView lineText, qsizetype index)
 
 TPlusMemo::CaretState TPlusMemo::Caret() const
 {
-    return {call(SCI_GETANCHOR), caretPosition()};
+    return {call(QsciScintillaBase::SCI_GETANCHOR), caretPosition()};
 }
 
 void TPlusMemo::RestoreCaret(const CaretState &state)
 {
-    const long long length = call(SCI_GETLENGTH);
-    call(SCI_SETSEL, std::min(state.anchor, length), std::min(state.caret, length));
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    call(QsciScintillaBase::SCI_SETSEL, std::min(state.anchor, length), std::min(state.caret, length));
 }
 
 void TPlusMemo::UndoLastEdit()
 {
     ChangeBatch batch(*this);
-    call(SCI_UNDO);
+    call(QsciScintillaBase::SCI_UNDO);
 }
 
 QString TPlusMemo::LineText(int line) const
 {
     if (line < 0 || line >= LineCount())
         return QString();
-    const long long start = call(SCI_POSITIONFROMLINE, line);
-    const long long end = call(SCI_GETLINEENDPOSITION, line);
-    const auto *text = reinterpret_cast<const char *>(const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long long end = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const auto *text = reinterpret_cast<const char *>(m_engine->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)start, long(end - start)));
     return QString::fromUtf8(text, end - start);
 }
 
 int TPlusMemo::LineCount() const
 {
-    return int(call(SCI_GETLINECOUNT));
+    return int(call(QsciScintillaBase::SCI_GETLINECOUNT));
 }
 
 void TPlusMemo::ClearAll()
 {
-    if (call(SCI_GETLENGTH) == 0)
+    if (call(QsciScintillaBase::SCI_GETLENGTH) == 0)
         return;
     ChangeBatch batch(*this);
-    call(SCI_CLEARALL);
+    call(QsciScintillaBase::SCI_CLEARALL);
 }
 
 void TPlusMemo::SelectAll()
 {
-    call(SCI_SETSEL, 0, call(SCI_GETLENGTH)); // caret at the end
+    call(QsciScintillaBase::SCI_SETSEL, 0, call(QsciScintillaBase::SCI_GETLENGTH)); // caret at the end
 }
 
 void TPlusMemo::CopySelection()
 {
-    if (call(SCI_GETSELECTIONEMPTY))
+    if (call(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
         return;
-    QApplication::clipboard()->setText(selectedText());
+    QApplication::clipboard()->setText(m_engine->selectedText());
 }
 
 void TPlusMemo::CutSelection()
 {
-    if (call(SCI_GETSELECTIONEMPTY))
+    if (call(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
         return;
     CopySelection();
     DeleteSelection();
@@ -362,10 +436,10 @@ void TPlusMemo::CutSelection()
 
 void TPlusMemo::DeleteSelection()
 {
-    if (call(SCI_GETSELECTIONEMPTY))
+    if (call(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
         return;
     ChangeBatch batch(*this);
-    SendScintilla(SCI_REPLACESEL, uintptr_t(0), "");
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, uintptr_t(0), "");
 }
 
 void TPlusMemo::PasteClipboard()
@@ -404,21 +478,21 @@ void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const T
     ChangeBatch batch(*this);
     m_columnMark.lineStart = -1;
     // The engine's change notifications and undo history would cost more than the load itself.
-    call(SCI_SETMODEVENTMASK, 0);
-    call(SCI_SETUNDOCOLLECTION, 0);
-    call(SCI_CLEARALL);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
+    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    call(QsciScintillaBase::SCI_CLEARALL);
     // Room for the text and some more: with no room left, the first key typed would make the
     // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
-    call(SCI_ALLOCATE, sizeHint + (1 << 16));
-    feed([this](QByteArrayView piece) { SendScintilla(SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
+    call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 16));
+    feed([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
     // The engine's insertion gap is now after the text; move it to the caret at the start, so
     // that the first key typed there does not shift the whole page.
-    SendScintilla(SCI_INSERTTEXT, 0UL, " ");
-    call(SCI_DELETERANGE, 0, 1);
-    call(SCI_EMPTYUNDOBUFFER);
-    call(SCI_SETUNDOCOLLECTION, 1);
-    call(SCI_SETMODEVENTMASK, modificationEvents());
-    call(SCI_GOTOPOS, 0);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
+    call(QsciScintillaBase::SCI_DELETERANGE, 0, 1);
+    call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
+    call(QsciScintillaBase::SCI_GOTOPOS, 0);
     m_modified = true;
     m_changePending = true;
 }
@@ -497,11 +571,11 @@ bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bo
         return false;
     const QByteArray needle = text.toUtf8();
     const long long from = forward ? caretPosition()
-                                   : std::min<long long>(call(SCI_GETSELECTIONSTART), caretPosition());
+                                   : std::min<long long>(call(QsciScintillaBase::SCI_GETSELECTIONSTART), caretPosition());
     const long long found = findBytes(needle, from, forward, matchCase, wholeWord);
     if (found < 0)
         return false;
-    call(SCI_SETSEL, found, found + needle.size());
+    call(QsciScintillaBase::SCI_SETSEL, found, found + needle.size());
     return true;
 }
 
@@ -510,8 +584,8 @@ bool TPlusMemo::SelectionMatches(const QString &text, bool matchCase, bool whole
     if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         return false;
     const QByteArray needle = text.toUtf8();
-    const long long start = call(SCI_GETSELECTIONSTART);
-    return call(SCI_GETSELECTIONEND) - start == needle.size()
+    const long long start = call(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    return call(QsciScintillaBase::SCI_GETSELECTIONEND) - start == needle.size()
         && findBytes(needle, start, true, matchCase, wholeWord) == start;
 }
 
@@ -529,15 +603,15 @@ int TPlusMemo::ReplaceAll(const QString &text, const QString &replacement, bool 
 
     const QByteArray bytes = normalizeInsertedLineEnds(replacement).toUtf8();
     ChangeBatch batch(*this);
-    call(SCI_BEGINUNDOACTION);
+    call(QsciScintillaBase::SCI_BEGINUNDOACTION);
     // From the last match back to the first, so the positions found before stay valid.
     for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-        call(SCI_SETTARGETRANGE, *it, *it + needle.size());
-        SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+        call(QsciScintillaBase::SCI_SETTARGETRANGE, *it, *it + needle.size());
+        m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
     }
     const long long growth = bytes.size() - needle.size();
-    call(SCI_GOTOPOS, matches.last() + (matches.size() - 1) * growth + bytes.size());
-    call(SCI_ENDUNDOACTION);
+    call(QsciScintillaBase::SCI_GOTOPOS, matches.last() + (matches.size() - 1) * growth + bytes.size());
+    call(QsciScintillaBase::SCI_ENDUNDOACTION);
     return int(matches.size());
 }
 
@@ -548,15 +622,15 @@ int TPlusMemo::FirstLineContaining(const QString &text) const
     const long long found = findBytes(text.toUtf8(), 0, true, false, false);
     if (found < 0)
         return -1;
-    return int(call(SCI_LINEFROMPOSITION, found));
+    return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, found));
 }
 
 void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
 {
-    const long long length = call(SCI_GETLENGTH);
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
     for (int indicator : {kErrorMark, kWarningMark}) {
-        call(SCI_SETINDICATORCURRENT, indicator);
-        call(SCI_INDICATORCLEARRANGE, 0, length);
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
     }
     m_markMessages.clear();
     const int lines = LineCount();
@@ -564,13 +638,13 @@ void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
         if (mark.line < 0 || mark.line >= lines)
             continue;
         const long long start = positionOfColumn(mark.line, mark.column);
-        long long end = call(SCI_POSITIONRELATIVE, start, std::max(mark.length, 1));
+        long long end = call(QsciScintillaBase::SCI_POSITIONRELATIVE, start, std::max(mark.length, 1));
         if (end <= start)
             end = std::min(start + 1, length);
         m_markMessages.append(mark.message);
-        call(SCI_SETINDICATORCURRENT, mark.error ? kErrorMark : kWarningMark);
-        call(SCI_SETINDICATORVALUE, m_markMessages.size());
-        call(SCI_INDICATORFILLRANGE, start, end - start);
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, mark.error ? kErrorMark : kWarningMark);
+        call(QsciScintillaBase::SCI_SETINDICATORVALUE, m_markMessages.size());
+        call(QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
     }
 }
 
@@ -578,8 +652,8 @@ QString TPlusMemo::markMessagesAt(long long position) const
 {
     QStringList messages;
     for (int indicator : {kErrorMark, kWarningMark}) {
-        const long long value = call(SCI_INDICATORVALUEAT, indicator, position);
-        if (value > 0 && value <= m_markMessages.size() && (call(SCI_INDICATORALLONFOR, position) & (1 << indicator)))
+        const long long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, position);
+        if (value > 0 && value <= m_markMessages.size() && (call(QsciScintillaBase::SCI_INDICATORALLONFOR, position) & (1 << indicator)))
             messages.append(m_markMessages[value - 1]);
     }
     return messages.join(QLatin1Char('\n'));
@@ -596,14 +670,14 @@ void TPlusMemo::showMarkToolTip(int position, int x, int y)
 {
     const QString messages = position < 0 ? QString() : markMessagesAt(position);
     if (!messages.isEmpty())
-        QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)), messages, viewport());
+        QToolTip::showText(m_engine->viewport()->mapToGlobal(QPoint(x, y)), messages, m_engine->viewport());
 }
 
 void TPlusMemo::GoToPosition(int line, int column)
 {
     SetCaretLine(line);
     SetCaretColumn(column);
-    call(SCI_SCROLLCARET);
+    call(QsciScintillaBase::SCI_SCROLLCARET);
     setFocus();
 }
 
@@ -612,9 +686,9 @@ void TPlusMemo::SetPairHighlighting(bool on)
     m_pairHighlighting = on;
     if (on) {
         m_lexer->setPairs(m_pairs);
-        setLexer(m_lexer);
+        m_engine->setLexer(m_lexer);
     } else {
-        setLexer(nullptr);
+        m_engine->setLexer(nullptr);
     }
     // A new lexer resets every style, the line numbers' among them.
     fitLineNumberMargin(true);
@@ -639,14 +713,14 @@ void TPlusMemo::AddHighlightPair(const QString &start, const QString &stop, QFon
 void TPlusMemo::SetLineNumbers(bool on)
 {
     m_lineNumbers = on;
-    setMarginLineNumbers(0, on);
+    m_engine->setMarginLineNumbers(0, on);
     fitLineNumberMargin(true);
 }
 
 void TPlusMemo::fitLineNumberMargin(bool restyle)
 {
     if (!m_lineNumbers) {
-        setMarginWidth(0, 0);
+        m_engine->setMarginWidth(0, 0);
         m_marginDigits = 0;
         return;
     }
@@ -657,51 +731,51 @@ void TPlusMemo::fitLineNumberMargin(bool restyle)
     if (digits == m_marginDigits && !restyle)
         return;
     m_marginDigits = digits;
-    setMarginsFont(m_editorFont);
+    m_engine->setMarginsFont(m_editorFont);
     const QByteArray widest(digits, '9');
-    const long width = SendScintilla(SCI_TEXTWIDTH, (unsigned long)STYLE_LINENUMBER, widest.constData());
-    setMarginWidth(0, int(width) + 8);
+    const long width = m_engine->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, (unsigned long)QsciScintillaBase::STYLE_LINENUMBER, widest.constData());
+    m_engine->setMarginWidth(0, int(width) + 8);
 }
 
 int TPlusMemo::LineNumberWidth() const
 {
-    return int(call(SCI_GETMARGINWIDTHN, 0));
+    return int(call(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0));
 }
 
 void TPlusMemo::SetWordWrap(bool on)
 {
-    setWrapMode(on ? WrapWord : WrapNone);
+    m_engine->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 bool TPlusMemo::WordWrap() const
 {
-    return wrapMode() != WrapNone;
+    return m_engine->wrapMode() != QsciScintilla::WrapNone;
 }
 
 void TPlusMemo::ZoomIn()
 {
-    zoomIn();
+    m_engine->zoomIn();
 }
 
 void TPlusMemo::ZoomOut()
 {
-    zoomOut();
+    m_engine->zoomOut();
 }
 
 void TPlusMemo::SetZoom(int steps)
 {
-    zoomTo(steps);
+    m_engine->zoomTo(steps);
 }
 
 int TPlusMemo::Zoom() const
 {
-    return int(call(SCI_GETZOOM));
+    return int(call(QsciScintillaBase::SCI_GETZOOM));
 }
 
 void TPlusMemo::SetEditorFont(const QFont &font)
 {
     m_editorFont = font;
-    setFont(font);
+    m_engine->setFont(font);
     m_lexer->setBaseFont(font);
     if (m_pairHighlighting)
         m_lexer->setPairs(m_pairs);
@@ -714,65 +788,65 @@ void TPlusMemo::GoToLine(int line)
     // A line that was out of sight comes to the upper third of the window, with its context.
     const int shown = CaretLine();
     if (!LineIsShown(shown)) {
-        const long long visible = call(SCI_VISIBLEFROMDOCLINE, shown);
-        call(SCI_SETFIRSTVISIBLELINE, std::max<long long>(0, visible - call(SCI_LINESONSCREEN) / 3));
+        const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, shown);
+        call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, std::max<long long>(0, visible - call(QsciScintillaBase::SCI_LINESONSCREEN) / 3));
     }
-    call(SCI_SCROLLCARET);
+    call(QsciScintillaBase::SCI_SCROLLCARET);
 }
 
 bool TPlusMemo::LineIsShown(int line) const
 {
-    const long long visible = call(SCI_VISIBLEFROMDOCLINE, line);
-    const long long first = call(SCI_GETFIRSTVISIBLELINE);
-    return visible >= first && visible < first + call(SCI_LINESONSCREEN);
+    const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+    const long long first = call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    return visible >= first && visible < first + call(QsciScintillaBase::SCI_LINESONSCREEN);
 }
 
 bool TPlusMemo::CanUndo() const
 {
-    return call(SCI_CANUNDO) != 0;
+    return call(QsciScintillaBase::SCI_CANUNDO) != 0;
 }
 
 bool TPlusMemo::CanRedo() const
 {
-    return call(SCI_CANREDO) != 0;
+    return call(QsciScintillaBase::SCI_CANREDO) != 0;
 }
 
 void TPlusMemo::Redo()
 {
     ChangeBatch batch(*this);
-    call(SCI_REDO);
+    call(QsciScintillaBase::SCI_REDO);
 }
 
 TPlusMemo::UndoStep::UndoStep(TPlusMemo &memo) : m_memo(memo)
 {
-    m_memo.call(SCI_BEGINUNDOACTION);
+    m_memo.call(QsciScintillaBase::SCI_BEGINUNDOACTION);
 }
 
 TPlusMemo::UndoStep::~UndoStep()
 {
-    m_memo.call(SCI_ENDUNDOACTION);
+    m_memo.call(QsciScintillaBase::SCI_ENDUNDOACTION);
 }
 
 void TPlusMemo::SetCaretAtPoint(const QPoint &point)
 {
-    call(SCI_GOTOPOS, call(SCI_POSITIONFROMPOINT, point.x(), point.y()));
+    call(QsciScintillaBase::SCI_GOTOPOS, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, point.x(), point.y()));
 }
 
 QPoint TPlusMemo::CaretPoint() const
 {
     const long long caret = caretPosition();
-    return QPoint(int(call(SCI_POINTXFROMPOSITION, 0, caret)), int(call(SCI_POINTYFROMPOSITION, 0, caret)));
+    return QPoint(int(call(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, caret)), int(call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret)));
 }
 
-void TPlusMemo::wheelEvent(QWheelEvent *e)
+void MemoEngine::wheelEvent(QWheelEvent *e)
 {
     // Ctrl and the wheel zoom, as in every desktop editor.
     if (e->modifiers() & Qt::ControlModifier) {
         const int delta = e->angleDelta().y();
         if (delta > 0)
-            ZoomIn();
+            m_memo.ZoomIn();
         else if (delta < 0)
-            ZoomOut();
+            m_memo.ZoomOut();
         e->accept();
         return;
     }
@@ -795,7 +869,7 @@ QStringList localFiles(const QMimeData *data)
 
 } // namespace
 
-void TPlusMemo::dragEnterEvent(QDragEnterEvent *e)
+void MemoEngine::dragEnterEvent(QDragEnterEvent *e)
 {
     if (!e->mimeData()->hasUrls()) {
         QsciScintilla::dragEnterEvent(e);
@@ -807,7 +881,7 @@ void TPlusMemo::dragEnterEvent(QDragEnterEvent *e)
         e->acceptProposedAction();
 }
 
-void TPlusMemo::dragMoveEvent(QDragMoveEvent *e)
+void MemoEngine::dragMoveEvent(QDragMoveEvent *e)
 {
     if (!e->mimeData()->hasUrls()) {
         QsciScintilla::dragMoveEvent(e);
@@ -818,11 +892,11 @@ void TPlusMemo::dragMoveEvent(QDragMoveEvent *e)
         return;
     }
     // The caret follows the pointer, so the user sees where a picture will go.
-    SetCaretAtPoint(e->position().toPoint());
+    m_memo.SetCaretAtPoint(e->position().toPoint());
     e->acceptProposedAction();
 }
 
-void TPlusMemo::dropEvent(QDropEvent *e)
+void MemoEngine::dropEvent(QDropEvent *e)
 {
     if (!e->mimeData()->hasUrls()) {
         QsciScintilla::dropEvent(e);
@@ -834,7 +908,15 @@ void TPlusMemo::dropEvent(QDropEvent *e)
         return;
     }
     e->acceptProposedAction();
-    m_droppedFiles = DroppedFiles{paths, e->position().toPoint()};
+    m_memo.m_droppedFiles = TPlusMemo::DroppedFiles{paths, e->position().toPoint()};
+}
+
+void TPlusMemo::handOnDroppedFiles()
+{
+    if (m_droppedFiles) {
+        const DroppedFiles dropped = *std::exchange(m_droppedFiles, std::nullopt);
+        emit FilesDropped(dropped.paths, dropped.point);
+    }
 }
 
 } // namespace velbrook

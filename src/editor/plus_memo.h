@@ -1,25 +1,36 @@
 // TPlusMemo: the page editor control. Plain text with caret, selection and lines; the file's
-// encoding and line ends handled on load and save; tag colouring. The rest of the program
-// reaches the editing engine only through these operations.
+// encoding and line ends handled on load and save; tag colouring. The editing engine inside it
+// is private to src/editor/: the rest of the program has only these operations.
 #pragma once
 
-#include "editor/pair_lexer.h"
+#include "editor/highlight_pair.h"
 #include "editor/text_codec.h"
 
-#include <Qsci/qsciscintilla.h>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <optional>
 #include <utility>
 
+class QKeyEvent;
 class QLabel;
 
 namespace velbrook {
 
-class TPlusMemo : public QsciScintilla {
+class MemoEngine;
+class PairLexer;
+
+class TPlusMemo : public QWidget {
     Q_OBJECT
 public:
     explicit TPlusMemo(QWidget *parent = nullptr);
     ~TPlusMemo() override;
+
+    // The whole text, with LF line ends.
+    QString Text() const;
+    bool HasSelection() const;
 
     // Selection and caret. Lines and columns count characters from 0.
     QString SelectedText() const; // line breaks as "\r\n"
@@ -90,6 +101,11 @@ public:
     // The editor's own bytes (UTF-8, LF line ends), for saving and searching without a copy.
     QByteArrayView Bytes() const;
 
+    // The widget the text is painted in.
+    QWidget *TextArea() const;
+    // Whether tag colouring has reached into the given line, so all before it is coloured.
+    bool ColouredInto(int line) const;
+
     // How the page is shown: line numbers in a margin as wide as the line count needs, word
     // wrap, zoom in steps of one point (0 is the font's own size), the editor font.
     void SetLineNumbers(bool on);
@@ -132,7 +148,6 @@ public:
     long long CaretPosition() const;
     // Caret there, nothing selected, scrolled into view.
     void SetCaretPosition(long long pos);
-    bool HasSelection() const;
     // Replaces from..to with the text as one undo step and one change; the caret ends
     // `caretOffset` bytes into the new text, or after it when negative.
     void ReplaceRange(long long from, long long to, const QString &text, long long caretOffset = -1);
@@ -207,6 +222,10 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Raised when the selection becomes empty or stops being empty: whether there is text to copy.
+    void CopyAvailable(bool available);
+    // Raised when the caret moves to another place.
+    void CaretMoved();
     // Local files dropped on the text, at a point of the viewport. A drop that carries links
     // but no local file is ignored; plain text drops as text.
     void FilesDropped(const QStringList &paths, const QPoint &point);
@@ -223,15 +242,12 @@ signals:
     void DoubleClicked(long long pos);
 
 protected:
+    // Keys sent to the control go on to the engine, as keys typed into it do.
     bool event(QEvent *e) override;
-    bool viewportEvent(QEvent *e) override;
-    void wheelEvent(QWheelEvent *e) override;
-    void dragEnterEvent(QDragEnterEvent *e) override;
-    void dragMoveEvent(QDragMoveEvent *e) override;
-    void dropEvent(QDropEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    friend class MemoEngine;
+    friend MemoEngine &engineOf(const TPlusMemo &memo);
     class ChangeBatch;
     int modificationEvents() const;
     void onModified(int position, int type, const char *text, int length, int linesAdded,
@@ -245,7 +261,9 @@ private:
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
     void fitLineNumberMargin(bool restyle);
+    void handOnDroppedFiles();
 
+    MemoEngine *m_engine;
     // The caret's column at a remembered spot, so that the column of a caret moved along a very
     // long line counts only the characters passed. Text changed before the spot forgets it.
     struct ColumnMark {
@@ -262,6 +280,7 @@ private:
     bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    bool m_forwarding = false; // a key is on its way through the engine
     bool m_lineNumbers = false;
     int m_marginDigits = 0; // digits the line-number margin was last made wide enough for
     QFont m_editorFont;
@@ -278,6 +297,8 @@ private:
     QLabel *m_tipLabel = nullptr;
 
     void setUpAssist();
+    // A key typed into the engine: true when the typing aids took it.
+    bool typeKey(QKeyEvent *e);
 
     QStringList m_markMessages; // a mark's indicator value is its index here + 1
 };

@@ -1,6 +1,7 @@
 // The editor control's part in the typing aids: typed characters with the text that goes in
 // after them, marks over stretches of text, the completion list and its tip.
 #include "editor/plus_memo.h"
+#include "editor/memo_engine.h"
 #include "editor/plus_memo_batch.h"
 
 #include <QKeyEvent>
@@ -31,84 +32,84 @@ void TPlusMemo::setUpAssist()
 {
     const auto style = [this](Mark mark, int shape, const QColor &colour, int alpha, int outlineAlpha) {
         const int indicator = indicatorOf(mark);
-        call(SCI_INDICSETSTYLE, indicator, shape);
-        call(SCI_INDICSETFORE, indicator, engineColour(colour));
-        call(SCI_INDICSETALPHA, indicator, alpha);
-        call(SCI_INDICSETOUTLINEALPHA, indicator, outlineAlpha);
-        call(SCI_INDICSETUNDER, indicator, 1);
+        call(QsciScintillaBase::SCI_INDICSETSTYLE, indicator, shape);
+        call(QsciScintillaBase::SCI_INDICSETFORE, indicator, engineColour(colour));
+        call(QsciScintillaBase::SCI_INDICSETALPHA, indicator, alpha);
+        call(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, indicator, outlineAlpha);
+        call(QsciScintillaBase::SCI_INDICSETUNDER, indicator, 1);
     };
-    style(Mark::MatchingTag, INDIC_ROUNDBOX, QColor(0x00, 0xA0, 0x00), 60, 160);
-    style(Mark::UnmatchedTag, INDIC_ROUNDBOX, QColor(0xE0, 0x00, 0x00), 80, 200);
+    style(Mark::MatchingTag, QsciScintillaBase::INDIC_ROUNDBOX, QColor(0x00, 0xA0, 0x00), 60, 160);
+    style(Mark::UnmatchedTag, QsciScintillaBase::INDIC_ROUNDBOX, QColor(0xE0, 0x00, 0x00), 80, 200);
     // A swatch is a solid box of the colour over the character before the value.
-    style(Mark::ColourSwatch, INDIC_FULLBOX, Qt::black, 255, 255);
-    call(SCI_INDICSETFLAGS, indicatorOf(Mark::ColourSwatch), kIndicatorFlagValueFore);
-    call(SCI_INDICSETSTYLE, indicatorOf(Mark::TypedText), INDIC_HIDDEN);
+    style(Mark::ColourSwatch, QsciScintillaBase::INDIC_FULLBOX, Qt::black, 255, 255);
+    call(QsciScintillaBase::SCI_INDICSETFLAGS, indicatorOf(Mark::ColourSwatch), kIndicatorFlagValueFore);
+    call(QsciScintillaBase::SCI_INDICSETSTYLE, indicatorOf(Mark::TypedText), QsciScintillaBase::INDIC_HIDDEN);
 
     // Entries hold blanks ("center (obsolete)"), so a line break separates them; the list
     // keeps the order it is given (usual entries first, obsolete ones last).
-    call(SCI_AUTOCSETSEPARATOR, '\n');
-    call(SCI_AUTOCSETORDER, SC_ORDER_CUSTOM);
-    call(SCI_AUTOCSETIGNORECASE, 1);
-    call(SCI_AUTOCSETCHOOSESINGLE, 0);
-    call(SCI_AUTOCSETAUTOHIDE, 0);
-    call(SCI_AUTOCSETMAXHEIGHT, 10);
+    call(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, '\n');
+    call(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
+    call(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
+    call(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0);
+    call(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 0);
+    call(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, 10);
 
-    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) { emit CharacterTyped(QChar(c)); });
-    connect(this, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
+    connect(m_engine, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) { emit CharacterTyped(QChar(c)); });
+    connect(m_engine, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char *entry, int) {
                 // The list inserts nothing itself: the chosen entry is handed on once the engine
                 // is done with the list, so that a new list may open for the value.
-                call(SCI_AUTOCCANCEL);
+                call(QsciScintillaBase::SCI_AUTOCCANCEL);
                 QMetaObject::invokeMethod(this, [this, chosen = QString::fromUtf8(entry)] { emit CompletionChosen(chosen); },
                                           Qt::QueuedConnection);
             });
-    connect(this, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this,
+    connect(m_engine, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this,
             [this](const char *entry, int, int) { emit CompletionHighlighted(QString::fromUtf8(entry)); });
-    connect(this, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, &TPlusMemo::HideTip);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { emit ViewChanged(); });
-    connect(this, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int pos, int, int) { emit DoubleClicked(pos); });
+    connect(m_engine, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, &TPlusMemo::HideTip);
+    connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { emit ViewChanged(); });
+    connect(m_engine, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int pos, int, int) { emit DoubleClicked(pos); });
 }
 
-void TPlusMemo::keyPressEvent(QKeyEvent *e)
+bool TPlusMemo::typeKey(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Space && e->modifiers() == Qt::ControlModifier) {
         emit CompletionRequested();
-        return;
+        return true;
     }
     const QString typed = e->text();
     const bool plainCharacter = typed.size() == 1 && typed[0].isPrint()
         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plainCharacter && m_typingCompleter && !isReadOnly()) {
+    if (plainCharacter && m_typingCompleter && !m_engine->isReadOnly()) {
         const TypedCompletion completion = m_typingCompleter(typed[0]);
         if (completion.typedOver) {
             HideCompletionList();
             ChangeBatch batch(*this);
             const long long caret = caretPosition();
-            call(SCI_BEGINUNDOACTION);
+            call(QsciScintillaBase::SCI_BEGINUNDOACTION);
             if (completion.removeBefore > 0)
-                call(SCI_DELETERANGE, caret - completion.removeBefore, completion.removeBefore);
-            call(SCI_GOTOPOS, completion.caretTo - completion.removeBefore);
-            call(SCI_ENDUNDOACTION);
+                call(QsciScintillaBase::SCI_DELETERANGE, caret - completion.removeBefore, completion.removeBefore);
+            call(QsciScintillaBase::SCI_GOTOPOS, completion.caretTo - completion.removeBefore);
+            call(QsciScintillaBase::SCI_ENDUNDOACTION);
             emit CharacterTyped(typed[0]);
-            return;
+            return true;
         }
         if (!completion.text.isEmpty()) {
             HideCompletionList();
             ChangeBatch batch(*this);
             const QByteArray first = typed.toUtf8();
             const QByteArray rest = completion.text.toUtf8();
-            call(SCI_BEGINUNDOACTION);
-            SendScintilla(SCI_REPLACESEL, uintptr_t(0), first.constData());
+            call(QsciScintillaBase::SCI_BEGINUNDOACTION);
+            m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, uintptr_t(0), first.constData());
             const long long caret = caretPosition();
-            SendScintilla(SCI_INSERTTEXT, (unsigned long)caret, rest.constData());
+            m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, (unsigned long)caret, rest.constData());
             if (completion.caretAfter)
-                call(SCI_GOTOPOS, caret + rest.size());
-            call(SCI_ENDUNDOACTION);
+                call(QsciScintillaBase::SCI_GOTOPOS, caret + rest.size());
+            call(QsciScintillaBase::SCI_ENDUNDOACTION);
             emit CharacterTyped(typed[0]);
-            return;
+            return true;
         }
     }
-    QsciScintilla::keyPressEvent(e);
+    return false;
 }
 
 long long TPlusMemo::CaretPosition() const
@@ -118,31 +119,26 @@ long long TPlusMemo::CaretPosition() const
 
 void TPlusMemo::SetCaretPosition(long long pos)
 {
-    call(SCI_GOTOPOS, pos);
-}
-
-bool TPlusMemo::HasSelection() const
-{
-    return call(SCI_GETSELECTIONEMPTY) == 0;
+    call(QsciScintillaBase::SCI_GOTOPOS, pos);
 }
 
 void TPlusMemo::ReplaceRange(long long from, long long to, const QString &text, long long caretOffset)
 {
     const QByteArray bytes = text.toUtf8();
     ChangeBatch batch(*this);
-    call(SCI_BEGINUNDOACTION);
-    call(SCI_SETTARGETRANGE, from, to);
-    SendScintilla(SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-    call(SCI_GOTOPOS, from + (caretOffset < 0 ? bytes.size() : std::min<long long>(caretOffset, bytes.size())));
-    call(SCI_ENDUNDOACTION);
+    call(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    call(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    call(QsciScintillaBase::SCI_GOTOPOS, from + (caretOffset < 0 ? bytes.size() : std::min<long long>(caretOffset, bytes.size())));
+    call(QsciScintillaBase::SCI_ENDUNDOACTION);
 }
 
 std::pair<long long, long long> TPlusMemo::VisibleRange() const
 {
-    const long long firstShown = call(SCI_GETFIRSTVISIBLELINE);
-    const long long firstLine = call(SCI_DOCLINEFROMVISIBLE, firstShown);
-    const long long lastLine = call(SCI_DOCLINEFROMVISIBLE, firstShown + call(SCI_LINESONSCREEN) + 1);
-    return {call(SCI_POSITIONFROMLINE, firstLine), call(SCI_GETLINEENDPOSITION, lastLine)};
+    const long long firstShown = call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long long firstLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown);
+    const long long lastLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown + call(QsciScintillaBase::SCI_LINESONSCREEN) + 1);
+    return {call(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine), call(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine)};
 }
 
 QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
@@ -157,27 +153,27 @@ QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
 
 void TPlusMemo::ClearMarks(Mark mark)
 {
-    call(SCI_SETINDICATORCURRENT, indicatorOf(mark));
-    call(SCI_INDICATORCLEARRANGE, 0, call(SCI_GETLENGTH));
+    call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicatorOf(mark));
+    call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, call(QsciScintillaBase::SCI_GETLENGTH));
 }
 
 void TPlusMemo::AddMark(Mark mark, long long begin, long long end, const QColor &colour)
 {
     if (end <= begin)
         return;
-    call(SCI_SETINDICATORCURRENT, indicatorOf(mark));
-    call(SCI_SETINDICATORVALUE, mark == Mark::ColourSwatch ? (engineColour(colour) | SC_INDICVALUEBIT) : 1);
-    call(SCI_INDICATORFILLRANGE, begin, end - begin);
+    call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicatorOf(mark));
+    call(QsciScintillaBase::SCI_SETINDICATORVALUE, mark == Mark::ColourSwatch ? (engineColour(colour) | QsciScintillaBase::SC_INDICVALUEBIT) : 1);
+    call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
 }
 
 QList<TPlusMemo::MarkedRange> TPlusMemo::Marks(Mark mark) const
 {
     QList<MarkedRange> ranges;
     const int indicator = indicatorOf(mark);
-    const long long length = call(SCI_GETLENGTH);
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
     for (long long pos = 0; pos < length;) {
-        const long long end = call(SCI_INDICATOREND, indicator, pos);
-        if (call(SCI_INDICATORVALUEAT, indicator, pos) != 0) {
+        const long long end = call(QsciScintillaBase::SCI_INDICATOREND, indicator, pos);
+        if (call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, pos) != 0) {
             MarkedRange range{pos, end, QColor()};
             if (mark == Mark::ColourSwatch)
                 range.colour = *SwatchColourAt(pos);
@@ -196,21 +192,21 @@ void TPlusMemo::MarkTypedText(long long begin, long long end)
         return;
     // Neighbouring pieces need different numbers to stay apart; the engine keeps 24 bits.
     m_typedTextPieces = m_typedTextPieces % 0xFFFFFF + 1;
-    call(SCI_SETINDICATORCURRENT, indicatorOf(Mark::TypedText));
-    call(SCI_SETINDICATORVALUE, m_typedTextPieces);
-    call(SCI_INDICATORFILLRANGE, begin, end - begin);
+    call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicatorOf(Mark::TypedText));
+    call(QsciScintillaBase::SCI_SETINDICATORVALUE, m_typedTextPieces);
+    call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
 }
 
 int TPlusMemo::TypedTextAt(long long pos) const
 {
-    if (pos < 0 || pos >= call(SCI_GETLENGTH))
+    if (pos < 0 || pos >= call(QsciScintillaBase::SCI_GETLENGTH))
         return 0;
-    return int(call(SCI_INDICATORVALUEAT, indicatorOf(Mark::TypedText), pos));
+    return int(call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicatorOf(Mark::TypedText), pos));
 }
 
 std::optional<QColor> TPlusMemo::SwatchColourAt(long long pos) const
 {
-    const long value = call(SCI_INDICATORVALUEAT, indicatorOf(Mark::ColourSwatch), pos);
+    const long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicatorOf(Mark::ColourSwatch), pos);
     if (value == 0)
         return std::nullopt;
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
@@ -224,25 +220,25 @@ void TPlusMemo::ShowCompletionList(int typedLength, const QStringList &entries)
     }
     m_completionEntries = entries;
     const QByteArray list = entries.join(QLatin1Char('\n')).toUtf8();
-    SendScintilla(SCI_AUTOCSHOW, uintptr_t(typedLength), list.constData());
+    m_engine->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, uintptr_t(typedLength), list.constData());
 }
 
 void TPlusMemo::HideCompletionList()
 {
-    if (call(SCI_AUTOCACTIVE))
-        call(SCI_AUTOCCANCEL);
+    if (call(QsciScintillaBase::SCI_AUTOCACTIVE))
+        call(QsciScintillaBase::SCI_AUTOCCANCEL);
     m_completionEntries.clear();
     HideTip();
 }
 
 bool TPlusMemo::CompletionListShown() const
 {
-    return call(SCI_AUTOCACTIVE) != 0;
+    return call(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
 }
 
 QString TPlusMemo::HighlightedCompletion() const
 {
-    const long index = call(SCI_AUTOCGETCURRENT);
+    const long index = call(QsciScintillaBase::SCI_AUTOCGETCURRENT);
     return CompletionListShown() && index >= 0 && index < m_completionEntries.size()
         ? m_completionEntries[index] : QString();
 }
@@ -271,9 +267,9 @@ void TPlusMemo::ShowTip(long long pos, const QString &text)
     if (shownList != lists.end()) {
         at = (*shownList)->mapToGlobal(QPoint((*shownList)->width() + 2, 0));
     } else {
-        const int x = int(call(SCI_POINTXFROMPOSITION, 0, pos));
-        const int y = int(call(SCI_POINTYFROMPOSITION, 0, pos) + call(SCI_TEXTHEIGHT, call(SCI_LINEFROMPOSITION, pos)));
-        at = viewport()->mapToGlobal(QPoint(x, y));
+        const int x = int(call(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos));
+        const int y = int(call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos) + call(QsciScintillaBase::SCI_TEXTHEIGHT, call(QsciScintillaBase::SCI_LINEFROMPOSITION, pos)));
+        at = m_engine->viewport()->mapToGlobal(QPoint(x, y));
     }
     m_tipLabel->move(at);
     m_tipLabel->show();

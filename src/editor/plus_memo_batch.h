@@ -4,6 +4,8 @@
 
 #include "editor/plus_memo.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 namespace velbrook {
 
 // Collects the modifications of one user action or one operation into one change event.
@@ -12,13 +14,13 @@ public:
     explicit ChangeBatch(TPlusMemo &memo) : m_memo(memo)
     {
         if (m_memo.m_batchDepth++ == 0)
-            m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
+            m_memo.call(QsciScintillaBase::SCI_SETMODEVENTMASK, m_memo.modificationEvents());
     }
     ~ChangeBatch()
     {
         if (--m_memo.m_batchDepth > 0)
             return;
-        m_memo.call(SCI_SETMODEVENTMASK, m_memo.modificationEvents());
+        m_memo.call(QsciScintillaBase::SCI_SETMODEVENTMASK, m_memo.modificationEvents());
         if (m_memo.m_changePending) {
             m_memo.m_changePending = false;
             emit m_memo.Change();

@@ -1,9 +1,9 @@
 #include "header/header_dialog.h"
 
-#include "dialogs/image_picker.h"
 #include "header/head_model.h"
 #include "header/page_skeleton.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"

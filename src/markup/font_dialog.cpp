@@ -1,6 +1,6 @@
 #include "markup/font_dialog.h"
 
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"

@@ -1,7 +1,7 @@
 #include "styles/style_properties_dialog.h"
 
-#include "dialogs/image_picker.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_picker.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace velbrook;
 
@@ -287,7 +288,7 @@ private slots:
         QCOMPARE(changes.count(), 1); // one edit
         QVERIFY(!dialog.isVisible());
         QVERIFY(f.memo.Modified());
-        f.memo.undo(); // and one undo step
+        f.memo.UndoLastEdit(); // and one undo step
         QCOMPARE(f.text(), text);
     }
 
@@ -326,7 +327,6 @@ private slots:
         QVERIFY(QApplication::clipboard()->text().isEmpty());
 
         f.trigger("SelectAll1");
-        f.form.Timer1Timer(); // the tick enables Cut and Copy for the selection
         f.trigger("Copy1");
         QCOMPARE(QApplication::clipboard()->text(), big);
         f.trigger("Delete1");
@@ -335,7 +335,6 @@ private slots:
         f.trigger("Paste1");
         QCOMPARE(f.text(), big + big);
         f.trigger("SelectAll1");
-        f.form.Timer1Timer();
         f.trigger("ToolButton6"); // Cut
         QCOMPARE(f.text(), QString());
         QCOMPARE(QApplication::clipboard()->text(), big + big);
@@ -343,33 +342,38 @@ private slots:
 
     void enabledStatesFollowSelectionAndClipboard()
     {
+        // No tick of the timer is needed: the items follow the editor's and the clipboard's signals.
         AppFixture f;
+        f.form.Timer1->stop();
         const QStringList copyAndCut = {QStringLiteral("Cut1"), QStringLiteral("Copy1"),
                                         QStringLiteral("ToolButton5"), QStringLiteral("ToolButton6")};
         const auto enabled = [&f](const QString &name) { return f.form.action(name)->isEnabled(); };
         f.setText(QStringLiteral("some text"));
-        f.form.Timer1Timer();
         for (const QString &name : copyAndCut)
             QVERIFY2(!enabled(name), qPrintable(name));
 
         placeCaret(f.memo, 0, 0);
         f.memo.SetSelectionLength(4);
-        f.form.Timer1Timer();
         for (const QString &name : copyAndCut)
             QVERIFY2(enabled(name), qPrintable(name));
 
-        // Typing disables the menu items at once; the tick follows with the tool buttons.
+        // Typing over the selection disables them at once, menu items and tool buttons alike.
         f.memo.ReplaceSelection(QStringLiteral("x"));
-        QVERIFY(!enabled(QStringLiteral("Cut1")) && !enabled(QStringLiteral("Copy1")));
-        f.form.Timer1Timer();
+        for (const QString &name : copyAndCut)
+            QVERIFY2(!enabled(name), qPrintable(name));
+
+        // Selecting with the keyboard, as the user does, enables them again.
+        QTest::keyClick(&f.memo, Qt::Key_Left, Qt::ShiftModifier);
+        for (const QString &name : copyAndCut)
+            QVERIFY2(enabled(name), qPrintable(name));
+        f.trigger("SelectAll1");
+        f.trigger("Delete1");
         for (const QString &name : copyAndCut)
             QVERIFY2(!enabled(name), qPrintable(name));
 
         // Paste follows the clipboard as soon as it changes, whoever changed it.
         QVERIFY(!enabled(QStringLiteral("Paste1")) && !enabled(QStringLiteral("ToolButton7")));
         QApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
-        QVERIFY(enabled(QStringLiteral("Paste1")) && enabled(QStringLiteral("ToolButton7")));
-        f.form.Timer1Timer();
         QVERIFY(enabled(QStringLiteral("Paste1")) && enabled(QStringLiteral("ToolButton7")));
         QApplication::clipboard()->clear();
         QVERIFY(!enabled(QStringLiteral("Paste1")) && !enabled(QStringLiteral("ToolButton7")));
@@ -391,6 +395,7 @@ private slots:
         AppFixture f;
         QCOMPARE(f.form.StatusPanels[1]->text(), QStringLiteral("CAPS")); // until the first tick
         QCOMPARE(f.form.StatusPanels[2]->text(), QStringLiteral("NUM"));
+        QCOMPARE(f.form.StatusPanels[0]->text(), QString());
         f.platform.lockKeyState = {fetch<bool>("capsLock"), fetch<bool>("numLock")};
         f.form.Timer1Timer();
         QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("1 : 1"));
@@ -401,14 +406,18 @@ private slots:
 
     void caretPanel()
     {
+        // The panel follows the caret as it moves, with no tick of the timer.
         AppFixture f;
+        f.form.Timer1->stop();
         f.setText(QStringLiteral("one\ntwo\nthréé and more\nlast line"));
         placeCaret(f.memo, 2, 4);
-        f.form.Timer1Timer();
         QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("3 : 5"));
         f.trigger("SelectAll1");
-        f.form.Timer1Timer();
         QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("4 : 10"));
+        QTest::keyClick(&f.memo, Qt::Key_Home);
+        QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("4 : 1"));
+        QTest::keyClicks(&f.memo, QStringLiteral("ab"));
+        QCOMPARE(f.form.StatusPanels[0]->text(), QStringLiteral("4 : 3"));
     }
 };
 

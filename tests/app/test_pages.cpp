@@ -224,7 +224,7 @@ private slots:
         app.memo.SetCaretColumn(2);
         const QPoint point = app.memo.CaretPoint() + QPoint(1, 2);
         app.memo.SetCaretLine(0);
-        QVERIFY(drop(app.memo.viewport(), filesAt({path}), point));
+        QVERIFY(drop(app.memo.TextArea(), filesAt({path}), point));
         const QString tag = fetch<QString>("tag");
         QCOMPARE(app.text(), "ab\ncd" + tag + "ef\n");
         QVERIFY(app.memo.Modified());
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&app.form));
         const QString a = picture("two/a.png", QSize(1, 2));
         const QString b = picture("two/b.png", QSize(3, 4));
-        QVERIFY(drop(app.memo.viewport(), filesAt({a, b}), QPoint(60, 3)));
+        QVERIFY(drop(app.memo.TextArea(), filesAt({a, b}), QPoint(60, 3)));
         QCOMPARE(app.text(), QStringLiteral("<img src=a.png width=1 height=2 alt=\"\">\n<img src=b.png width=3 height=4 alt=\"\">"));
         app.trigger("Undo1");
         QCOMPARE(app.text(), QString());
@@ -265,7 +265,7 @@ private slots:
         const QString picture = this->picture("dropped/p.png", QSize(2, 2));
         app.platform.queueAnswer(MessageAnswer::No);
         // Outside the text the window itself takes the drop: no other part of it accepts one.
-        QWidget *target = fetch<bool>("onText") ? app.memo.viewport() : static_cast<QWidget *>(&app.form);
+        QWidget *target = fetch<bool>("onText") ? app.memo.TextArea() : static_cast<QWidget *>(&app.form);
         const QPoint point = fetch<bool>("onText") ? QPoint(40, 5) : QPoint(300, 5);
         // A page among the files: they all open, the picture too, as Open would open it.
         QVERIFY(drop(target, filesAt({a, picture}), point));
@@ -285,7 +285,7 @@ private slots:
         page("folder/x.htm");
         for (const QList<QUrl> &urls : {QList<QUrl>{QUrl::fromLocalFile(m_dir.filePath("folder"))},
                                         QList<QUrl>{QUrl("https://example.org/page.htm")}}) {
-            drop(app.memo.viewport(), urls, QPoint(40, 5));
+            drop(app.memo.TextArea(), urls, QPoint(40, 5));
             drop(&app.form, urls, QPoint(300, 5));
         }
         QCOMPARE(app.text(), QStringLiteral("text"));

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace velbrook;
@@ -102,7 +103,7 @@ private slots:
         app.list.setFocus();
         QTest::keyClick(&app.list, Qt::Key_Return);
         QCOMPARE(app.caret(), QStringLiteral("4:4"));
-        QCOMPARE(QApplication::focusWidget(), &app.memo);
+        QVERIFY(app.memo.hasFocus());
 
         const QRect row = app.list.visualItemRect(app.list.topLevelItem(0));
         QVERIFY(row.isValid());

@@ -237,9 +237,9 @@ private slots:
         app.memo.SetCaretLine(0);
         const QPoint at(50, 20);
         for (const int delta : {120, 120, -120}) {
-            QWheelEvent wheel(at, app.memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            QWheelEvent wheel(at, app.memo.TextArea()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                               Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(app.memo.viewport(), &wheel);
+            QCoreApplication::sendEvent(app.memo.TextArea(), &wheel);
         }
         QCOMPARE(app.memo.Zoom(), 0);
         QVERIFY(app.memo.LineIsShown(0));

@@ -6,7 +6,7 @@
 #include "dialogs/frame_dialog.h"
 #include "dialogs/frameset_dialog.h"
 #include "fetch.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"

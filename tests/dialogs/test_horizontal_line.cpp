@@ -5,7 +5,7 @@
 #include "dialog_scripts.h"
 #include "dialogs/horizontal_line_dialog.h"
 #include "fetch.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/spin_edit.h"
 #include "widget_input.h"

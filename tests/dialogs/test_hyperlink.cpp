@@ -5,8 +5,8 @@
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "dialogs/hyperlink_dialog.h"
-#include "dialogs/image_dialog.h"
 #include "fetch.h"
+#include "pickers/image_dialog.h"
 #include "widget_input.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // colour picker and the image dialog opened from it.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
-#include "dialogs/image_dialog.h"
 #include "dialogs/table_dialog.h"
 #include "fetch.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_dialog.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/spin_edit.h"
 #include "widget_input.h"

@@ -16,7 +16,7 @@ private slots:
     {
         TPlusMemo memo;
         memo.LoadFile(QStringLiteral("ab\nсd é").toUtf8()); // "с" and "é" take two bytes each
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&memo);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo.focusProxy());
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::EditableText);
         QAccessibleTextInterface *text = accessible->textInterface();
@@ -53,14 +53,14 @@ private slots:
         memo.LoadFile(QByteArray("é<b>"));
         memo.SetModified(false);
         QSignalSpy changes(&memo, &TPlusMemo::Change);
-        QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(&memo)->editableTextInterface();
+        QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(memo.focusProxy())->editableTextInterface();
         QVERIFY(editable);
         editable->replaceText(1, 4, QStringLiteral("x\ry"));
-        QCOMPARE(memo.text(), QStringLiteral("éx\ny"));
+        QCOMPARE(memo.Text(), QStringLiteral("éx\ny"));
         QCOMPARE(changes.count(), 1);
         QVERIFY(memo.Modified());
         editable->deleteText(0, 1);
-        QCOMPARE(memo.text(), QStringLiteral("x\ny"));
+        QCOMPARE(memo.Text(), QStringLiteral("x\ny"));
         QCOMPARE(changes.count(), 2);
     }
 };

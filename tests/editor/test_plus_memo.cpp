@@ -1,7 +1,9 @@
 // The page editor control: its operations, line ends and encodings, change events, tag colouring.
+#include "editor/memo_engine.h"
 #include "editor/plus_memo.h"
 #include "fetch.h"
 
+#include <Qsci/qscilexer.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -62,9 +64,9 @@ private slots:
         auto expectColumn = [&](int column) {
             QCOMPARE(memo.CaretColumn(), column);
             // A fresh count from the start of the line, as a check.
-            const long caret = memo.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-            const long start = memo.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, memo.CaretLine());
-            QCOMPARE(memo.SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, start, caret), long(column));
+            const long caret = engineOf(memo).SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+            const long start = engineOf(memo).SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, memo.CaretLine());
+            QCOMPARE(engineOf(memo).SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, start, caret), long(column));
         };
         memo.SetCaretColumn(5);
         expectColumn(5);
@@ -98,7 +100,7 @@ private slots:
         QCOMPARE(memo.SelectedText(), QStringLiteral("yz"));
         memo.SelectAll(); // the end of the text
         expectColumn(5);
-        memo.undo();
+        memo.UndoLastEdit();
         memo.SetCaretLine(1);
         memo.SetCaretColumn(3);
         expectColumn(3);
@@ -128,7 +130,7 @@ private slots:
         memo.SetCaretColumn(2);
         QSignalSpy changes(&memo, &TPlusMemo::Change);
         memo.ReplaceSelection(inserted);
-        QCOMPARE(memo.text(), expected);
+        QCOMPARE(memo.Text(), expected);
         QCOMPARE(memo.CaretLine(), fetch<int>("caretLine"));
         QCOMPARE(memo.CaretColumn(), fetch<int>("caretColumn"));
         QVERIFY(memo.SelectedText().isEmpty());
@@ -144,7 +146,7 @@ private slots:
         QSignalSpy changes(&memo, &TPlusMemo::Change);
         memo.ReplaceSelection(QStringLiteral("<b>word</b>"));
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(memo.text(), QStringLiteral("<b>word</b>"));
+        QCOMPARE(memo.Text(), QStringLiteral("<b>word</b>"));
 
         // Nothing to replace and nothing to insert: no edit at all.
         memo.SetModified(false);
@@ -155,14 +157,14 @@ private slots:
         // Typing over a selection is one change as well.
         memo.SelectAll();
         QTest::keyClick(&memo, Qt::Key_Z);
-        QCOMPARE(memo.text(), QStringLiteral("z"));
+        QCOMPARE(memo.Text(), QStringLiteral("z"));
         QCOMPARE(changes.count(), 2);
 
         // Undoing it is a change too, and marks the text modified again. (Ctrl+Z reaches it
         // through the main window's Edit, Undo.)
         memo.SetModified(false);
         memo.UndoLastEdit();
-        QCOMPARE(memo.text(), QStringLiteral("<b>word</b>"));
+        QCOMPARE(memo.Text(), QStringLiteral("<b>word</b>"));
         QCOMPARE(changes.count(), 3);
         QVERIFY(memo.Modified());
     }
@@ -176,12 +178,12 @@ private slots:
         setText(memo, QStringLiteral("abc"));
         changes.clear();
         memo.DeleteSelection(); // nothing selected
-        QCOMPARE(memo.text(), QStringLiteral("abc"));
+        QCOMPARE(memo.Text(), QStringLiteral("abc"));
         memo.SetSelectionLength(2);
         memo.DeleteSelection();
-        QCOMPARE(memo.text(), QStringLiteral("c"));
+        QCOMPARE(memo.Text(), QStringLiteral("c"));
         memo.ClearAll();
-        QCOMPARE(memo.text(), QString());
+        QCOMPARE(memo.Text(), QString());
         QCOMPARE(memo.LineCount(), 1);
         QCOMPARE(changes.count(), 2);
     }
@@ -195,14 +197,14 @@ private slots:
         memo.CopySelection();
         QCOMPARE(QApplication::clipboard()->text(), big);
         memo.CutSelection();
-        QCOMPARE(memo.text(), QString());
+        QCOMPARE(memo.Text(), QString());
         memo.PasteClipboard();
-        QCOMPARE(memo.text(), big);
+        QCOMPARE(memo.Text(), big);
 
         QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
         memo.ClearAll();
         memo.PasteClipboard();
-        QCOMPARE(memo.text(), QStringLiteral("a\nb"));
+        QCOMPARE(memo.Text(), QStringLiteral("a\nb"));
     }
 
     void loadAndSaveLineEnds_data()
@@ -269,7 +271,7 @@ private slots:
         QFETCH(QByteArray, file);
         TPlusMemo memo;
         memo.LoadFile(file);
-        QCOMPARE(memo.text(), fetch<QString>("text"));
+        QCOMPARE(memo.Text(), fetch<QString>("text"));
         QCOMPARE(int(memo.Encoding().kind), fetch<int>("kind"));
         QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), file);
     }
@@ -385,25 +387,25 @@ private slots:
         auto styles = [&memo](const QString &text) {
             memo.SelectAll();
             memo.ReplaceSelection(text);
-            memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+            engineOf(memo).SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
             QString out;
-            const int length = int(memo.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+            const int length = int(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
             for (int pos = 0; pos < length; ++pos)
-                out += memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos) ? QLatin1Char('T') : QLatin1Char('.');
+                out += engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos) ? QLatin1Char('T') : QLatin1Char('.');
             return out;
         };
         QCOMPARE(styles(QStringLiteral("a<b>c")), QStringLiteral(".TTT."));
         QCOMPARE(styles(QStringLiteral("a<b\nc>d")), QStringLiteral(".TTTTT."));
         QCOMPARE(styles(QStringLiteral("x<y\nzz")), QStringLiteral(".TTTTT"));
         QCOMPARE(styles(QStringLiteral("a>b<>c")), QStringLiteral("...TT."));
-        QCOMPARE(memo.lexer()->color(1), QColor(Qt::blue));
-        QCOMPARE(memo.lexer()->paper(1), QColor(Qt::white));
+        QCOMPARE(engineOf(memo).lexer()->color(1), QColor(Qt::blue));
+        QCOMPARE(engineOf(memo).lexer()->paper(1), QColor(Qt::white));
 
         // Styling restarts in the middle: a range that starts inside a tag stays a tag.
         styles(QStringLiteral("<aaaa>b"));
-        memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 3UL, -1L);
-        QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 4UL), 1L);
-        QCOMPARE(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 6UL), 0L);
+        engineOf(memo).SendScintilla(QsciScintillaBase::SCI_COLOURISE, 3UL, -1L);
+        QCOMPARE(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 4UL), 1L);
+        QCOMPARE(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 6UL), 0L);
     }
 };
 

@@ -365,7 +365,7 @@ private slots:
         setPage(app, kSkeletonPage);
         editHeader(app, {"title=New", "sheet=", "background=x.gif"});
         QVERIFY(app.text() != kSkeletonPage);
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), kSkeletonPage);
     }
 

@@ -3,9 +3,9 @@
 // Cancel and the close box, and the unsaved-changes question before a new page.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
-#include "dialogs/image_dialog.h"
 #include "fetch.h"
 #include "header_scripts.h"
+#include "pickers/image_dialog.h"
 #include "test_files.h"
 #include "toolkit/color_swatch.h"
 #include "widget_input.h"

@@ -3,9 +3,9 @@
 // empties and keeps, Cancel and the close box, and the colour and image pickers.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
-#include "dialogs/image_dialog.h"
 #include "fetch.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_dialog.h"
 #include "styles/style_properties_dialog.h"
 #include "widget_input.h"
 

@@ -37,7 +37,7 @@ struct AppFixture {
         memo.ReplaceSelection(text);
         memo.SetModified(false);
     }
-    QString text() const { return memo.text(); }
+    QString text() const { return memo.Text(); }
 };
 
 } // namespace velbrook

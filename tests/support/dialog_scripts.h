@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app_fixture.h"
-#include "dialogs/image_dialog.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_dialog.h"
 #include "scripted_platform.h"
 #include "toolkit/input_box.h"
 

@@ -114,7 +114,7 @@ private slots:
         type(app, QStringLiteral("<em"));
         type(app, QStringLiteral(">"));
         QCOMPARE(app.text(), QStringLiteral("<p><em></em></p>"));
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QStringLiteral("<p><em</p>"));
     }
 
@@ -326,7 +326,7 @@ private slots:
         });
         app.trigger("Wrapintag1");
         QCOMPARE(app.text(), fetch<QString>("result"));
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QStringLiteral("see the page now"));
         QVERIFY(app.platform.drained());
     }
@@ -413,7 +413,7 @@ private slots:
         });
         app.trigger("Editcolor1");
         QCOMPARE(app.text(), fetch<QString>("result"));
-        app.memo.undo();
+        app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QString(page).remove(QLatin1Char('|')));
 
         // The Color... command still opens the picker at white.

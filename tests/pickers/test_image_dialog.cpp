@@ -3,9 +3,9 @@
 // the close box, local images, the image picker and the one-time caption of the hyperlink dialog.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
-#include "dialogs/image_dialog.h"
-#include "dialogs/image_picker.h"
 #include "fetch.h"
+#include "pickers/image_dialog.h"
+#include "pickers/image_picker.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
 #include "widget_input.h"

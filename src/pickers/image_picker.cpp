@@ -1,6 +1,6 @@
-#include "dialogs/image_picker.h"
+#include "pickers/image_picker.h"
 
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 #include "toolkit/platform.h"
 
 #include <QLineEdit>
@@ -12,7 +12,7 @@ bool PickImageInto(Platform &platform, TForm4 *dialog, QLineEdit *field)
     platform.showModal(dialog);
     if (dialog->ImageTag.isEmpty())
         return false;
-    field->setText(dialog->Edit1->text());
+    field->setText(dialog->ImageName());
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "dialogs/image_dialog.h"
+#include "pickers/image_dialog.h"
 
 #include "check/address.h"
 #include "toolkit/dialog_controls.h"
@@ -169,6 +169,17 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
 bool TForm4::SpacerMode() const
 {
     return CheckBox1->isChecked();
+}
+
+void TForm4::SetSpacerMode(bool spacer)
+{
+    // Changing the check box switches the mode at once, as clicking it does.
+    CheckBox1->setChecked(spacer);
+}
+
+QString TForm4::ImageName() const
+{
+    return Edit1->text();
 }
 
 void TForm4::SetCaptionForNextShowing(const QString &caption)

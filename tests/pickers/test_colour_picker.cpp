@@ -3,7 +3,7 @@
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "fetch.h"
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 #include "toolkit/color_swatch.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "markup/colour_picker.h"
+#include "pickers/colour_picker.h"
 
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"

@@ -93,6 +93,10 @@ public:
     QPushButton *Button2 = nullptr;
 
     bool SpacerMode() const;
+    // Given before showing: opens in spacer mode or in image mode, as Spacer and Image ask.
+    void SetSpacerMode(bool spacer);
+    // Returned after OK: the image's name or address as typed, without the rest of the tag.
+    QString ImageName() const;
     // Shows this caption in place of the mode's one at the next showing only. The hyperlink
     // dialog opens the dialog this way as "Image as hyperlink" and takes the whole ImageTag.
     void SetCaptionForNextShowing(const QString &caption);
