@@ -143,11 +143,11 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
 
 QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
 {
-    const long long length = call(SCI_GETLENGTH);
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
     from = std::clamp(from, 0LL, length);
     to = std::clamp(to, from, length);
     const auto *text = reinterpret_cast<const char *>(
-        const_cast<TPlusMemo *>(this)->SendScintilla(SCI_GETRANGEPOINTER, (unsigned long)from, long(to - from)));
+        m_engine->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)from, long(to - from)));
     return QByteArrayView(text, to - from);
 }
 

@@ -61,8 +61,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
 HtmlTyping::Stretch HtmlTyping::stretchAround(long long from, long long to) const
 {
     const long long begin = std::max(0LL, from - kContextWindow - kStretchMargin);
-    const long long end = std::min<long long>(m_memo.length(), to + kContextWindow + kStretchMargin);
-    return {m_memo.BytesBetween(begin, end), begin};
+    return {m_memo.BytesBetween(begin, to + kContextWindow + kStretchMargin), begin}; // kept within the page
 }
 
 ColourValue HtmlTyping::inPage(const Stretch &s, ColourValue value)
