@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/windows.h"
 #include "toolkit/desktop_platform.h"
+#include "velbrook_version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,7 +15,7 @@ namespace {
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Velbrook"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QCoreApplication::setApplicationVersion(QLatin1String(velbrook::kVersion));
 }
 
 // Prints what the command line asked for instead of a window, and gives the exit code.

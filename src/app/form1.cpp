@@ -28,6 +28,8 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     resize(679, 606);
     PlusMemo1 = new TPlusMemo(this);
     PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
+    Document = new PageDocument(*PlusMemo1, nullptr, this);
+    connect(Document, &PageDocument::ModifiedChanged, this, &TForm1::ShowCaption);
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(false);
@@ -53,7 +55,6 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    m_recovery = std::make_unique<RecoveryStore>();
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setSingleShot(true);
     connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
@@ -65,9 +66,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
 
 void TForm1::FormCreate()
 {
-    CurrentFileName = QString::fromLatin1(kUntitled);
     AppTitle = QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QLatin1Char(' ');
-    setWindowTitle(AppTitle + QStringLiteral("- ") + CurrentFileName);
+    m_captionLead = AppTitle + QStringLiteral("- ");
+    ShowCaption();
     setWindowIconText(QStringLiteral("Velbrook"));
 
     // Every stretch from "<" through the next ">" is drawn blue on white.

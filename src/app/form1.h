@@ -2,12 +2,11 @@
 // timer; every command is one of its handlers, kept in files by subject (form1_*.cpp).
 #pragma once
 
-#include "app/document_file_io.h"
+#include "document/page_document.h"
+#include "document/save_backup.h"
 #include "toolkit/platform.h"
 
 #include "app/preferences.h"
-#include "app/recovery_store.h"
-#include "app/save_backup.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -65,13 +64,15 @@ public:
     // What the unsaved-changes question came to.
     enum class PromptResult { NotAsked, Saved, Discarded, Cancelled };
 
-    static constexpr const char *kUntitled = "Untitled";
+    static constexpr const char *kUntitled = PageDocument::kUntitled;
     static constexpr const char *kFileFilter = "HTML files|*.htm*|Text files|*.txt|Style sheets|*.css|All files|*.*";
 
     QString AppTitle;
-    QString CurrentFileName;
 
     TPlusMemo *PlusMemo1 = nullptr;
+    // The page in the editor: its file, encoding, modified state, recovery copy and the folder
+    // of the last picked file.
+    PageDocument *Document = nullptr;
     // The editor, and the live preview beside it once it is shown.
     QSplitter *Splitter1 = nullptr;
     PreviewController *Preview = nullptr;
@@ -119,15 +120,15 @@ public:
     // what it is given before it opens and what it returns, never through its controls.
     TForm2 *Form2 = nullptr;   // About box: given the application title; returns nothing
     TForm3 *Form3 = nullptr;   // hyperlink: given SetLinkText; returns LinkTag and LinkText()
-    TForm4 *Form4 = nullptr;   // image or spacer: given SetSpacerMode; returns ImageTag
+    TForm4 *Form4 = nullptr;   // image or spacer: given SetSpacerMode (and DocumentPath, PageFolder once); returns ImageTag
     TForm5 *Form5 = nullptr;   // list: returns ListOpenTag and ListCloseTag
-    TForm6 *Form6 = nullptr;   // colour picker: returns PickedColor
+    TForm6 *Form6 = nullptr;   // colour picker: given StartColor; returns PickedColor and PickedRed, PickedGreen, PickedBlue
     TForm7 *Form7 = nullptr;   // horizontal line: returns RuleTag
     TForm8 *Form8 = nullptr;   // table: returns TableTag
     TForm9 *Form9 = nullptr;   // table cell, header cell or row: given Prepare; returns CellOpenTag
     TForm10 *Form10 = nullptr; // special character: returns EntityText
     TForm11 *Form11 = nullptr; // font or base font: given SetMode; returns FontTag
-    TForm12 *Form12 = nullptr; // page header: given its caption and fields; returns HeaderConfirmed and the fields
+    TForm12 *Form12 = nullptr; // page header: given its caption and ShowValues; returns HeaderConfirmed and BoxValues()
     TForm13 *Form13 = nullptr; // frameset: returns FramesetTag
     TForm14 *Form14 = nullptr; // frame: returns FrameTag
     TForm15 *Form15 = nullptr; // import style sheet: returns ImportSheet
@@ -137,9 +138,6 @@ public:
     QAction *action(const QString &name) const;
 
     PromptResult PromptToSave();
-    // Writes the generator tag into the page (rewrites one, or adds one before "</head>");
-    // false when the page has neither.
-    bool StampGenerator();
     // Offers the unsaved pages that an instance which ended without closing left behind.
     void OfferRecovery();
     // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
@@ -286,8 +284,10 @@ private:
     // Sets `declarationChanged` when the user chose UTF-8 and the page's charset declaration
     // was changed to match.
     std::optional<QByteArray> EncodeDocument(bool &declarationChanged);
+    // The caption with the standard lead, the icon text and the encoding panel.
     void ShowDocumentCaptions();
-    static void FollowPickedFolder(const QString &path);
+    // The caption, made from the page's state in this one place.
+    void ShowCaption();
     bool ConfirmOverwriteOfChangedFile();
     // Reads and shows the page, with the messages Open gives; asks nothing.
     bool OpenPage(const QString &path);
@@ -310,8 +310,6 @@ private:
     bool ConfirmSaveOfBinaryFile();
     bool ChangeCharsetDeclarationToUtf8();
     bool LoadDocument(const QString &path);
-    void ForgetFileOnDisk();
-    void NoteFileOnDisk(const FileFingerprint &fingerprint);
     // An empty page with no file, as File, New gives it.
     void StartUntitledPage();
 
@@ -331,13 +329,8 @@ private:
 
     Platform &m_platform;
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
-    std::optional<FileFingerprint> m_fileOnDisk;       // what the page file held at load or save
-    FileStamp m_fileStamp;                             // its size and times then, a cheap first check
-    std::optional<FileFingerprint> m_changeNoticed;    // another program's change already reported
-    bool m_readOnly = false;                           // the page file cannot be written: Save goes to Save As
-    bool m_binary = false;                             // the user chose to open a file that looks binary
     bool m_checkingDisk = false;                       // a question about the disk is showing
-    std::unique_ptr<RecoveryStore> m_recovery;
+    QString m_captionLead;                             // the caption before the page's name
     std::unique_ptr<Preferences> m_setUp;
     QTimer *m_recoveryTimer = nullptr;
     QElapsedTimer m_sinceRecoveryCopy;

@@ -90,7 +90,7 @@ void TForm1::StartPageCheck()
 {
     CheckTimer->stop();
     // A page never saved has no folder to find its files in.
-    const QString path = CurrentFileName == QLatin1String(kUntitled) ? QString() : CurrentFileName;
+    const QString path = Document->FilePath();
     const QByteArrayView text = PlusMemo1->Bytes();
     PageChecker->check(QByteArray(text.data(), text.size()), path);
 }

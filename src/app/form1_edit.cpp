@@ -179,12 +179,9 @@ void TForm1::LF1Click()
 
 void TForm1::SetLineEnds(LineEnds lineEnds)
 {
-    FileEncoding encoding = PlusMemo1->Encoding();
-    if (encoding.lineEnds != lineEnds) {
-        encoding.lineEnds = lineEnds;
-        PlusMemo1->SetEncoding(encoding);
+    if (Document->Encoding().lineEnds != lineEnds) {
         // The file changes with the next save: a change like any other.
-        PlusMemo1->SetModified(true);
+        Document->SetLineEnds(lineEnds);
         PlusMemo1Change();
     }
     ShowEncoding();

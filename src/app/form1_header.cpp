@@ -14,23 +14,20 @@ void TForm1::New1Click()
     // Cancel, or a save that is cancelled or fails, keeps the page as it is.
     if (PromptToSave() == PromptResult::Cancelled)
         return;
-    Form12->setWindowTitle(QStringLiteral("New HTML document"));
+    Form12->setWindowTitle(tr("New HTML document"));
     m_platform.showModal(Form12);
     if (Form12->HeaderConfirmed) {
         RememberCaretLine();
         // Emptying the editor and writing the new page is one step back.
         TPlusMemo::UndoStep step(*PlusMemo1);
-        PlusMemo1->ClearAll();
-        PlusMemo1->SetEncoding(FileEncoding{});
-        CurrentFileName = QString::fromLatin1(kUntitled);
-        ForgetFileOnDisk();
+        Document->Reset();
         ForgetPageCheck();
         PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.
         ShowDocumentCaptions();
     }
     // Also after Cancel; this title carries the whole path, not the file name alone.
-    setWindowIconText(AppTitle + QLatin1Char('-') + CurrentFileName);
+    setWindowIconText(AppTitle + QLatin1Char('-') + Document->Path());
 }
 
 void TForm1::Editheader1Click()
@@ -39,23 +36,23 @@ void TForm1::Editheader1Click()
     const PageHead page = ReadPageHead(*PlusMemo1);
     const HeadModel &head = page.head;
     if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Edit header"), note, MessageButtons::Ok);
+        m_platform.message(this, MessageKind::Information, tr("Edit header"), note, MessageButtons::Ok);
     Form12->ShowValues(head.values);
-    Form12->setWindowTitle(QStringLiteral("Edit header"));
+    Form12->setWindowTitle(tr("Edit header"));
     m_platform.showModal(Form12);
     if (!Form12->HeaderConfirmed)
         return;
     const HeaderEdits edits = headerEdits(page.text, head, Form12->BoxValues());
     ApplyTextEdits(*PlusMemo1, page.text, edits.edits);
     if (!edits.unplaced.isEmpty())
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Edit header"),
+        m_platform.message(this, MessageKind::Information, tr("Edit header"),
                            unplacedItemsMessage(edits.unplaced), MessageButtons::Ok);
 }
 
 void TForm1::ConverttexttoHTML1Click()
 {
     PlusMemo1->SelectAll();
-    Form12->setWindowTitle(QStringLiteral("Convert text to HTML"));
+    Form12->setWindowTitle(tr("Convert text to HTML"));
     m_platform.showModal(Form12);
     // Cancel leaves the whole text selected.
     if (!Form12->HeaderConfirmed)

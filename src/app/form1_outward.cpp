@@ -1,11 +1,12 @@
 // The main window's commands that look outward: printing, the page in the browser, the manual.
 #include "app/form1.h"
 
-#include "app/document_file_io.h"
+#include "document/document_file_io.h"
 #include "app/manual_location.h"
 #include "editor/plus_memo.h"
 #include "toolkit/plain_text_printer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -20,7 +21,7 @@ void TForm1::Print1Click()
                                         [this](int line) { return PlusMemo1->LineText(line); });
     if (!printed) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        showError(m_platform, this, QStringLiteral("Cannot print to %1").arg(target));
+        showError(m_platform, this, tr("Cannot print to %1").arg(target));
     }
 }
 
@@ -32,24 +33,26 @@ void TForm1::Testpageinbrowser1Click()
     const std::optional<QByteArray> bytes = PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
     // Written like any save, but never through a link: one planted in a shared folder must not
     // make the preview overwrite the file it names.
-    switch (writeDocumentFile(name, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
+    // Beside the page, or for a page never saved where the last picked file was.
+    const QString path = QDir(Document->Folder()).absoluteFilePath(name);
+    switch (writeDocumentFile(path, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
     case WriteResult::CannotCreate:
-        showError(m_platform, this, QStringLiteral("Cannot create file ") + name);
+        showError(m_platform, this, tr("Cannot create file ") + name);
         return;
     case WriteResult::WriteFailed:
-        showError(m_platform, this, QStringLiteral("Stream write error"));
+        showError(m_platform, this, tr("Stream write error"));
         return;
     case WriteResult::Written:
         break;
     }
-    OpenInAssociatedProgram(QFileInfo(name).absoluteFilePath());
+    OpenInAssociatedProgram(path);
 }
 
 void TForm1::OpenInAssociatedProgram(const QString &path)
 {
     if (!m_platform.openInAssociatedProgram(this, path))
         showError(m_platform, this,
-                  QStringLiteral("No program was found to open %1.\nInstall a web browser and the xdg-utils "
+                  tr("No program was found to open %1.\nInstall a web browser and the xdg-utils "
                                  "package, which lets Velbrook start it.").arg(path));
 }
 
@@ -58,7 +61,7 @@ void TForm1::Manual1Click()
     const QString manual = locateManual(ManualFolders);
     if (manual.isEmpty()) {
         showError(m_platform, this,
-                  QStringLiteral("The manual %1 was not found. It belongs in one of these folders:\n%2")
+                  tr("The manual %1 was not found. It belongs in one of these folders:\n%2")
                       .arg(QString::fromLatin1(kManualFileName), ManualFolders.join(QLatin1Char('\n'))));
         return;
     }

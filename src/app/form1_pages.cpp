@@ -66,7 +66,7 @@ void TForm1::PlusMemo1FilesDropped(const QStringList &paths, const QPoint &point
     // Pictures dropped into the text become image tags at the drop point, as one edit.
     QStringList tags;
     for (const QString &file : files)
-        tags << droppedImageTag(file, CurrentFileName);
+        tags << droppedImageTag(file, Document->Path());
     PlusMemo1->SetCaretAtPoint(point);
     PlusMemo1->ReplaceSelection(tags.join(QLatin1Char('\r')));
     PlusMemo1->setFocus();
@@ -92,8 +92,8 @@ void TForm1::RecentPageClick(const QString &path)
     if (!QFileInfo::exists(path)) {
         m_setUp->RemoveRecentPage(path);
         FillRecentPages();
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Recent pages"),
-                           QStringLiteral("The page %1 no longer exists. It has been taken off the list.").arg(path),
+        m_platform.message(this, MessageKind::Information, tr("Recent pages"),
+                           tr("The page %1 no longer exists. It has been taken off the list.").arg(path),
                            MessageButtons::Ok);
         return;
     }
@@ -132,8 +132,8 @@ void TForm1::FillRecentPages()
 
 void TForm1::RememberCaretLine()
 {
-    if (CurrentFileName != QLatin1String(kUntitled))
-        m_setUp->RememberCaretLine(CurrentFileName, PlusMemo1->CaretLine());
+    if (!Document->IsUntitled())
+        m_setUp->RememberCaretLine(Document->Path(), PlusMemo1->CaretLine());
 }
 
 } // namespace velbrook

@@ -9,9 +9,7 @@ namespace velbrook {
 void TForm1::Preview1Click()
 {
     if (!Preview)
-        Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] {
-            return CurrentFileName == QLatin1String(kUntitled) ? QString() : CurrentFileName;
-        }, PreviewFolders, this);
+        Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] { return Document->FilePath(); }, PreviewFolders, this);
     Preview->setShown(!Preview->isShown());
     // The menu item and the tool bar button both show whether the pane is there (it is not when
     // the renderer could not start).

@@ -27,56 +27,46 @@ void TForm1::ScheduleRecoveryCopy()
 
 void TForm1::WriteRecoveryCopy()
 {
-    if (!PlusMemo1->Modified()) {
-        m_recovery->discard();
-        return;
-    }
-    if (m_recovery->write(CurrentFileName, PlusMemo1->Encoding(), m_fileOnDisk, PlusMemo1->Bytes())) {
-        m_sinceRecoveryCopy.start();
+    if (Document->WriteRecoveryCopy()) {
+        if (Document->Modified())
+            m_sinceRecoveryCopy.start();
         return;
     }
     // No copy (a read-only or full home folder): say so once, rather than at every minute.
     if (m_recoveryWarned)
         return;
     m_recoveryWarned = true;
-    m_platform.message(this, MessageKind::Warning, QStringLiteral("Warning"),
-                       QStringLiteral("Velbrook cannot keep a recovery copy of the page in %1.\n"
+    m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                       tr("Velbrook cannot keep a recovery copy of the page in %1.\n"
                                       "If the program ends unexpectedly, unsaved changes will be lost.")
-                           .arg(m_recovery->folder()),
+                           .arg(Document->RecoveryFolder()),
                        MessageButtons::Ok);
 }
 
 void TForm1::DiscardRecoveryCopy()
 {
     m_recoveryTimer->stop();
-    m_recovery->discard();
+    Document->DiscardRecoveryCopy();
 }
 
 void TForm1::OfferRecovery()
 {
-    for (const RecoveredPage &page : m_recovery->orphans()) {
+    for (const RecoveredPage &page : Document->RecoveryOrphans()) {
         const QString name = page.documentName == QLatin1String(kUntitled)
-            ? QStringLiteral("an untitled page") : page.documentName;
+            ? tr("an untitled page") : page.documentName;
         const MessageAnswer answer = m_platform.message(
-            this, MessageKind::Question, QStringLiteral("Recover"),
-            QStringLiteral("Velbrook ended without saving the changes to %1. Recover them?").arg(name),
+            this, MessageKind::Question, tr("Recover"),
+            tr("Velbrook ended without saving the changes to %1. Recover them?").arg(name),
             MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
-            m_recovery->remove(page);
+            Document->RemoveRecoveryOrphan(page);
             continue;
         }
-        // The copy holds the editor's own bytes, decoded once already.
-        PlusMemo1->LoadBuffer(page.text, page.encoding);
-        CurrentFileName = page.documentName;
-        ForgetFileOnDisk();
-        // Saving compares with what the file held when the copy was made; a copy that does not
-        // say so makes the save ask before replacing an existing file.
-        m_fileOnDisk = page.documentName == QLatin1String(kUntitled)
-            ? std::nullopt : std::optional(page.fileOnDisk.value_or(FileFingerprint{}));
+        Document->Recover(page);
         ShowDocumentCaptions();
         // The page is this instance's now: copy it before the old copy goes.
         WriteRecoveryCopy();
-        m_recovery->remove(page);
+        Document->RemoveRecoveryOrphan(page);
         return;
     }
 }

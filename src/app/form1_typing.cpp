@@ -17,7 +17,7 @@ void TForm1::createTypingAids()
 {
     TypingAids = new typing::HtmlTyping(*PlusMemo1, this);
     TypingAids->SetPageKindSource([this] {
-        return CurrentFileName.endsWith(QLatin1String(".css"), Qt::CaseInsensitive) ? typing::PageKind::StyleSheet
+        return Document->Path().endsWith(QLatin1String(".css"), Qt::CaseInsensitive) ? typing::PageKind::StyleSheet
                                                                                    : typing::PageKind::Html;
     });
     connect(TypingAids, &typing::HtmlTyping::ColourDoubleClicked, this, &TForm1::EditColourValue);

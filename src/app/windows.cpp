@@ -27,11 +27,12 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     // the program's fixed order: TForm2 to TForm15, then TForm17.
     mainWindow.Form2 = new TForm2(mainWindow.AppTitle, Form1);
     // Local pages, images and style sheets are referenced from the folder of the page edited.
-    const auto documentPath = [form1 = Form1] { return form1->CurrentFileName; };
+    const auto documentPath = [form1 = Form1] { return form1->Document->Path(); };
     mainWindow.Form3 = new TForm3(platform, Form1);
     mainWindow.Form3->DocumentPath = documentPath;
     mainWindow.Form4 = new TForm4(platform, Form1);
     mainWindow.Form4->DocumentPath = documentPath;
+    mainWindow.Form4->PageFolder = [form1 = Form1] { return form1->Document->Folder(); };
     mainWindow.Form3->Form4 = mainWindow.Form4;
     mainWindow.Form5 = new TForm5(Form1);
     mainWindow.Form6 = new TForm6(Form1);

@@ -240,12 +240,7 @@ void TForm4::Button4Click()
 
 void TForm4::Button5Click()
 {
-    // The image is looked for as the browser will look for it: from the page's folder, or for
-    // a page never saved from the current folder, where the last picked file was.
-    const QString documentPath = DocumentPath();
-    const QString folder = QDir::isAbsolutePath(documentPath) ? QFileInfo(documentPath).absolutePath()
-                                                              : QDir::currentPath();
-    const Address address = resolveAddress(Edit1->text(), folder);
+    const Address address = resolveAddress(Edit1->text(), PageFolder());
     const QSize size = address.kind == Address::Kind::Local ? QImageReader(address.path).size() : QSize();
     if (!size.isValid()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),

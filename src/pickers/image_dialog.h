@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <functional>
 
 class QCheckBox;
@@ -63,6 +65,12 @@ public:
     // The full path of the page being edited, asked when a local image is picked; a path without
     // a folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
+    // The folder the page's images are looked for in, as the browser will look for them: the
+    // page's own, or for a page never saved the folder of the last picked file.
+    std::function<QString()> PageFolder = [this] {
+        const QString path = DocumentPath();
+        return QDir::isAbsolutePath(path) ? QFileInfo(path).absolutePath() : QDir::currentPath();
+    };
 
     QLabel *Label1 = nullptr;
     QLineEdit *Edit1 = nullptr;

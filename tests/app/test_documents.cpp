@@ -37,7 +37,7 @@ private slots:
         AppFixture app;
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook"));
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QVERIFY(!app.memo.Modified());
 
         QTest::keyClicks(&app.memo, QStringLiteral("ab"));
@@ -49,16 +49,19 @@ private slots:
     void openLoadsTheFileAndSetsTheCaptions()
     {
         writeBytes(path("a.htm"), "line1\nline2\r\n");
+        const QString startFolder = QDir::currentPath();
         AppFixture app;
         app.platform.queueOpenFile(path("a.htm"));
         app.trigger("Open1");
         QCOMPARE(app.text(), QStringLiteral("line1\nline2\n"));
-        QCOMPARE(app.form.CurrentFileName, path("a.htm"));
+        QCOMPARE(app.form.Document->Path(), path("a.htm"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
         QVERIFY(!app.memo.Modified());
         QCOMPARE(app.memo.CaretLine(), 0);
-        QCOMPARE(QDir::currentPath(), QDir(m_dir.path()).canonicalPath());
+        // The picked file's folder is the page's own; the process's current folder stays.
+        QCOMPARE(app.form.Document->PickedFolder(), m_dir.path());
+        QCOMPARE(QDir::currentPath(), startFolder);
 
         // Typing marks the caption once.
         QTest::keyClicks(&app.memo, QStringLiteral("xy"));
@@ -67,24 +70,31 @@ private slots:
     }
 
     // Save As starts in the page's own folder with its name, even when another file dialog has
-    // been used elsewhere since; an untitled page starts in the current folder.
+    // been used elsewhere since; an untitled page starts where the last picked file was, at
+    // first in the folder the program started in.
     void saveAsStartsAtThePage()
     {
         QTemporaryDir other;
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("site"))));
         writeBytes(path("site/index.htm"), "<p>x</p>");
+        const QString startFolder = QDir::currentPath();
         AppFixture app;
-        QVERIFY(QDir::setCurrent(other.path()));
         app.platform.queueSaveFile(QString());
         app.trigger("SaveAs1");
-        QCOMPARE(app.platform.saveStartPaths, QStringList{QDir::currentPath()});
+        QCOMPARE(app.platform.saveStartPaths, QStringList{startFolder});
 
         app.platform.queueOpenFile(path("site/index.htm"));
         app.trigger("Open1");
-        QVERIFY(QDir::setCurrent(other.path())); // as a file picked elsewhere leaves it
+        QVERIFY(QDir::setCurrent(other.path())); // the process's current folder plays no part
         app.platform.queueSaveFile(QString());
         app.trigger("SaveAs1");
         QCOMPARE(app.platform.saveStartPaths.last(), path("site/index.htm"));
+
+        app.trigger("Textdocument1");
+        app.platform.queueSaveFile(QString());
+        app.trigger("SaveAs1");
+        QCOMPARE(app.platform.saveStartPaths.last(), m_dir.filePath(QStringLiteral("site")));
+        QVERIFY(QDir::setCurrent(startFolder));
         QVERIFY(app.platform.drained());
     }
 
@@ -171,7 +181,7 @@ private slots:
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot open file ") + file);
         QCOMPARE(app.platform.messages.last().kind, MessageKind::Error);
         QCOMPARE(app.text(), QStringLiteral("keep"));
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
         QVERIFY(app.memo.Modified());
     }
@@ -184,7 +194,7 @@ private slots:
         app.platform.queueSaveFile(path("saved.htm")); // untitled: Save runs Save As
         app.trigger("Save1");
         QCOMPARE(readBytes(path("saved.htm")), "<head>\r\n" + kStamp.toUtf8() + "\r\n</head>\r\nbody\r\nx");
-        QCOMPARE(app.form.CurrentFileName, path("saved.htm"));
+        QCOMPARE(app.form.Document->Path(), path("saved.htm"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("saved.htm"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -saved.htm"));
         QVERIFY(!app.memo.Modified());
@@ -240,7 +250,7 @@ private slots:
     {
         AppFixture app;
         app.setText(fetch<QString>("page"));
-        app.form.StampGenerator();
+        app.form.Document->Stamp(app.form.AppTitle);
         QCOMPARE(app.text(), fetch<QString>("stamped"));
     }
 
@@ -254,7 +264,7 @@ private slots:
         app.platform.queueSaveFile(missing);
         app.trigger("SaveAs1");
         QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file ") + missing});
-        QCOMPARE(app.form.CurrentFileName, path("keep.htm"));
+        QCOMPARE(app.form.Document->Path(), path("keep.htm"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("keep.htm"));
         QVERIFY(!app.memo.Modified()); // the stamp found nothing to change
 
@@ -432,7 +442,7 @@ private slots:
                  exists ? QStringList{path("target.htm") + QStringLiteral(" already exists.\nDo you want to replace it?")} : QStringList());
         const bool written = !exists || answer == int(MessageAnswer::Yes);
         QCOMPARE(readBytes(path("target.htm")), written ? QByteArray("mine") : QByteArray("someone else's page"));
-        QCOMPARE(app.form.CurrentFileName, written ? path("target.htm") : QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), written ? path("target.htm") : QStringLiteral("Untitled"));
         QCOMPARE(app.memo.Modified(), !written);
         QCOMPARE(app.form.windowTitle(), written ? QStringLiteral("Velbrook 1.1 - ") + path("target.htm")
                                                  : QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
@@ -498,7 +508,7 @@ private slots:
         QCOMPARE(app.text(), QString());
         QVERIFY(app.platform.messages.isEmpty()); // nothing unsaved, nothing asked
         QVERIFY(!app.memo.Modified());
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 beta - Untitled"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -t.htm"));
         QVERIFY(app.platform.drained());

@@ -1,7 +1,7 @@
 // A page survives every fault a save can meet, every file the user can open, other programs
 // changing the file, and the editor being killed. (Recovery copies: test_recovery.cpp.)
-#include "app/document_file_io.h"
-#include "app/save_backup.h"
+#include "document/document_file_io.h"
+#include "document/save_backup.h"
 #include "app_fixture.h"
 #include "fetch.h"
 #include "test_files.h"
@@ -249,7 +249,7 @@ private slots:
         for (int i = 0; i + 1 < chain.size(); i += 2)
             QVERIFY(QFileInfo(dir.filePath(chain[i])).isSymLink());
         QCOMPARE(readBytes(real), QByteArray("new old"));
-        QCOMPARE(app.form.CurrentFileName, opened);
+        QCOMPARE(app.form.Document->Path(), opened);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("page.htm")))); // no stray file beside the link
     }
 
@@ -361,7 +361,7 @@ private slots:
         app.platform.queueSaveFile(copy);
         app.trigger("Save1"); // goes to Save As
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.CurrentFileName, copy);
+        QCOMPARE(app.form.Document->Path(), copy);
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + copy);
         QCOMPARE(readBytes(file), QByteArray("<p>old</p>"));
         QCOMPARE(readBytes(copy), QByteArray("new <p>old</p>"));
@@ -651,11 +651,11 @@ private slots:
         const QString message = fetch<QString>("message");
         if (message.isEmpty()) {
             QVERIFY(app.platform.messages.isEmpty());
-            QCOMPARE(app.form.CurrentFileName, file);
+            QCOMPARE(app.form.Document->Path(), file);
             QCOMPARE(app.memo.SaveFile(UnencodableCharacters::Refuse).value(), readBytes(file));
         } else {
             QCOMPARE(app.platform.messageTexts(), QStringList{message.arg(file)});
-            QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+            QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         }
     }
 
@@ -691,7 +691,7 @@ private slots:
             app.platform.queueOpenFile(file);
             app.trigger("Open1");
             QVERIFY(app.platform.messages.isEmpty());
-            QCOMPARE(app.form.CurrentFileName, file);
+            QCOMPARE(app.form.Document->Path(), file);
             return;
         }
         // Declined: nothing opens.
@@ -701,13 +701,13 @@ private slots:
         app.trigger("Open1");
         QCOMPARE(app.platform.messageTexts(), QStringList{openQuestion});
         QCOMPARE(app.text(), QStringLiteral("kept"));
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
 
         // Opened anyway; a save asks again, and No leaves the file alone.
         app.platform.queueOpenFile(file);
         app.platform.queueAnswer(MessageAnswer::Yes);
         app.trigger("Open1");
-        QCOMPARE(app.form.CurrentFileName, file);
+        QCOMPARE(app.form.Document->Path(), file);
         app.memo.ReplaceSelection(QStringLiteral("x"));
         app.platform.queueAnswer(MessageAnswer::No);
         app.trigger("Save1");

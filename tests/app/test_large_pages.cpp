@@ -1,7 +1,7 @@
 // Pages of several megabytes: read into the editor a piece at a time, exact whatever the pieces
 // cut; fingerprints that do not depend on the pieces; a file that cannot be read to its end never
 // left under its name; the large blocks of memory the editor's buffers take.
-#include "app/document_file_io.h"
+#include "document/document_file_io.h"
 #include "app_fixture.h"
 #include "fetch.h"
 #include "large_allocations.h"
@@ -110,7 +110,7 @@ private slots:
         AppFixture app;
         app.platform.queueOpenFile(file);
         app.trigger("Open1");
-        QCOMPARE(app.form.CurrentFileName, file);
+        QCOMPARE(app.form.Document->Path(), file);
         QVERIFY(app.memo.Bytes() == text);
         QCOMPARE(int(app.memo.Encoding().kind), encoding);
         QVERIFY(!app.memo.Modified());
@@ -159,7 +159,7 @@ private slots:
         app.platform.queueOpenFile(file);
         app.trigger("Open1");
         QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Cannot open file ") + file});
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QVERIFY(app.memo.Bytes().isEmpty());
         QVERIFY(!app.memo.Modified());
     }

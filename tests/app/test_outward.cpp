@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(f.text(), page);
         QCOMPARE(f.form.windowTitle(), caption);
         QCOMPARE(f.form.windowIconText(), iconText);
-        QCOMPARE(f.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(f.form.Document->Path(), QStringLiteral("Untitled"));
         QVERIFY(f.memo.Modified());
 
         // A second preview overwrites the first.

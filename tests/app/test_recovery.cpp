@@ -1,8 +1,8 @@
 // Recovery copies: written whole or not at all, private to the user, named and held so that
 // no two instances share one (in PID namespaces too), offered after a crash, and brought back
 // byte for byte.
-#include "app/document_file_io.h"
-#include "app/recovery_store.h"
+#include "document/document_file_io.h"
+#include "document/recovery_store.h"
 #include "app_fixture.h"
 #include "fetch.h"
 #include "test_files.h"
@@ -386,7 +386,7 @@ private slots:
         app.form.OfferRecovery();
         QCOMPARE(app.platform.messageTexts(), QStringList{"Velbrook ended without saving the changes to /web/page.htm. Recover them?"});
         QCOMPARE(app.text(), QStringLiteral("<p>lost?</p>"));
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("/web/page.htm"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/page.htm"));
         QVERIFY(app.memo.Modified());
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - /web/page.htm [modified]"));
 

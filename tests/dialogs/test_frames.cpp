@@ -246,7 +246,7 @@ private slots:
     void pickedPageReference()
     {
         AppFixture app;
-        app.form.CurrentFileName = fetch<QString>("document");
+        app.form.Document->SetPath(fetch<QString>("document"));
         app.platform.queueOpenFile(fetch<QString>("picked"));
         app.platform.queueModal([](QDialog *d) {
             TForm14 *form = frameDialog(d);

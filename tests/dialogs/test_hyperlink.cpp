@@ -230,7 +230,7 @@ private slots:
         QFETCH(QString, picked);
         QFETCH(QString, protocolAfter);
         AppFixture app;
-        app.form.CurrentFileName = fetch<QString>("document");
+        app.form.Document->SetPath(fetch<QString>("document"));
         app.platform.queueOpenFile(picked);
         runHyperlink(app, [&](QDialog *d) {
             TForm3 *form = linkDialog(d);

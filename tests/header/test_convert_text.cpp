@@ -43,13 +43,13 @@ private slots:
     {
         AppFixture app;
         app.setText(fetch<QString>("text"));
-        app.form.CurrentFileName = QStringLiteral("/notes/a.txt");
+        app.form.Document->SetPath(QStringLiteral("/notes/a.txt"));
         queueHeaderOk(app.platform, kConvertCaption);
         app.trigger("ConverttexttoHTML1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), kEmptyHead + fetch<QString>("body"));
         QVERIFY(app.memo.Modified());
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("/notes/a.txt"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("/notes/a.txt"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook")); // untouched
     }
 

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(app.memo.CaretLine(), 14);
         QCOMPARE(app.memo.CaretColumn(), 7); // after "</html>"
         QVERIFY(app.memo.Modified());
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("Untitled"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -Untitled"));
     }
@@ -223,7 +223,7 @@ private slots:
         newPage(app, [](TForm12 *form) { form->Edit5->setText(QStringLiteral("Home")); });
         const QString page = app.text();
         app.memo.SetModified(false);
-        app.form.CurrentFileName = QStringLiteral("/web/a.htm");
+        app.form.Document->SetPath(QStringLiteral("/web/a.htm"));
 
         queueHeaderCancel(app.platform, closeBox);
         app.trigger("HTMLdocument1");
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(form->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.text(), page);
         QVERIFY(!app.memo.Modified());
-        QCOMPARE(app.form.CurrentFileName, QStringLiteral("/web/a.htm"));
+        QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/a.htm"));
         // The application title is set again, with the whole path.
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -/web/a.htm"));
     }
@@ -288,7 +288,7 @@ private slots:
             return name.isEmpty() || name == QLatin1String("Untitled") ? name : dir.filePath(name);
         };
         AppFixture app;
-        app.form.CurrentFileName = inDir(fetch<QString>("document"));
+        app.form.Document->SetPath(inDir(fetch<QString>("document")));
         app.platform.queueOpenFile(inDir(fetch<QString>("picked")));
         newPage(app, [](TForm12 *form) {
             form->Edit7->setText(QStringLiteral("old.css"));

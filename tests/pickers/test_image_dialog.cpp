@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QString, picked);
         AppFixture app;
-        app.form.CurrentFileName = document;
+        app.form.Document->SetPath(document);
         app.platform.queueOpenFile(picked);
         app.platform.queueModal([](QDialog *d) {
             TForm4 *form = imageDialog(d);
@@ -373,8 +373,8 @@ private slots:
         const QString startFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
         AppFixture app;
-        app.form.CurrentFileName = document == QLatin1String("folder") ? folder.filePath(QStringLiteral("page.htm"))
-                                                                        : document;
+        app.form.Document->SetPath(document == QLatin1String("folder") ? folder.filePath(QStringLiteral("page.htm"))
+                                                                        : document);
         app.platform.queueModal([](QDialog *d) {
             TForm4 *form = imageDialog(d);
             form->Edit1->setText(fetch<QString>("image"));

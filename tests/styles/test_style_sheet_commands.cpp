@@ -151,7 +151,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, expected);
         AppFixture app;
-        app.form.CurrentFileName = fetch<QString>("document");
+        app.form.Document->SetPath(fetch<QString>("document"));
         select(app, QStringLiteral("before"), QStringLiteral("before"));
         if (picked != QLatin1String("-"))
             app.platform.queueOpenFile(picked);

@@ -295,7 +295,7 @@ private slots:
     {
         AppFixture app;
         showWindow(app);
-        app.form.CurrentFileName = QStringLiteral("/tmp/site.css");
+        app.form.Document->SetPath(QStringLiteral("/tmp/site.css"));
         setPage(app, QStringLiteral("|"));
         type(app, QStringLiteral("h1 { colo"));
         QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("color")));

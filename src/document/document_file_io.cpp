@@ -1,6 +1,6 @@
-#include "app/document_file_io.h"
+#include "document/document_file_io.h"
 
-#include "app/save_backup.h"
+#include "document/save_backup.h"
 #include "toolkit/huge_pages.h"
 
 #include <QDir>

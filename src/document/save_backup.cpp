@@ -1,5 +1,5 @@
-#include "app/save_backup.h"
-#include "app/document_file_io.h"
+#include "document/save_backup.h"
+#include "document/document_file_io.h"
 
 #include <QDir>
 #include <QFile>

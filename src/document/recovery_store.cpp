@@ -1,4 +1,4 @@
-#include "app/recovery_store.h"
+#include "document/recovery_store.h"
 
 #include <QDateTime>
 #include <QDir>

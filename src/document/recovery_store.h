@@ -2,7 +2,7 @@
 // process loses at most the last minute of edits; offers such copies at the next start.
 #pragma once
 
-#include "app/document_file_io.h"
+#include "document/document_file_io.h"
 #include "editor/text_codec.h"
 
 #include <QString>

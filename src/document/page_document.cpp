@@ -1,0 +1,313 @@
+#include "document/page_document.h"
+
+#include "editor/plus_memo.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velbrook {
+
+namespace {
+
+// Only A to Z are folded, so columns in the copy equal columns in the line.
+QString asciiLower(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+// Where an attribute value that starts at `from` ends (the index after it): a quoted value at
+// its closing quote, whatever it holds; an unquoted one at a space or the tag's ">". -1 when
+// a quoted value does not close on the line.
+qsizetype endOfAttributeValue(QStringView line, qsizetype from)
+{
+    if (from < line.size() && (line[from] == QLatin1Char('"') || line[from] == QLatin1Char('\''))) {
+        const qsizetype close = line.indexOf(line[from], from + 1);
+        return close < 0 ? -1 : close + 1;
+    }
+    qsizetype end = from;
+    while (end < line.size() && !line[end].isSpace() && line[end] != QLatin1Char('>'))
+        ++end;
+    return end;
+}
+
+// Loads the page into the editor as it is read, a piece at a time, when its encoding can be
+// known on the way; gives the file's fingerprint, taken on the way too. Nothing when the page
+// must be read whole; `touched` then says whether the editor's text was replaced all the same.
+std::optional<FileFingerprint> loadInPieces(TPlusMemo &memo, PageFile &file, bool &touched)
+{
+    const QByteArray head = file.head(PieceDecoder::kHeadSize);
+    if (!PieceDecoder::canDecode(head))
+        return std::nullopt;
+    touched = true;
+    FingerprintBuilder fingerprint;
+    const auto read = [&](const std::function<bool(QByteArrayView)> &take) {
+        return file.readPieces([&](QByteArrayView piece) {
+            fingerprint.add(piece);
+            return take(piece);
+        });
+    };
+    if (!memo.LoadFileInPieces(file.size(), head, read))
+        return std::nullopt;
+    return fingerprint.result();
+}
+
+} // namespace
+
+PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recovery, QObject *parent)
+    : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
+      m_pickedFolder(QDir::currentPath()), m_modified(text.Modified())
+{
+    // Every change of the text may be the one that makes the page modified.
+    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::reportModified);
+}
+
+PageDocument::~PageDocument() = default;
+
+void PageDocument::SetPath(const QString &path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    emit PathChanged(m_path);
+}
+
+const FileEncoding &PageDocument::Encoding() const
+{
+    return m_text.Encoding();
+}
+
+void PageDocument::SetLineEnds(LineEnds lineEnds)
+{
+    FileEncoding encoding = m_text.Encoding();
+    if (encoding.lineEnds == lineEnds)
+        return;
+    encoding.lineEnds = lineEnds;
+    m_text.SetEncoding(encoding);
+    SetModified(true);
+}
+
+bool PageDocument::Modified() const
+{
+    return m_text.Modified();
+}
+
+void PageDocument::SetModified(bool modified)
+{
+    m_text.SetModified(modified);
+    reportModified();
+}
+
+void PageDocument::reportModified()
+{
+    const bool modified = m_text.Modified();
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit ModifiedChanged(modified);
+}
+
+void PageDocument::FollowPickedFile(const QString &path)
+{
+    m_pickedFolder = QFileInfo(path).absolutePath();
+}
+
+QString PageDocument::Folder() const
+{
+    return QDir::isAbsolutePath(m_path) ? QFileInfo(m_path).absolutePath() : m_pickedFolder;
+}
+
+PageDocument::Opening PageDocument::Open(const QString &path, const std::function<bool()> &openBinaryAnyway)
+{
+    Opening opening;
+    PageFile file;
+    switch (file.open(path)) {
+    case ReadResult::CannotOpen:
+        return opening;
+    case ReadResult::TooLarge:
+        opening.result = OpenResult::TooLarge;
+        return opening;
+    case ReadResult::Read:
+        break;
+    }
+    bool touched = false; // the editor holds part of the file, not the page it had
+    std::optional<FileFingerprint> fingerprint = loadInPieces(m_text, file, touched);
+    bool binary = false;
+    if (!fingerprint) {
+        QByteArray bytes;
+        const bool read = file.readAll(bytes);
+        binary = read && looksLikeBinary(bytes);
+        if (read && (!binary || openBinaryAnyway())) {
+            m_text.LoadFile(bytes);
+            fingerprint = fingerprintOf(bytes);
+        } else if (read) {
+            opening.result = OpenResult::Declined;
+        }
+        if (!fingerprint) {
+            // Half a file must never be saved over the page it came from, nor under its name.
+            if (touched)
+                Reset();
+            opening.textLost = touched;
+            return opening;
+        }
+    }
+    SetPath(path);
+    noteFileOnDisk(*fingerprint);
+    m_binary = binary;
+    // A page the user may read but not write opens all the same; saving then asks for a new name.
+    m_readOnly = !isWritableFile(path);
+    SetModified(false);
+    DiscardRecoveryCopy();
+    opening.result = OpenResult::Opened;
+    return opening;
+}
+
+void PageDocument::Reset()
+{
+    m_text.ClearAll();
+    m_text.SetEncoding(FileEncoding{});
+    SetPath(QString::fromLatin1(kUntitled));
+    forgetFileOnDisk();
+    SetModified(false);
+    DiscardRecoveryCopy();
+}
+
+WriteResult PageDocument::Save(const QString &path, const QByteArray &bytes, const QString &backupFolder)
+{
+    const WriteResult result = writeDocumentFile(path, bytes, SymbolicLinks::Follow, backupFolder);
+    if (result != WriteResult::Written)
+        return result;
+    SetPath(path);
+    noteFileOnDisk(fingerprintOf(bytes));
+    m_readOnly = false;
+    SetModified(false);
+    DiscardRecoveryCopy();
+    return result;
+}
+
+bool PageDocument::Stamp(const QString &generator)
+{
+    const QString opening = QStringLiteral("<meta name=generator content=");
+    const QString tag = QStringLiteral("meta name=generator content=\"") + generator + QLatin1Char('"');
+
+    const int metaLine = m_text.FirstLineContaining(opening);
+    if (metaLine >= 0) {
+        // Only the tag's name and value are rewritten; what follows the value (more attributes,
+        // "/>", other tags) stays as it was.
+        const QString text = m_text.LineText(metaLine);
+        const qsizetype start = asciiLower(text).indexOf(opening);
+        const qsizetype end = endOfAttributeValue(text, start + opening.size());
+        // A generator tag whose quoted value does not close on its line is left as it is.
+        if (end < 0)
+            return false;
+        const int from = TPlusMemo::ColumnOf(text, start + 1);
+        m_text.SetCaretLine(metaLine);
+        m_text.SetCaretColumn(from);
+        m_text.SetSelectionLength(TPlusMemo::ColumnOf(text, end) - from);
+        m_text.ReplaceSelection(tag);
+        return true;
+    }
+
+    const int headLine = m_text.FirstLineContaining(QStringLiteral("</head>"));
+    if (headLine >= 0) {
+        const QString text = m_text.LineText(headLine);
+        m_text.SetCaretLine(headLine);
+        m_text.SetCaretColumn(TPlusMemo::ColumnOf(text, asciiLower(text).indexOf(QLatin1String("</head>"))));
+        m_text.SetSelectionLength(0);
+        m_text.ReplaceSelection(QLatin1Char('<') + tag + QStringLiteral(">\r"));
+        return true;
+    }
+    return false;
+}
+
+bool PageDocument::UnchangedOnDisk() const
+{
+    return !m_fileOnDisk || fileUnchangedSince(m_path, *m_fileOnDisk);
+}
+
+bool PageDocument::FileGone() const
+{
+    return m_fileOnDisk && !QFileInfo::exists(m_path);
+}
+
+PageDocument::DiskChange PageDocument::CheckDisk()
+{
+    if (!m_fileOnDisk)
+        return DiskChange::None;
+    const FileStamp stamp = stampOf(m_path);
+    if (stamp == m_fileStamp)
+        return DiskChange::None;
+    m_fileStamp = stamp;
+    const std::optional<FileFingerprint> disk = fingerprintOfFile(m_path);
+    if (disk == m_fileOnDisk)
+        return DiskChange::None; // touched, not changed
+    // Each change is reported once; a gone file counts as one state.
+    const FileFingerprint state = disk.value_or(FileFingerprint{});
+    if (m_changeNoticed == state)
+        return DiskChange::None;
+    m_changeNoticed = state;
+    return disk ? DiskChange::Changed : DiskChange::Gone;
+}
+
+void PageDocument::noteFileOnDisk(const FileFingerprint &fingerprint)
+{
+    m_fileOnDisk = fingerprint;
+    m_fileStamp = stampOf(m_path);
+    m_changeNoticed.reset();
+}
+
+void PageDocument::forgetFileOnDisk()
+{
+    m_fileOnDisk.reset();
+    m_fileStamp = {};
+    m_changeNoticed.reset();
+    m_readOnly = false;
+    m_binary = false;
+}
+
+bool PageDocument::WriteRecoveryCopy()
+{
+    if (!Modified()) {
+        m_recovery->discard();
+        return true;
+    }
+    return m_recovery->write(m_path, m_text.Encoding(), m_fileOnDisk, m_text.Bytes());
+}
+
+void PageDocument::DiscardRecoveryCopy()
+{
+    m_recovery->discard();
+}
+
+QString PageDocument::RecoveryFolder() const
+{
+    return m_recovery->folder();
+}
+
+std::vector<RecoveredPage> PageDocument::RecoveryOrphans()
+{
+    return m_recovery->orphans();
+}
+
+void PageDocument::RemoveRecoveryOrphan(const RecoveredPage &page)
+{
+    m_recovery->remove(page);
+}
+
+void PageDocument::Recover(const RecoveredPage &page)
+{
+    // The copy holds the editor's own bytes, decoded once already.
+    m_text.LoadBuffer(page.text, page.encoding);
+    SetPath(page.documentName);
+    forgetFileOnDisk();
+    // Saving compares with what the file held when the copy was made; a copy that does not say
+    // so makes the save ask before replacing an existing file.
+    if (!IsUntitled())
+        m_fileOnDisk = page.fileOnDisk.value_or(FileFingerprint{});
+    reportModified();
+}
+
+} // namespace velbrook

@@ -1,0 +1,252 @@
+// The page document driven on its own, with no window: open, save, encodings, line ends, the
+// file's fingerprint and another program's changes, recovery copies, the picked folder.
+#include "document/page_document.h"
+#include "editor/plus_memo.h"
+#include "fetch.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <thread>
+
+using namespace velbrook;
+
+namespace {
+
+// A document over an editor that is never shown, its recovery copies in a folder of the test's.
+struct Page {
+    explicit Page(const QString &recoveryFolder)
+        : document(text, std::make_unique<RecoveryStore>(recoveryFolder))
+    {
+    }
+    TPlusMemo text;
+    PageDocument document;
+};
+
+bool never()
+{
+    return false;
+}
+
+} // namespace
+
+class TestPageDocument : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString recoveryFolder() const { return m_dir.filePath(QStringLiteral("recovery")); }
+
+private slots:
+    void startsUntitledInTheStartFolder()
+    {
+        Page page(recoveryFolder());
+        QCOMPARE(page.document.Path(), QStringLiteral("Untitled"));
+        QVERIFY(page.document.IsUntitled());
+        QCOMPARE(page.document.FilePath(), QString());
+        QVERIFY(!page.document.Modified());
+        QCOMPARE(page.document.PickedFolder(), QDir::currentPath());
+        QCOMPARE(page.document.Folder(), QDir::currentPath());
+    }
+
+    // Each file opens in its own encoding and line ends and saves back to the same bytes.
+    void openAndSaveKeepTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("utf-8, CR LF") << QByteArray("<p>caf\xc3\xa9</p>\r\n<p>b</p>")
+                                      << QStringLiteral("<p>café</p>\n<p>b</p>") << QStringLiteral("UTF-8 · CRLF");
+        QTest::newRow("utf-8 with a byte order mark, LF")
+            << QByteArray("\xef\xbb\xbf<p>\xe2\x82\xac</p>\n<p>b</p>\n") << QStringLiteral("<p>€</p>\n<p>b</p>\n")
+            << QStringLiteral("UTF-8 · LF");
+        QTest::newRow("declared latin-1")
+            << QByteArray("<meta charset=iso-8859-1><p>caf\xe9</p>\r\n")
+            << QStringLiteral("<meta charset=iso-8859-1><p>café</p>\n") << QString();
+        QTest::newRow("windows-1252 guessed") << QByteArray("\x93quoted\x94 \x80\r\n")
+                                             << QStringLiteral("“quoted” €\n") << QString();
+    }
+    void openAndSaveKeepTheFile()
+    {
+        const QByteArray bytes = fetch<QByteArray>("bytes");
+        const QString file = path(QStringLiteral("page.htm"));
+        writeBytes(file, bytes);
+        Page page(recoveryFolder());
+        QSignalSpy paths(&page.document, &PageDocument::PathChanged);
+        const PageDocument::Opening opening = page.document.Open(file, never);
+        QCOMPARE(opening.result, PageDocument::OpenResult::Opened);
+        QCOMPARE(page.text.Text(), fetch<QString>("text"));
+        QCOMPARE(page.document.Path(), file);
+        QCOMPARE(paths.count(), 1);
+        QVERIFY(!page.document.Modified());
+        QVERIFY(!page.document.ReadOnly());
+        if (!fetch<QString>("status").isEmpty())
+            QCOMPARE(page.document.Encoding().statusText(), fetch<QString>("status"));
+
+        const QString copy = path(QStringLiteral("copy.htm"));
+        const std::optional<QByteArray> saved = page.text.SaveFile(UnencodableCharacters::Refuse);
+        QVERIFY(saved);
+        QCOMPARE(page.document.Save(copy, *saved, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(readBytes(copy), bytes);
+        QCOMPARE(page.document.Path(), copy);
+        QCOMPARE(paths.count(), 2);
+        QVERIFY(page.document.UnchangedOnDisk());
+    }
+
+    void openRefusesWhatItCannotRead()
+    {
+        Page page(recoveryFolder());
+        page.text.ReplaceSelection(QStringLiteral("kept"));
+        page.document.SetModified(false);
+        QCOMPARE(page.document.Open(path(QStringLiteral("missing.htm")), never).result,
+                 PageDocument::OpenResult::CannotOpen);
+        QCOMPARE(page.document.Open(m_dir.path(), never).result, PageDocument::OpenResult::CannotOpen);
+        QCOMPARE(page.text.Text(), QStringLiteral("kept"));
+        QVERIFY(page.document.IsUntitled());
+
+        // A file that looks binary opens only when the user says so.
+        const QString binary = path(QStringLiteral("picture.htm"));
+        writeBytes(binary, QByteArray("GIF89a\0\0\0\x01\x02", 11));
+        int asked = 0;
+        const PageDocument::Opening declined = page.document.Open(binary, [&] { ++asked; return false; });
+        QCOMPARE(declined.result, PageDocument::OpenResult::Declined);
+        QVERIFY(!declined.textLost);
+        QCOMPARE(page.text.Text(), QStringLiteral("kept"));
+        QCOMPARE(page.document.Open(binary, [&] { ++asked; return true; }).result, PageDocument::OpenResult::Opened);
+        QCOMPARE(asked, 2);
+        QVERIFY(page.document.Binary());
+    }
+
+    // The modified state follows edits and saves, and is signalled once per change of it.
+    void modifiedStateAndLineEnds()
+    {
+        const QString file = path(QStringLiteral("ends.htm"));
+        writeBytes(file, "a\r\nb");
+        Page page(recoveryFolder());
+        QCOMPARE(page.document.Open(file, never).result, PageDocument::OpenResult::Opened);
+        QSignalSpy modified(&page.document, &PageDocument::ModifiedChanged);
+        page.text.ReplaceSelection(QStringLiteral("x"));
+        page.text.ReplaceSelection(QStringLiteral("y"));
+        QCOMPARE(modified.count(), 1);
+        QCOMPARE(modified.last().at(0).toBool(), true);
+
+        page.document.SetModified(false);
+        page.document.SetLineEnds(LineEnds::CrLf); // as it is: no change
+        QVERIFY(!page.document.Modified());
+        page.document.SetLineEnds(LineEnds::Lf);
+        QVERIFY(page.document.Modified());
+        QCOMPARE(modified.count(), 3);
+        const std::optional<QByteArray> bytes = page.text.SaveFile(UnencodableCharacters::Refuse);
+        QCOMPARE(page.document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(readBytes(file), QByteArray("xya\nb"));
+        QVERIFY(!page.document.Modified());
+        QCOMPARE(modified.count(), 4);
+    }
+
+    // Another program's change is reported once; a touch that keeps the content is none.
+    void diskChangesAreReportedOnce()
+    {
+        const QString file = path(QStringLiteral("watched.htm"));
+        writeBytes(file, "<p>one</p>");
+        Page page(recoveryFolder());
+        QCOMPARE(page.document.Open(file, never).result, PageDocument::OpenResult::Opened);
+        QCOMPARE(page.document.CheckDisk(), PageDocument::DiskChange::None);
+
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        writeBytes(file, "<p>one</p>"); // the same content, a new time
+        QCOMPARE(page.document.CheckDisk(), PageDocument::DiskChange::None);
+        QVERIFY(page.document.UnchangedOnDisk());
+
+        writeBytes(file, "<p>two</p>");
+        QVERIFY(!page.document.UnchangedOnDisk());
+        QCOMPARE(page.document.CheckDisk(), PageDocument::DiskChange::Changed);
+        QCOMPARE(page.document.CheckDisk(), PageDocument::DiskChange::None);
+
+        QVERIFY(QFile::remove(file));
+        QVERIFY(page.document.FileGone());
+        QCOMPARE(page.document.CheckDisk(), PageDocument::DiskChange::Gone);
+        QCOMPARE(page.document.CheckDisk(), PageDocument::DiskChange::None);
+
+        // Reset forgets the file: nothing more to watch.
+        page.document.Reset();
+        QVERIFY(page.document.IsUntitled());
+        QVERIFY(!page.document.HasFileOnDisk());
+        QCOMPARE(page.text.Text(), QString());
+    }
+
+    // An unsaved page's copy, left by an instance that ended, comes back in another document
+    // with its name, encoding and what its file held; saving drops the copy.
+    void recoveryCopies()
+    {
+        const QString file = path(QStringLiteral("recovered.htm"));
+        writeBytes(file, "<p>caf\xe9</p>\n");
+        auto first = std::make_unique<Page>(recoveryFolder());
+        QCOMPARE(first->document.Open(file, never).result, PageDocument::OpenResult::Opened);
+        first->text.ReplaceSelection(QStringLiteral("new "));
+        QVERIFY(first->document.WriteRecoveryCopy());
+        first.reset(); // the instance ends without closing: its copy stays
+
+        auto second = std::make_unique<Page>(recoveryFolder());
+        std::vector<RecoveredPage> orphans = second->document.RecoveryOrphans();
+        QCOMPARE(orphans.size(), size_t(1));
+        second->document.Recover(orphans.front());
+        // As the window does: this page's own copy first, then the old copy goes.
+        QVERIFY(second->document.WriteRecoveryCopy());
+        second->document.RemoveRecoveryOrphan(orphans.front());
+        QCOMPARE(second->document.Path(), file);
+        QCOMPARE(second->text.Text(), QStringLiteral("new <p>café</p>\n"));
+        QVERIFY(second->document.Modified());
+        QCOMPARE(second->document.Encoding().lineEnds, LineEnds::Lf);
+        QVERIFY(second->document.UnchangedOnDisk());
+
+        const std::optional<QByteArray> bytes = second->text.SaveFile(UnencodableCharacters::Refuse);
+        QCOMPARE(second->document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(readBytes(file), QByteArray("new <p>caf\xe9</p>\n"));
+        // Saved: the instance ends, and no copy is left for a later one to offer.
+        second.reset();
+        Page third(recoveryFolder());
+        QVERIFY(third.document.RecoveryOrphans().empty());
+    }
+
+    // A page with no file takes files from the folder of the last picked file; a page with a
+    // file from its own folder. Nothing changes the process's current folder.
+    void pickedFolder()
+    {
+        const QString start = QDir::currentPath();
+        Page page(recoveryFolder());
+        page.document.FollowPickedFile(path(QStringLiteral("pictures/a.png")));
+        QCOMPARE(page.document.PickedFolder(), path(QStringLiteral("pictures")));
+        QCOMPARE(page.document.Folder(), path(QStringLiteral("pictures")));
+        page.document.SetPath(path(QStringLiteral("site/index.htm")));
+        QCOMPARE(page.document.Folder(), path(QStringLiteral("site")));
+        QCOMPARE(QDir::currentPath(), start);
+    }
+
+    // The generator tag is rewritten where it is, or added before the head's end.
+    void stamp_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("rewritten") << QStringLiteral("<head><meta name=generator content=\"Old 2\" /></head>") << true
+                                   << QStringLiteral("<head><meta name=generator content=\"Velbrook 1.1 \" /></head>");
+        QTest::newRow("added") << QStringLiteral("<HEAD>\n</Head>") << true
+                               << QStringLiteral("<HEAD>\n<meta name=generator content=\"Velbrook 1.1 \">\n</Head>");
+        QTest::newRow("no head") << QStringLiteral("<p>text</p>") << false << QStringLiteral("<p>text</p>");
+        QTest::newRow("open value") << QStringLiteral("<meta name=generator content=\"Old\n\">") << false
+                                    << QStringLiteral("<meta name=generator content=\"Old\n\">");
+    }
+    void stamp()
+    {
+        Page page(recoveryFolder());
+        page.text.ReplaceSelection(fetch<QString>("page"));
+        QCOMPARE(page.document.Stamp(QStringLiteral("Velbrook 1.1 ")), fetch<bool>("stamped"));
+        QCOMPARE(page.text.Text(), fetch<QString>("result"));
+    }
+};
+
+QTEST_MAIN(TestPageDocument)
+#include "test_page_document.moc"
