@@ -153,6 +153,10 @@ public:
     void ReplaceRange(long long from, long long to, const QString &text, long long caretOffset = -1);
     // From the start of the first line shown to the end of the last.
     std::pair<long long, long long> VisibleRange() const;
+    // The bytes from..to (kept within the text) where the engine holds them. Unlike Bytes(), it
+    // moves text in memory only when the range spans the insertion point, and then no more than
+    // the range: reading near the caret of a huge page stays cheap.
+    QByteArrayView BytesBetween(long long from, long long to) const;
 
     // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
     // none, and colour swatches (the mark's value is the colour).

@@ -154,6 +154,16 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
     return {from, std::max(from, to)};
 }
 
+QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
+{
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    from = std::clamp(from, 0LL, length);
+    to = std::clamp(to, from, length);
+    const auto *text = reinterpret_cast<const char *>(
+        m_engine->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)from, long(to - from)));
+    return QByteArrayView(text, to - from);
+}
+
 void TPlusMemo::ClearMarks(Mark mark)
 {
     call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicatorOf(mark));

@@ -165,14 +165,15 @@ std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype
             m.status = sync > 0 ? TagMatch::Unknown : TagMatch::Unmatched;
             return m;
         }
-        if (token.selfClosing || isVoidElement(token.name) || token.name.isEmpty())
+        if (token.selfClosing || hasVoidTrait(token.traits) || token.name.isEmpty())
             return std::nullopt;
         open.take(token);
         const qsizetype self = token.begin;
         while (scanner.next(token)) {
             if (!token.complete)
                 break;
-            const QList<OpenElement> closed = open.take(token);
+            open.take(token);
+            const QList<OpenElement> &closed = open.closed();
             for (const OpenElement &e : closed) {
                 if (e.begin != self)
                     continue;

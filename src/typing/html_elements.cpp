@@ -2,62 +2,208 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace velbrook::typing {
 
 namespace {
 
+enum ElementTrait : quint16 {
+    Known = 1 << 0,
+    Void = 1 << 1,
+    RawText = 1 << 2,
+    ClosesParagraph = 1 << 3, // starting it ends an open "p"
+    ListItem = 1 << 4,        // li
+    Definition = 1 << 5,      // dt, dd
+    Option = 1 << 6,
+    OptionGroup = 1 << 7,
+    Cell = 1 << 8,            // td, th
+    Row = 1 << 9,             // tr
+    TableSection = 1 << 10,   // thead, tbody, tfoot
+    Paragraph = 1 << 11,      // p
+};
+
+// Every element name, current and old, in sorted order.
+constexpr std::array<std::string_view, 147> kElements = {
+    "a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "audio", "b", "base",
+    "basefont", "bdi", "bdo", "bgsound", "big", "blink", "blockquote", "body", "br", "button",
+    "canvas", "caption", "center", "cite", "code", "col", "colgroup", "data", "datalist", "dd",
+    "del", "details", "dfn", "dialog", "dir", "div", "dl", "dt", "em", "embed", "fieldset",
+    "figcaption", "figure", "font", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4",
+    "h5", "h6", "head", "header", "hgroup", "hr", "html", "i", "iframe", "ilayer", "image", "img",
+    "input", "ins", "isindex", "kbd", "keygen", "label", "layer", "legend", "li", "link",
+    "listing", "main", "map", "mark", "marquee", "math", "menu", "menuitem", "meta", "meter",
+    "multicol", "nav", "nextid", "nobr", "noembed", "noframes", "nolayer", "noscript", "object",
+    "ol", "optgroup", "option", "output", "p", "param", "picture", "plaintext", "pre",
+    "progress", "q", "rb", "rp", "rt", "rtc", "ruby", "s", "samp", "script", "search",
+    "section", "select", "slot", "small", "source", "spacer", "span", "strike", "strong",
+    "style", "sub", "summary", "sup", "svg", "table", "tbody", "td", "template", "textarea",
+    "tfoot", "th", "thead", "time", "title", "tr", "track", "tt", "u", "ul", "var", "video",
+    "wbr", "xmp"};
+
+constexpr std::array<std::string_view, 19> kVoid = {
+    "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track",
+    "wbr", "param", "basefont", "frame", "spacer", "keygen", "isindex"};
+
+constexpr std::array<std::string_view, 5> kRawText = {"script", "style", "textarea", "title", "xmp"};
+
+// Start tags that end an open paragraph.
+constexpr std::array<std::string_view, 33> kClosesParagraph = {
+    "address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div",
+    "dl", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5",
+    "h6", "header", "hgroup", "hr", "main", "menu", "nav", "ol", "p", "pre", "section", "table", "ul"};
+
 template <size_t N>
-bool oneOf(QByteArrayView name, const std::array<QByteArrayView, N> &names)
+bool oneOf(std::string_view name, const std::array<std::string_view, N> &names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-constexpr std::array<QByteArrayView, 19> kVoid = {
-    "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track",
-    "wbr", "param", "basefont", "frame", "spacer", "keygen", "isindex"};
+quint16 traitsOf(std::string_view name)
+{
+    quint16 traits = Known;
+    if (oneOf(name, kVoid))
+        traits |= Void;
+    if (oneOf(name, kRawText))
+        traits |= RawText;
+    if (oneOf(name, kClosesParagraph))
+        traits |= ClosesParagraph;
+    if (name == "p")
+        traits |= Paragraph;
+    if (name == "li")
+        traits |= ListItem;
+    if (name == "dt" || name == "dd")
+        traits |= Definition;
+    if (name == "option")
+        traits |= Option;
+    if (name == "optgroup")
+        traits |= OptionGroup;
+    if (name == "td" || name == "th")
+        traits |= Cell;
+    if (name == "tr")
+        traits |= Row;
+    if (name == "thead" || name == "tbody" || name == "tfoot")
+        traits |= TableSection;
+    return traits;
+}
 
-constexpr std::array<QByteArrayView, 5> kRawText = {"script", "style", "textarea", "title", "xmp"};
+// The start tags that end an open element of these traits without its end tag.
+quint16 endedBy(quint16 openTraits)
+{
+    quint16 ended = 0;
+    if (openTraits & Paragraph)
+        ended |= ClosesParagraph;
+    if (openTraits & ListItem)
+        ended |= ListItem;
+    if (openTraits & Definition)
+        ended |= Definition;
+    if (openTraits & Option)
+        ended |= Option | OptionGroup;
+    if (openTraits & OptionGroup)
+        ended |= OptionGroup;
+    if (openTraits & Cell)
+        ended |= Cell | Row | TableSection;
+    if (openTraits & Row)
+        ended |= Row | TableSection;
+    if (openTraits & TableSection)
+        ended |= TableSection;
+    return ended;
+}
 
-// Start tags that end an open paragraph.
-constexpr std::array<QByteArrayView, 32> kClosesParagraph = {
-    "address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div",
-    "dl", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5",
-    "h6", "header", "hgroup", "hr", "main", "menu", "nav", "ol", "p", "pre", "section", "table"};
+// The element names in an open-addressed table, so a lookup hashes the name once and compares
+// it with one or two entries.
+class ElementTable {
+public:
+    ElementTable()
+    {
+        m_slots.fill(-1);
+        for (size_t i = 0; i < kElements.size(); ++i) {
+            size_t slot = hash(kElements[i]);
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) % m_slots.size();
+            m_slots[slot] = qint16(i);
+            m_traits[i] = traitsOf(kElements[i]);
+        }
+    }
+    ElementKind find(std::string_view name) const
+    {
+        for (size_t slot = hash(name); m_slots[slot] >= 0; slot = (slot + 1) % m_slots.size()) {
+            const std::string_view known = kElements[size_t(m_slots[slot])];
+            if (known == name)
+                return {QByteArray::fromRawData(known.data(), qsizetype(known.size())), m_traits[size_t(m_slots[slot])]};
+        }
+        return {};
+    }
+
+private:
+    static size_t hash(std::string_view name)
+    {
+        quint32 h = 2166136261u;
+        for (char c : name)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h % 512;
+    }
+    std::array<qint16, 512> m_slots;
+    std::array<quint16, kElements.size()> m_traits;
+};
+
+const ElementTable &elements()
+{
+    static const ElementTable table;
+    return table;
+}
+
+std::string_view view(QByteArrayView name)
+{
+    return std::string_view(name.data(), size_t(name.size()));
+}
 
 } // namespace
 
+ElementKind elementKind(QByteArrayView lowerName)
+{
+    static_assert(std::ranges::is_sorted(kElements));
+    return elements().find(view(lowerName));
+}
+
+bool ElementKind::isVoid() const
+{
+    return hasVoidTrait(traits);
+}
+
+bool ElementKind::isRawText() const
+{
+    return hasRawTextTrait(traits);
+}
+
+bool hasVoidTrait(quint16 traits)
+{
+    return traits & Void;
+}
+
+bool hasRawTextTrait(quint16 traits)
+{
+    return traits & RawText;
+}
+
+bool startCloses(quint16 startingTraits, quint16 openTraits)
+{
+    return endedBy(openTraits) & startingTraits;
+}
+
 bool isVoidElement(QByteArrayView lowerName)
 {
-    return oneOf(lowerName, kVoid);
+    return elementKind(lowerName).isVoid();
 }
 
 bool isRawTextElement(QByteArrayView lowerName)
 {
-    return oneOf(lowerName, kRawText);
+    return elementKind(lowerName).isRawText();
 }
 
 bool startClosesOpenElement(QByteArrayView starting, QByteArrayView open)
 {
-    using A2 = std::array<QByteArrayView, 2>;
-    using A3 = std::array<QByteArrayView, 3>;
-    if (open == "p")
-        return oneOf(starting, kClosesParagraph) || starting == "ul";
-    if (open == "li")
-        return starting == "li";
-    if (open == "dt" || open == "dd")
-        return oneOf(starting, A2{"dt", "dd"});
-    if (open == "option")
-        return oneOf(starting, A2{"option", "optgroup"});
-    if (open == "optgroup")
-        return starting == "optgroup";
-    if (open == "td" || open == "th")
-        return oneOf(starting, std::array<QByteArrayView, 6>{"td", "th", "tr", "thead", "tbody", "tfoot"});
-    if (open == "tr")
-        return oneOf(starting, std::array<QByteArrayView, 4>{"tr", "thead", "tbody", "tfoot"});
-    if (open == "thead" || open == "tbody" || open == "tfoot")
-        return oneOf(starting, A3{"thead", "tbody", "tfoot"});
-    return false;
+    return startCloses(elementKind(starting).traits, elementKind(open).traits);
 }
 
 } // namespace velbrook::typing

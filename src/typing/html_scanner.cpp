@@ -34,6 +34,39 @@ bool startsWithNoCase(QByteArrayView text, qsizetype pos, QByteArrayView prefix)
     return true;
 }
 
+// An element name in lower case; known names share constant data, so reading a tag copies
+// nothing.
+ElementKind lowerName(QByteArrayView name)
+{
+    char buffer[16];
+    if (name.size() <= qsizetype(sizeof buffer)) {
+        for (qsizetype i = 0; i < name.size(); ++i)
+            buffer[i] = lower(name[i]);
+        const QByteArrayView lowered(buffer, name.size());
+        if (ElementKind known = elementKind(lowered); !known.name.isNull())
+            return known;
+        return {lowered.toByteArray(), 0};
+    }
+    QByteArray result = name.toByteArray();
+    for (char &c : result)
+        c = lower(c);
+    return {result, 0};
+}
+
+// Empties a token for the next one; its attribute list keeps its room, as tokens follow each
+// other by the thousand.
+void resetToken(Token &token)
+{
+    token.kind = Token::StartTag;
+    token.begin = token.end = token.nameEnd = 0;
+    token.complete = true;
+    token.name = QByteArray();
+    token.traits = 0;
+    token.selfClosing = false;
+    token.part = Token::InName;
+    token.attributes.clear();
+}
+
 } // namespace
 
 HtmlScanner::HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit)
@@ -80,7 +113,7 @@ void HtmlScanner::readUntil(Token &token, QByteArrayView terminator)
 bool HtmlScanner::readTag(Token &token)
 {
     const qsizetype begin = m_pos;
-    token = Token();
+    resetToken(token);
     token.begin = begin;
     const auto at = [this](qsizetype p) { return p < m_limit ? m_text[p] : '\0'; };
     if (begin + 1 >= m_limit) {
@@ -114,8 +147,12 @@ bool HtmlScanner::readTag(Token &token)
         return false;
     }
 
+    const qsizetype nameBegin = p;
     while (p < m_limit && !isSpace(at(p)) && at(p) != '>' && at(p) != '/')
-        token.name.append(lower(at(p++)));
+        ++p;
+    ElementKind element = lowerName(m_text.sliced(nameBegin, p - nameBegin));
+    token.name = std::move(element.name);
+    token.traits = element.traits;
     token.nameEnd = p;
     token.part = Token::InName;
 
@@ -130,7 +167,7 @@ bool HtmlScanner::readTag(Token &token)
         if (c == '>') {
             token.selfClosing = p > begin && m_text[p - 1] == '/';
             m_pos = token.end = p + 1;
-            if (token.kind == Token::StartTag && !token.selfClosing && isRawTextElement(token.name))
+            if (token.kind == Token::StartTag && !token.selfClosing && hasRawTextTrait(token.traits))
                 m_rawElement = token.name;
             return true;
         }
@@ -186,7 +223,7 @@ bool HtmlScanner::readTag(Token &token)
 
 bool HtmlScanner::readRawText(Token &token)
 {
-    token = Token();
+    resetToken(token);
     token.kind = Token::RawText;
     token.name = m_rawElement;
     token.begin = m_pos;
@@ -215,26 +252,26 @@ bool HtmlScanner::readRawText(Token &token)
     }
 }
 
-QList<OpenElement> OpenElements::take(const Token &token)
+qsizetype OpenElements::take(const Token &token)
 {
-    QList<OpenElement> closed;
+    m_closed.clear();
     if (!token.complete || token.name.isEmpty())
-        return closed;
+        return 0;
     if (token.kind == Token::StartTag) {
-        while (!m_open.isEmpty() && startClosesOpenElement(token.name, m_open.last().name))
-            closed.append(m_open.takeLast());
-        if (!token.selfClosing && !isVoidElement(token.name))
-            m_open.append({token.name, token.begin, token.end});
+        while (!m_open.isEmpty() && startCloses(token.traits, m_open.last().traits))
+            m_closed.append(m_open.takeLast());
+        if (!token.selfClosing && !hasVoidTrait(token.traits))
+            m_open.append({token.name, token.begin, token.end, token.traits});
     } else if (token.kind == Token::EndTag) {
         for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
             if (m_open[i].name == token.name) {
                 while (m_open.size() > i)
-                    closed.append(m_open.takeLast());
+                    m_closed.append(m_open.takeLast());
                 break;
             }
         }
     }
-    return closed;
+    return m_closed.size();
 }
 
 } // namespace velbrook::typing

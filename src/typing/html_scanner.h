@@ -28,6 +28,7 @@ struct Token {
     qsizetype end = 0;      // after its last character
     bool complete = true;   // false when the limit came before its end
     QByteArray name;        // element name in lower case; for RawText, the element it belongs to
+    quint16 traits = 0;     // what is known of the element (ElementKind)
     qsizetype nameEnd = 0;
     bool selfClosing = false;
     Part part = InName;
@@ -72,6 +73,7 @@ struct OpenElement {
     QByteArray name;
     qsizetype begin = 0;
     qsizetype end = 0;
+    quint16 traits = 0;
 };
 
 // Keeps the elements open while tokens are read in order: end tags close the innermost
@@ -79,12 +81,15 @@ struct OpenElement {
 // element without an end tag (a new "li" ends the previous one).
 class OpenElements {
 public:
-    // Gives the elements that the token closed, innermost first (the one an end tag names last).
-    QList<OpenElement> take(const Token &token);
+    // Takes the token in; gives how many elements it closed.
+    qsizetype take(const Token &token);
     const QList<OpenElement> &elements() const { return m_open; }
+    // The elements the last token closed, innermost first (the one an end tag names last).
+    const QList<OpenElement> &closed() const { return m_closed; }
 
 private:
     QList<OpenElement> m_open;
+    QList<OpenElement> m_closed;
 };
 
 } // namespace velbrook::typing

@@ -12,6 +12,9 @@ namespace {
 
 const QString kObsoleteSuffix = QStringLiteral(" (obsolete)");
 
+// Read beyond the aids' own window, so that a stretch never ends where they would look.
+constexpr long long kStretchMargin = 8 * 1024;
+
 } // namespace
 
 QString listEntry(const CompletionItem &item)
@@ -30,16 +33,16 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
         TPlusMemo::TypedCompletion completion;
         if (!m_closingTags || m_memo.HasSelection() || pageKind() != PageKind::Html)
             return completion;
-        const QByteArrayView text = m_memo.Bytes();
         const long long caret = m_memo.CaretPosition();
-        if (const auto over = typedOver(text, caret, c))
+        const Stretch s = stretchAround(caret, caret);
+        if (const auto over = typedOver(s, caret, c))
             return *over;
         if (c == QLatin1Char('>')) {
-            completion.text = QString::fromUtf8(closingTagForGreaterThan(text, caret));
+            completion.text = QString::fromUtf8(closingTagForGreaterThan(s.text, s.at(caret)));
             if (!completion.text.isEmpty())
                 m_endTagToMark = {caret + 1, completion.text.toUtf8().size()};
         } else if (c == QLatin1Char('/')) {
-            const QByteArray rest = endTagForSlash(text, caret);
+            const QByteArray rest = endTagForSlash(s.text, s.at(caret));
             completion.text = QString::fromUtf8(rest);
             completion.caretAfter = true;
             if (!rest.isEmpty())
@@ -55,8 +58,23 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     connect(&m_memo, &TPlusMemo::DoubleClicked, this, &HtmlTyping::doubleClicked);
 }
 
-std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(QByteArrayView text, long long caret, QChar c)
+HtmlTyping::Stretch HtmlTyping::stretchAround(long long from, long long to) const
 {
+    const long long begin = std::max(0LL, from - kContextWindow - kStretchMargin);
+    return {m_memo.BytesBetween(begin, to + kContextWindow + kStretchMargin), begin}; // kept within the page
+}
+
+ColourValue HtmlTyping::inPage(const Stretch &s, ColourValue value)
+{
+    value.begin += s.offset;
+    value.end += s.offset;
+    return value;
+}
+
+std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(const Stretch &s, long long caret, QChar c)
+{
+    const QByteArrayView text = s.text;
+    const qsizetype at = s.at(caret);
     TPlusMemo::TypedCompletion over;
     over.typedOver = true;
     const char typed = c.unicode() < 0x80 ? char(c.unicode()) : '\0';
@@ -72,14 +90,14 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(QByteArrayView t
         return std::nullopt;
     // "<" typed just before an end tag written for the user, then "/": the user is writing that
     // end tag by hand, so the caret goes into it.
-    if (typed == '/' && caret > 0 && text[caret - 1] == '<' && m_memo.TypedTextAt(caret - 1) != piece
-        && text.sliced(caret).startsWith("</")) {
+    if (typed == '/' && at > 0 && text[at - 1] == '<' && m_memo.TypedTextAt(caret - 1) != piece
+        && text.sliced(at).startsWith("</")) {
         over.removeBefore = 1;
         over.caretTo = caret + 2;
         return over;
     }
     // Inside that end tag, each character typed as it stands goes over it.
-    if (caret > 0 && m_memo.TypedTextAt(caret - 1) == piece && text[caret] == typed) {
+    if (at > 0 && m_memo.TypedTextAt(caret - 1) == piece && at < text.size() && text[at] == typed) {
         over.caretTo = caret + 1;
         return over;
     }
@@ -101,7 +119,10 @@ void HtmlTyping::characterTyped(QChar c)
 void HtmlTyping::ShowCompletions()
 {
     const long long caret = m_memo.CaretPosition();
-    m_shown = completionsAt(m_memo.Bytes(), caret, pageKind());
+    const Stretch s = stretchAround(caret, caret);
+    m_shown = completionsAt(s.text, s.at(caret), pageKind());
+    if (m_shown.wordBegin >= 0)
+        m_shown.wordBegin += s.offset;
     if (m_shown.items.isEmpty()) {
         m_memo.HideCompletionList();
         m_memo.HideTip();
@@ -111,7 +132,7 @@ void HtmlTyping::ShowCompletions()
     entries.reserve(m_shown.items.size());
     for (const CompletionItem &item : m_shown.items)
         entries.append(listEntry(item));
-    const int typed = QString::fromUtf8(m_memo.Bytes().sliced(m_shown.wordBegin, caret - m_shown.wordBegin)).size();
+    const int typed = QString::fromUtf8(s.text.sliced(s.at(m_shown.wordBegin), caret - m_shown.wordBegin)).size();
     m_memo.ShowCompletionList(typed, entries);
     completionHighlighted(m_memo.HighlightedCompletion());
 }
@@ -134,13 +155,13 @@ void HtmlTyping::completionChosen(const QString &entry)
     if (name.endsWith(kObsoleteSuffix))
         name.chop(kObsoleteSuffix.size());
     const long long caret = m_memo.CaretPosition();
-    const QByteArrayView text = m_memo.Bytes();
+    const QByteArrayView next = m_memo.BytesBetween(caret, caret + 1);
     const Completions::What what = m_shown.what;
     if (m_shown.wordBegin < 0 || m_shown.wordBegin > caret)
         return;
     // An attribute comes with its quotes and a property with its colon, the caret where the
     // value goes, unless the value is written already.
-    const bool valueFollows = caret < text.size() && (text[caret] == '=' || text[caret] == ':');
+    const bool valueFollows = next == "=" || next == ":";
     if (what == Completions::Attributes && !valueFollows) {
         m_memo.ReplaceRange(m_shown.wordBegin, caret, name + QStringLiteral("=\"\""), name.toUtf8().size() + 2);
         ShowCompletions();
@@ -158,20 +179,23 @@ void HtmlTyping::RefreshMarks()
     if (m_refreshing)
         return;
     m_refreshing = true;
-    const QByteArrayView text = m_memo.Bytes();
     m_memo.ClearMarks(TPlusMemo::Mark::MatchingTag);
     m_memo.ClearMarks(TPlusMemo::Mark::UnmatchedTag);
     if (pageKind() == PageKind::Html) {
-        if (const std::optional<TagMatch> m = matchTagAt(text, m_memo.CaretPosition(), kContextWindow)) {
+        const long long caret = m_memo.CaretPosition();
+        const Stretch s = stretchAround(caret, caret);
+        if (const std::optional<TagMatch> m = matchTagAt(s.text, s.at(caret), kContextWindow)) {
             const auto mark = m->status == TagMatch::Unmatched ? TPlusMemo::Mark::UnmatchedTag : TPlusMemo::Mark::MatchingTag;
-            m_memo.AddMark(mark, m->nameBegin, m->nameEnd);
+            m_memo.AddMark(mark, s.offset + m->nameBegin, s.offset + m->nameEnd);
             if (m->status == TagMatch::Matched)
-                m_memo.AddMark(mark, m->partnerNameBegin, m->partnerNameEnd);
+                m_memo.AddMark(mark, s.offset + m->partnerNameBegin, s.offset + m->partnerNameEnd);
         }
     }
     m_memo.ClearMarks(TPlusMemo::Mark::ColourSwatch);
     const auto [from, to] = m_memo.VisibleRange();
-    for (const ColourValue &v : coloursIn(text, from, to, pageKind())) {
+    const Stretch s = stretchAround(from, to);
+    for (const ColourValue &found : coloursIn(s.text, s.at(from), s.at(to), pageKind())) {
+        const ColourValue v = inPage(s, found);
         if (v.begin > 0)
             m_memo.AddMark(TPlusMemo::Mark::ColourSwatch, v.begin - 1, v.begin, v.colour);
     }
@@ -182,8 +206,9 @@ void HtmlTyping::doubleClicked(long long pos)
 {
     if (!m_memo.SwatchColourAt(pos))
         return;
-    if (const std::optional<ColourValue> value = colourAt(m_memo.Bytes(), pos + 1, pageKind()))
-        emit ColourDoubleClicked(*value);
+    const Stretch s = stretchAround(pos + 1, pos + 1);
+    if (const std::optional<ColourValue> value = colourAt(s.text, s.at(pos + 1), pageKind()))
+        emit ColourDoubleClicked(inPage(s, *value));
 }
 
 bool HtmlTyping::JumpToMatchingTag()
@@ -206,12 +231,15 @@ bool HtmlTyping::WrapSelectionIn(const QString &typed)
 
 std::optional<ColourValue> HtmlTyping::ColourAtCaret() const
 {
-    return colourAt(m_memo.Bytes(), m_memo.CaretPosition(), pageKind());
+    const long long caret = m_memo.CaretPosition();
+    const Stretch s = stretchAround(caret, caret);
+    const std::optional<ColourValue> value = colourAt(s.text, s.at(caret), pageKind());
+    return value ? std::optional(inPage(s, *value)) : std::nullopt;
 }
 
 void HtmlTyping::ReplaceColour(const ColourValue &value, const QColor &colour)
 {
-    const QByteArrayView old = m_memo.Bytes().sliced(value.begin, value.end - value.begin);
+    const QByteArrayView old = m_memo.BytesBetween(value.begin, value.end);
     m_memo.ReplaceRange(value.begin, value.end, formatColourLike(old, colour));
 }
 

@@ -46,9 +46,21 @@ signals:
     void ColourDoubleClicked(const velbrook::typing::ColourValue &value);
 
 private:
+    // The text the aids read around from..to: as far as they ever read from there, and a margin
+    // beyond, so that their answers are the ones the whole page would give. `offset` is where
+    // the text starts in the page.
+    struct Stretch {
+        QByteArrayView text;
+        long long offset = 0;
+        qsizetype at(long long pos) const { return qsizetype(pos - offset); }
+    };
+    Stretch stretchAround(long long from, long long to) const;
+    // A colour value found in a stretch, with its place in the page.
+    static ColourValue inPage(const Stretch &s, ColourValue value);
+
     PageKind pageKind() const { return m_pageKind ? m_pageKind() : PageKind::Html; }
     // What typing c does to text the program wrote for the user just before: goes over it.
-    std::optional<TPlusMemo::TypedCompletion> typedOver(QByteArrayView text, long long caret, QChar c);
+    std::optional<TPlusMemo::TypedCompletion> typedOver(const Stretch &s, long long caret, QChar c);
     void characterTyped(QChar c);
     void completionChosen(const QString &entry);
     void completionHighlighted(const QString &entry);

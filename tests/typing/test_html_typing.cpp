@@ -159,6 +159,61 @@ private slots:
         QCOMPARE(app.memo.CaretPosition(), 12); // no partner: the caret stays
     }
 
+    void aidsFarIntoALongPage()
+    {
+        // The aids read only the text near the caret and the lines shown; far into a page, what
+        // they find is placed where it is in the page.
+        AppFixture app;
+        showWindow(app);
+        QString rows;
+        for (int i = 0; i < 8000; ++i)
+            rows += QStringLiteral("<tr><td bgcolor=\"#00FF00\">cell</td></tr>\n");
+        const QString head = QStringLiteral("<div>\n<table>\n");
+        setPage(app, head + rows + QStringLiteral("</table>\n<p>|</div>"));
+        const long long end = app.memo.CaretPosition();
+        QVERIFY(end > 250'000);
+
+        // Swatches of the last lines, at the values' places.
+        app.form.TypingAids->RefreshMarks();
+        const QList<TPlusMemo::MarkedRange> swatches = app.memo.Marks(Mark::ColourSwatch);
+        QVERIFY(!swatches.isEmpty());
+        const long long lastValue = app.memo.Bytes().lastIndexOf("#00FF00");
+        QCOMPARE(swatches.last().begin, lastValue - 1);
+        QCOMPARE(app.memo.SwatchColourAt(lastValue - 1), QColor(0, 255, 0));
+
+        // An end tag, a completion list and its entry, where the caret is.
+        type(app, QStringLiteral("<b cl"));
+        QVERIFY(app.memo.CompletionListShown());
+        choose(app);
+        type(app, QStringLiteral("x"));
+        QTest::keyClick(&app.memo, Qt::Key_Right);
+        type(app, QStringLiteral(">"));
+        QVERIFY(pageWithCaret(app).endsWith(QStringLiteral("</table>\n<p><b class=\"x\">|</b></div>")));
+        type(app, QStringLiteral("</b>")); // goes over the end tag written for it
+        QVERIFY(pageWithCaret(app).endsWith(QStringLiteral("<p><b class=\"x\"></b>|</div>")));
+        type(app, QStringLiteral("</"));
+        QVERIFY(pageWithCaret(app).endsWith(QStringLiteral("<p><b class=\"x\"></b></p>|</div>")));
+
+        // The last row's cell pairs with its end tag.
+        const long long cell = app.memo.Bytes().lastIndexOf("<td");
+        app.memo.SetCaretPosition(cell + 1);
+        app.form.TypingAids->RefreshMarks();
+        const long long cellEnd = app.memo.Bytes().lastIndexOf("</td>");
+        QCOMPARE(marked(app, Mark::MatchingTag),
+                 (QList<std::pair<long long, long long>>{{cell + 1, cell + 3}, {cellEnd + 2, cellEnd + 4}}));
+
+        // The division's end tag lies beyond what the marks read: the tag is marked alone, not
+        // as unmatched, and Go to matching tag still finds its partner.
+        app.memo.SetCaretPosition(1);
+        app.form.TypingAids->RefreshMarks();
+        QCOMPARE(marked(app, Mark::MatchingTag), (QList<std::pair<long long, long long>>{{1, 4}}));
+        QVERIFY(marked(app, Mark::UnmatchedTag).isEmpty());
+        app.trigger("Matchingtag1");
+        QCOMPARE(app.memo.CaretPosition(), app.memo.Bytes().lastIndexOf("</div>") + 2);
+        app.trigger("Matchingtag1");
+        QCOMPARE(app.memo.CaretPosition(), 1);
+    }
+
     void marksFollowTheCaret()
     {
         AppFixture app;

@@ -87,6 +87,16 @@ private slots:
         QTest::newRow("unclosed list items") << QByteArray("<ul><li>a<li>b<|") << QByteArray("li>");
         QTest::newRow("list items ended by the list") << QByteArray("<ul><li>a<li>b</ul><|") << QByteArray();
         QTest::newRow("paragraph ended by a division") << QByteArray("<section><p>a<div>b</div><|") << QByteArray("section>");
+        QTest::newRow("cell and row ended by a new row") << QByteArray("<table><tr><td>a<tr><|") << QByteArray("tr>");
+        QTest::newRow("cell ended by a cell") << QByteArray("<tr><th>a<td>b<|") << QByteArray("td>");
+        QTest::newRow("table part ended by another") << QByteArray("<table><thead><tr><td>a<tbody><|") << QByteArray("tbody>");
+        QTest::newRow("option ended by a group") << QByteArray("<select><option>a<optgroup><|") << QByteArray("optgroup>");
+        QTest::newRow("term ended by its definition") << QByteArray("<dl><dt>a<dd><|") << QByteArray("dd>");
+        QTest::newRow("paragraph ended by a list") << QByteArray("<div><p>a<ul><|") << QByteArray("ul>");
+        QTest::newRow("paragraph kept by a phrase") << QByteArray("<p>a<span>b</span><|") << QByteArray("p>");
+        QTest::newRow("names in capitals") << QByteArray("<DIV><P>a</P><|") << QByteArray("div>");
+        QTest::newRow("long custom name") << QByteArray("<my-very-long-custom-element><|")
+                                          << QByteArray("my-very-long-custom-element>");
         QTest::newRow("stray end tag ignored") << QByteArray("<em>a</b><|") << QByteArray("em>");
         QTest::newRow("tags in a comment ignored") << QByteArray("<b><!-- <i> --><|") << QByteArray("b>");
         QTest::newRow("script's own end tag") << QByteArray("<script>if (a<|") << QByteArray("script>");
@@ -110,6 +120,9 @@ private slots:
         QTest::newRow("start to end") << QByteArray("[<d|iv>]a<p>b</p>{</div>}") << int(TagMatch::Matched);
         QTest::newRow("end to start") << QByteArray("{<div>}a<div>b</div>[</d|iv>]") << int(TagMatch::Matched);
         QTest::newRow("nested same name") << QByteArray("[<di|v>]<div></div>{</div>}") << int(TagMatch::Matched);
+        QTest::newRow("names in other case") << QByteArray("[<D|iv>]<DIV></div>{</DIV>}") << int(TagMatch::Matched);
+        QTest::newRow("custom element") << QByteArray("[<my-widget|>]<my-widget></my-widget>{</my-widget>}")
+                                        << int(TagMatch::Matched);
         QTest::newRow("caret right after the tag") << QByteArray("[<b>|]{</b>}") << int(TagMatch::Matched);
         QTest::newRow("void inside") << QByteArray("[<p|>]<br><img src=x>{</p>}") << int(TagMatch::Matched);
         QTest::newRow("comment and script inside") << QByteArray("[<p|>]<!-- </p> --><script>'</p>'</script>{</p>}")
