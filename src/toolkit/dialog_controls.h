@@ -6,6 +6,9 @@
 #include "toolkit/spin_edit.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +88,21 @@ inline QFrame *rule(const char *name, QWidget *parent)
     result->setObjectName(QLatin1String(name));
     result->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     return result;
+}
+
+// The layout of a one-field prompt: the prompt, the field under it, and OK and Cancel at the
+// right below; the dialog keeps the size it needs.
+inline void layOutPrompt(QDialog *dialog, QLabel *prompt, QLineEdit *field, QPushButton *ok, QPushButton *cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(prompt);
+    layout->addWidget(field);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // Empties the text of an editable drop-down list, with no item chosen.

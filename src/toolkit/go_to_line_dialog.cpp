@@ -3,8 +3,6 @@
 #include "toolkit/dialog_controls.h"
 #include "toolkit/platform.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace velbrook {
 
@@ -20,16 +18,7 @@ GoToLineDialog::GoToLineDialog(Platform &platform, QWidget *parent) : QDialog(pa
     CancelButton = controls::button(QStringLiteral("Cancel"), "CancelButton", this);
     connect(OKButton, &QPushButton::clicked, this, &GoToLineDialog::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Edit1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    controls::layOutPrompt(this, Label1, Edit1, OKButton, CancelButton);
 }
 
 void GoToLineDialog::showEvent(QShowEvent *event)

@@ -1,14 +1,13 @@
 #include "toolkit/input_box.h"
 
+#include "toolkit/dialog_controls.h"
 #include "toolkit/keyboard_focus.h"
 #include "toolkit/platform.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace velbrook {
 
@@ -35,16 +34,7 @@ InputBoxDialog::InputBoxDialog(const QString &caption, const QString &prompt, co
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Prompt);
-    layout->addWidget(Edit);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    controls::layOutPrompt(this, Prompt, Edit, OKButton, CancelButton);
 }
 
 void InputBoxDialog::showEvent(QShowEvent *event)
