@@ -57,6 +57,15 @@ public:
         if (m_paints == before)
             qFatal("the editor was not painted");
     }
+    // Paints what is waiting to be painted, as the event loop's next turn does: only the parts
+    // of the editor that changed. Fails loudly when the editor was not painted.
+    void paintPending()
+    {
+        const int before = m_paints;
+        QCoreApplication::sendPostedEvents(m_widget->window(), QEvent::UpdateRequest);
+        if (m_paints == before)
+            qFatal("the editor was not painted");
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
@@ -190,6 +199,7 @@ struct Row {
 };
 
 struct Bench {
+    bool repaintAll = false; // keys typed with the aids repaint the whole text area
     int velbrookRepetitions = 5;
     int plainRepetitions = 3;
     QString folder;
@@ -274,10 +284,11 @@ struct Bench {
     }
 
     // A key typed with the typing aids at work, at the end of the last line, after `before` was
-    // put there (as pasted, so no end tag is written after it): what the key adds and whether a
-    // completion list is up are checked.
-    Reading velbrookTypeAided(const Page &page, const QString &before, Qt::Key key, const QString &text,
-                              int growth, bool listShown)
+    // put there (as pasted, so no end tag is written after it) and `typedBefore` typed: what the
+    // key adds and whether a completion list is up are checked. The paint is of what the key
+    // changed, as the program paints after a key, or of the whole text area with repaintAll.
+    Reading velbrookTypeAided(const Page &page, const QString &before, const QString &typedBefore, Qt::Key key,
+                              const QString &text, int growth, bool listShown)
     {
         std::unique_ptr<VelbrookSession> session;
         int length = 0;
@@ -291,9 +302,18 @@ struct Bench {
                             const long long end = session->memo.CaretPosition();
                             session->memo.ReplaceRange(end, end, before);
                             session->paints.paintNow();
+                            for (const QChar c : typedBefore)
+                                typeKey(&session->memo, Qt::Key(c.toUpper().unicode()), QString(c));
+                            session->paints.paintNow();
                             length = session->memo.Bytes().size();
                         },
-                        [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
+                        [&] {
+                            typeKey(&session->memo, key, text);
+                            if (repaintAll)
+                                session->paints.paintNow();
+                            else
+                                session->paints.paintPending();
+                        },
                         [&] {
                             require(session->memo.Bytes().size() == length + growth, "typed with its completion");
                             require(session->memo.CompletionListShown() == listShown, "completion list as expected");
@@ -318,6 +338,28 @@ struct Bench {
                         [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
                         [&] {
                             require(session.memo.CaretPosition() > session.memo.Bytes().size() - 100, "end tag reached");
+                        }});
+    }
+
+    // Go to matching tag from the last cell's end tag to its start tag on the same line: only
+    // what lies between them needs reading, however long the page.
+    Reading velbrookMatchingCell(const Page &page)
+    {
+        VelbrookSession session;
+        session.open(page);
+        long long endTagAt = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            session.memo.SetCaretLine(session.memo.LineCount() - 1);
+                            session.memo.SetCaretColumn(1 << 30);
+                            require(session.memo.SearchText(QStringLiteral("</td>"), false, false), "last cell found");
+                            endTagAt = session.memo.CaretPosition();
+                            session.paints.paintNow();
+                        },
+                        [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
+                        [&] {
+                            const long long at = session.memo.CaretPosition();
+                            require(at < endTagAt && at > endTagAt - 200, "start tag reached");
                         }});
     }
 
@@ -637,6 +679,8 @@ int main(int argc, char *argv[])
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
     const bool withPlain = !args.contains(QStringLiteral("--velbrook-only"));
+    // Keys typed with the aids repaint the whole text area, not only what they changed.
+    bench.repaintAll = args.contains(QStringLiteral("--repaint-all"));
     const auto wanted = [&](const char *operation) { return only.isEmpty() || only == QLatin1String(operation); };
 
     QTemporaryDir folder;
@@ -704,16 +748,17 @@ int main(int argc, char *argv[])
         rows << row;
     }
     if (wanted("aids")) {
-        struct Aided { const char *before; Qt::Key key; const char *text; int growth; bool list; const char *what; };
-        for (const Aided &a : {Aided{"", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown)"},
-                               Aided{"<b", Qt::Key_Greater, ">", 5, false, "\">\" after \"<b\" (\"</b>\" added)"},
-                               Aided{"<p><", Qt::Key_Slash, "/", 3, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
-                               Aided{"<img s", Qt::Key_R, "r", 1, true, "\"r\" in \"<img sr\" (attribute list shown)"}}) {
+        struct Aided { const char *before; const char *typedBefore; Qt::Key key; const char *text; int growth; bool list; const char *what; };
+        for (const Aided &a : {Aided{"", "", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown; first keystroke after opening)"},
+                               Aided{" ", "", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown)"},
+                               Aided{"<b", "", Qt::Key_Greater, ">", 5, false, "\">\" after \"<b\" (\"</b>\" added)"},
+                               Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
+                               Aided{"<img ", "s", Qt::Key_R, "r", 1, true, "\"r\" in \"<img sr\" (attribute list shown since the \"s\")"}}) {
             step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));
             Row row(QStringLiteral("Type %1 at the end of the last line until painted, typing aids on").arg(QLatin1String(a.what)),
                     table.label);
-            row.velbrook = bench.velbrookTypeAided(table, QString::fromLatin1(a.before), a.key, QString::fromLatin1(a.text),
-                                                   a.growth, a.list);
+            row.velbrook = bench.velbrookTypeAided(table, QString::fromLatin1(a.before), QString::fromLatin1(a.typedBefore),
+                                                   a.key, QString::fromLatin1(a.text), a.growth, a.list);
             row.target = QStringLiteral("≤ 16 ms");
             row.met = row.velbrook->ms <= 16;
             rows << row;
@@ -724,6 +769,13 @@ int main(int argc, char *argv[])
         row.target = QStringLiteral("≤ 1 s");
         row.met = row.velbrook->ms <= 1000;
         rows << row;
+        step(QStringLiteral("Go to matching tag in the last row"));
+        Row cell(QStringLiteral("Go to matching tag (`Matchingtag1Click`) from the last \"</td>\" to its \"<td>\" until painted"),
+                 table.label);
+        cell.velbrook = bench.velbrookMatchingCell(table);
+        cell.target = QStringLiteral("≤ 16 ms");
+        cell.met = cell.velbrook->ms <= 16;
+        rows << cell;
     }
     for (const Page *page : {&table, &text}) {
         if (!wanted("jump"))

@@ -166,8 +166,9 @@ public:
         long long end;
         QColor colour; // swatches only
     };
-    void ClearMarks(Mark mark);
-    void AddMark(Mark mark, long long begin, long long end, const QColor &colour = QColor());
+    // Makes these the marks of their kind. Only marks that change are taken off or put on, so
+    // that only the lines they are on are painted again.
+    void SetMarks(Mark mark, const QList<MarkedRange> &ranges);
     QList<MarkedRange> Marks(Mark mark) const;
     std::optional<QColor> SwatchColourAt(long long pos) const;
     // Text the program wrote for the user as they typed (an end tag), marked unseen, each piece

@@ -6,6 +6,7 @@
 #include "editor/plus_memo_batch.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 
@@ -164,19 +165,27 @@ QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
     return QByteArrayView(text, to - from);
 }
 
-void TPlusMemo::ClearMarks(Mark mark)
+void TPlusMemo::SetMarks(Mark mark, const QList<MarkedRange> &ranges)
 {
+    const auto same = [](const MarkedRange &a, const MarkedRange &b) {
+        return a.begin == b.begin && a.end == b.end && (a.colour.rgb() & 0xFFFFFF) == (b.colour.rgb() & 0xFFFFFF);
+    };
+    const auto holds = [&same](const QList<MarkedRange> &list, const MarkedRange &range) {
+        return std::any_of(list.begin(), list.end(), [&](const MarkedRange &r) { return same(r, range); });
+    };
+    const QList<MarkedRange> old = Marks(mark);
     call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicatorOf(mark));
-    call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, call(QsciScintillaBase::SCI_GETLENGTH));
-}
-
-void TPlusMemo::AddMark(Mark mark, long long begin, long long end, const QColor &colour)
-{
-    if (end <= begin)
-        return;
-    call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicatorOf(mark));
-    call(QsciScintillaBase::SCI_SETINDICATORVALUE, mark == Mark::ColourSwatch ? (engineColour(colour) | QsciScintillaBase::SC_INDICVALUEBIT) : 1);
-    call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
+    for (const MarkedRange &range : old) {
+        if (!holds(ranges, range))
+            call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, range.begin, range.end - range.begin);
+    }
+    for (const MarkedRange &range : ranges) {
+        if (range.end <= range.begin || holds(old, range))
+            continue;
+        call(QsciScintillaBase::SCI_SETINDICATORVALUE,
+             mark == Mark::ColourSwatch ? (engineColour(range.colour) | QsciScintillaBase::SC_INDICVALUEBIT) : 1);
+        call(QsciScintillaBase::SCI_INDICATORFILLRANGE, range.begin, range.end - range.begin);
+    }
 }
 
 QList<TPlusMemo::MarkedRange> TPlusMemo::Marks(Mark mark) const

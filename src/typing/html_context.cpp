@@ -64,12 +64,17 @@ HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window)
 {
     HtmlContext c;
     pos = std::clamp<qsizetype>(pos, 0, text.size());
-    HtmlScanner scanner(text, HtmlScanner::syncPoint(text, pos, window), pos);
+    const qsizetype sync = HtmlScanner::syncPoint(text, pos, window);
+    HtmlScanner scanner(text, sync, pos);
     OpenElements open;
+    const auto takeOpen = [&] {
+        c.open = open.elements();
+        c.innermostKnown = sync == 0 || c.open.size() > open.unsure();
+    };
     Token token;
     while (scanner.next(token)) {
         if (!token.complete) {
-            c.open = open.elements();
+            takeOpen();
             switch (token.kind) {
             case Token::Comment:
                 c.kind = HtmlContext::Comment;
@@ -91,7 +96,7 @@ HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window)
         }
         open.take(token);
     }
-    c.open = open.elements();
+    takeOpen();
     if (scanner.inRawText()) {
         c.kind = HtmlContext::RawText;
         c.element = scanner.rawTextElement();
@@ -115,16 +120,22 @@ QByteArray endTagForSlash(QByteArrayView text, qsizetype pos)
 {
     if (pos <= 0 || pos > text.size() || text[pos - 1] != '<')
         return QByteArray();
-    const HtmlContext c = contextAt(text, pos - 1);
-    if ((c.kind != HtmlContext::Text && c.kind != HtmlContext::RawText) || c.open.isEmpty())
-        return QByteArray();
-    return c.open.last().name + ">";
+    // Nearly always the element is open within the usual window; else the window grows, four
+    // times each time, so that what is read stays within a few times the distance to its start
+    // tag.
+    for (qsizetype window = kContextWindow;; window *= 4) {
+        const HtmlContext c = contextAt(text, pos - 1, window);
+        if (c.kind != HtmlContext::Text && c.kind != HtmlContext::RawText)
+            return QByteArray();
+        if (c.innermostKnown)
+            return c.open.isEmpty() ? QByteArray() : c.open.last().name + ">";
+    }
 }
 
-std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype window)
+std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype back, qsizetype ahead)
 {
-    const qsizetype sync = HtmlScanner::syncPoint(text, pos, window);
-    const qsizetype limit = window < 0 ? text.size() : std::min(text.size(), pos + window);
+    const qsizetype sync = HtmlScanner::syncPoint(text, pos, back);
+    const qsizetype limit = ahead < 0 ? text.size() : std::min(text.size(), pos + ahead);
     HtmlScanner scanner(text, sync, limit);
     OpenElements open;
     Token token;
@@ -154,7 +165,7 @@ std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype
             const QList<OpenElement> &elements = open.elements();
             for (qsizetype i = elements.size() - 1; i >= 0; --i) {
                 if (elements[i].name == token.name) {
-                    m.status = TagMatch::Matched;
+                    m.status = sync > 0 && i < open.unsure() ? TagMatch::Unknown : TagMatch::Matched;
                     m.partnerBegin = elements[i].begin;
                     m.partnerEnd = elements[i].end;
                     m.partnerNameBegin = elements[i].begin + 1;
@@ -169,10 +180,17 @@ std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype
             return std::nullopt;
         open.take(token);
         const qsizetype self = token.begin;
+        const qsizetype selfIndex = open.elements().size() - 1;
         while (scanner.next(token)) {
             if (!token.complete)
                 break;
             open.take(token);
+            if (sync > 0 && open.unsure() > selfIndex) {
+                // An end tag that names no element open since the reading began may end one
+                // opened before it, and this tag's element with it.
+                m.status = TagMatch::Unknown;
+                return m;
+            }
             const QList<OpenElement> &closed = open.closed();
             for (const OpenElement &e : closed) {
                 if (e.begin != self)

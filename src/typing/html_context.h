@@ -37,6 +37,9 @@ struct HtmlContext {
     char quote = 0;             // AttributeValue: its quote, 0 when unquoted
     bool selfClosing = false;   // InStartTag: the character before the position is "/"
     QList<OpenElement> open;    // elements open before the position, outermost first
+    // The innermost of `open` (none when it is empty) is the one that reading from the start
+    // of the text would find: the reading began there, or nothing read may have closed it.
+    bool innermostKnown = false;
 };
 
 // The context at `pos`, reading at most about `window` bytes before it (all of them when
@@ -48,7 +51,8 @@ HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window = kCo
 // and the content of script and style.
 QByteArray closingTagForGreaterThan(QByteArrayView text, qsizetype pos);
 // The rest of the end tag that typing "/" at pos (right after "<") completes, as "div>": the
-// innermost element open there; empty when none is open or the "<" is not markup.
+// innermost element open there; empty when none is open or the "<" is not markup. It reads
+// back from pos only as far as it takes to know that element, however far its start tag is.
 QByteArray endTagForSlash(QByteArrayView text, qsizetype pos);
 
 // A tag and, where it has one, its partner.
@@ -65,9 +69,15 @@ struct TagMatch {
     qsizetype partnerNameEnd = -1;
 };
 
-// The tag the position is in or touches, with its partner, reading at most `window` bytes each
-// way (the whole text when negative). None for void elements, self-closing tags, positions
-// outside tags, and tags in comments or in the content of script and style.
-std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype window);
+// The tag the position is in or touches, with its partner, reading at most `back` bytes before
+// the position and `ahead` bytes after it (the whole text that way when negative). None for
+// void elements, self-closing tags, positions outside tags, and tags in comments or in the
+// content of script and style. Unknown when reading further back or ahead could change the
+// answer.
+std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype back, qsizetype ahead);
+inline std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype window)
+{
+    return matchTagAt(text, pos, window, window);
+}
 
 } // namespace velbrook::typing

@@ -2,6 +2,7 @@
 
 #include "typing/html_elements.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velbrook::typing {
@@ -263,14 +264,15 @@ qsizetype OpenElements::take(const Token &token)
         if (!token.selfClosing && !hasVoidTrait(token.traits))
             m_open.append({token.name, token.begin, token.end, token.traits});
     } else if (token.kind == Token::EndTag) {
-        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
-            if (m_open[i].name == token.name) {
-                while (m_open.size() > i)
-                    m_closed.append(m_open.takeLast());
-                break;
-            }
-        }
+        qsizetype i = m_open.size() - 1;
+        while (i >= 0 && m_open[i].name != token.name)
+            --i;
+        if (i < 0)
+            m_unsure = m_open.size();
+        while (i >= 0 && m_open.size() > i)
+            m_closed.append(m_open.takeLast());
     }
+    m_unsure = std::min(m_unsure, m_open.size());
     return m_closed.size();
 }
 

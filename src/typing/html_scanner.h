@@ -86,10 +86,15 @@ public:
     const QList<OpenElement> &elements() const { return m_open; }
     // The elements the last token closed, innermost first (the one an end tag names last).
     const QList<OpenElement> &closed() const { return m_closed; }
+    // How many of the outermost open elements may not be open after all, when the reading began
+    // after the page start: an end tag that named none of the elements open then may name one
+    // opened before the reading began, and close these with it.
+    qsizetype unsure() const { return m_unsure; }
 
 private:
     QList<OpenElement> m_open;
     QList<OpenElement> m_closed;
+    qsizetype m_unsure = 0;
 };
 
 } // namespace velbrook::typing

@@ -4,6 +4,8 @@
 #include "typing/html_context.h"
 #include "typing/wrap_tag.h"
 
+#include <QThreadPool>
+#include <limits>
 #include <utility>
 
 namespace velbrook::typing {
@@ -29,6 +31,9 @@ QString tipOf(const CompletionItem &item)
 
 HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_memo(memo)
 {
+    // The completion table takes some milliseconds to read; it is read beside start-up, so that
+    // the first list shown does not wait for it.
+    QThreadPool::globalInstance()->start([] { WebData::builtIn(); });
     m_memo.SetTypingCompleter([this](QChar c) {
         TPlusMemo::TypedCompletion completion;
         if (!m_closingTags || m_memo.HasSelection() || pageKind() != PageKind::Html)
@@ -41,8 +46,11 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
             completion.text = QString::fromUtf8(closingTagForGreaterThan(s.text, s.at(caret)));
             if (!completion.text.isEmpty())
                 m_endTagToMark = {caret + 1, completion.text.toUtf8().size()};
-        } else if (c == QLatin1Char('/')) {
-            const QByteArray rest = endTagForSlash(s.text, s.at(caret));
+        } else if (c == QLatin1Char('/') && s.at(caret) > 0 && s.text[s.at(caret) - 1] == '<') {
+            // The element's start tag may lie anywhere before: all the text before the caret is
+            // at hand (reading up to the caret moves nothing while the user types there), and
+            // only as much of it is read as the answer needs.
+            const QByteArray rest = endTagForSlash(m_memo.BytesBetween(0, caret), caret);
             completion.text = QString::fromUtf8(rest);
             completion.caretAfter = true;
             if (!rest.isEmpty())
@@ -120,14 +128,22 @@ void HtmlTyping::ShowCompletions()
 {
     const long long caret = m_memo.CaretPosition();
     const Stretch s = stretchAround(caret, caret);
-    m_shown = completionsAt(s.text, s.at(caret), pageKind());
-    if (m_shown.wordBegin >= 0)
-        m_shown.wordBegin += s.offset;
-    if (m_shown.items.isEmpty()) {
+    Completions found = completionsAt(s.text, s.at(caret), pageKind());
+    if (found.wordBegin >= 0)
+        found.wordBegin += s.offset;
+    if (found.items.isEmpty()) {
+        m_shown = found;
         m_memo.HideCompletionList();
         m_memo.HideTip();
         return;
     }
+    // The list shown for this word stays as it is while the word grows: the engine moves its
+    // highlight to the first entry that starts with what is typed. Making the list anew at
+    // each key would cost a new list window with every entry measured again.
+    if (m_memo.CompletionListShown() && found.what == m_shown.what && found.wordBegin == m_shown.wordBegin
+        && m_memo.ShownCompletionList().contains(listEntry(found.items.first())))
+        return;
+    m_shown = std::move(found);
     QStringList entries;
     entries.reserve(m_shown.items.size());
     for (const CompletionItem &item : m_shown.items)
@@ -179,26 +195,29 @@ void HtmlTyping::RefreshMarks()
     if (m_refreshing)
         return;
     m_refreshing = true;
-    m_memo.ClearMarks(TPlusMemo::Mark::MatchingTag);
-    m_memo.ClearMarks(TPlusMemo::Mark::UnmatchedTag);
+    QList<TPlusMemo::MarkedRange> matching;
+    QList<TPlusMemo::MarkedRange> unmatched;
     if (pageKind() == PageKind::Html) {
         const long long caret = m_memo.CaretPosition();
         const Stretch s = stretchAround(caret, caret);
         if (const std::optional<TagMatch> m = matchTagAt(s.text, s.at(caret), kContextWindow)) {
-            const auto mark = m->status == TagMatch::Unmatched ? TPlusMemo::Mark::UnmatchedTag : TPlusMemo::Mark::MatchingTag;
-            m_memo.AddMark(mark, s.offset + m->nameBegin, s.offset + m->nameEnd);
+            QList<TPlusMemo::MarkedRange> &marks = m->status == TagMatch::Unmatched ? unmatched : matching;
+            marks.append({s.offset + m->nameBegin, s.offset + m->nameEnd, QColor()});
             if (m->status == TagMatch::Matched)
-                m_memo.AddMark(mark, s.offset + m->partnerNameBegin, s.offset + m->partnerNameEnd);
+                marks.append({s.offset + m->partnerNameBegin, s.offset + m->partnerNameEnd, QColor()});
         }
     }
-    m_memo.ClearMarks(TPlusMemo::Mark::ColourSwatch);
+    m_memo.SetMarks(TPlusMemo::Mark::MatchingTag, matching);
+    m_memo.SetMarks(TPlusMemo::Mark::UnmatchedTag, unmatched);
+    QList<TPlusMemo::MarkedRange> swatches;
     const auto [from, to] = m_memo.VisibleRange();
     const Stretch s = stretchAround(from, to);
     for (const ColourValue &found : coloursIn(s.text, s.at(from), s.at(to), pageKind())) {
         const ColourValue v = inPage(s, found);
         if (v.begin > 0)
-            m_memo.AddMark(TPlusMemo::Mark::ColourSwatch, v.begin - 1, v.begin, v.colour);
+            swatches.append({v.begin - 1, v.begin, v.colour});
     }
+    m_memo.SetMarks(TPlusMemo::Mark::ColourSwatch, swatches);
     m_refreshing = false;
 }
 
@@ -213,11 +232,21 @@ void HtmlTyping::doubleClicked(long long pos)
 
 bool HtmlTyping::JumpToMatchingTag()
 {
-    const std::optional<TagMatch> m = matchTagAt(m_memo.Bytes(), m_memo.CaretPosition(), -1);
-    if (!m || m->status != TagMatch::Matched)
-        return false;
-    m_memo.SetCaretPosition(m->partnerNameBegin);
-    return true;
+    // A start tag's partner lies after it, and the reading forward stops there; an end tag's
+    // lies before it, and the reading back goes only as far as the nesting needs, four times
+    // as far each time.
+    const long long caret = m_memo.CaretPosition();
+    for (long long back = kContextWindow;; back *= 4) {
+        const long long from = std::max(0LL, caret - back - kStretchMargin);
+        const Stretch s{m_memo.BytesBetween(from, std::numeric_limits<long long>::max()), from};
+        const std::optional<TagMatch> m = matchTagAt(s.text, s.at(caret), back, -1);
+        if (m && m->status == TagMatch::Unknown)
+            continue; // the reading began after the page start: it is begun further back
+        if (!m || m->status != TagMatch::Matched)
+            return false;
+        m_memo.SetCaretPosition(s.offset + m->partnerNameBegin);
+        return true;
+    }
 }
 
 bool HtmlTyping::WrapSelectionIn(const QString &typed)

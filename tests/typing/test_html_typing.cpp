@@ -6,6 +6,7 @@
 #include "fetch.h"
 #include "typing/html_typing.h"
 
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -212,6 +213,14 @@ private slots:
         QCOMPARE(app.memo.CaretPosition(), app.memo.Bytes().lastIndexOf("</div>") + 2);
         app.trigger("Matchingtag1");
         QCOMPARE(app.memo.CaretPosition(), 1);
+
+        // The division's start tag lies far back from its end, yet "</" completes it, and the
+        // jump from that end tag finds it.
+        app.memo.SetCaretPosition(app.memo.Bytes().lastIndexOf("</div>"));
+        type(app, QStringLiteral("</"));
+        QVERIFY(pageWithCaret(app).endsWith(QStringLiteral("</p></div>|</div>")));
+        app.trigger("Matchingtag1");
+        QCOMPARE(app.memo.CaretPosition(), 1);
     }
 
     void marksFollowTheCaret()
@@ -255,6 +264,40 @@ private slots:
         // few of the fixed attribute values).
         if (QByteArray(QTest::currentDataTag()) != "attribute values")
             QVERIFY(!app.memo.ShownTip().isEmpty());
+    }
+
+    void listStaysWhileTheWordGrows()
+    {
+        // The list is not made anew at each key: the engine's highlight follows the word, and
+        // a word that no entry starts with takes the list away.
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("<body>|"));
+        type(app, QStringLiteral("<"));
+        const auto shownList = [&app]() -> QListWidget * {
+            for (QListWidget *list : app.memo.findChildren<QListWidget *>()) {
+                if (list->isVisible())
+                    return list;
+            }
+            return nullptr;
+        };
+        QVERIFY(shownList());
+        shownList()->setProperty("firstShown", true);
+        const QStringList all = app.memo.ShownCompletionList();
+        type(app, QStringLiteral("sec"));
+        QVERIFY(shownList() && shownList()->property("firstShown").toBool());
+        QCOMPARE(app.memo.ShownCompletionList(), all);
+        QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("section"));
+        QVERIFY(app.memo.ShownTip().startsWith(QStringLiteral("The section element")));
+        type(app, QStringLiteral("x"));
+        QVERIFY(!app.memo.CompletionListShown());
+        QVERIFY(!app.memo.TipShown());
+        // A new word in the tag gets the list that fits it.
+        setPage(app, QStringLiteral("<body>|"));
+        type(app, QStringLiteral("<img s"));
+        QVERIFY(!app.memo.ShownCompletionList().contains(QStringLiteral("img")));
+        QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("srcset")));
+        QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("sizes"));
     }
 
     void obsoleteEntriesLastAndMarked()

@@ -24,6 +24,12 @@ std::pair<QByteArray, qsizetype> caretPage(const QByteArray &marked)
     return {page, pos};
 }
 
+// More text than the aids read around the caret at first: closed paragraphs.
+QByteArray farFiller()
+{
+    return QByteArray("<p>filler</p>\n").repeated(int(kContextWindow / 8));
+}
+
 QStringList names(const Completions &c)
 {
     QStringList list;
@@ -103,6 +109,13 @@ private slots:
         QTest::newRow("nothing open") << QByteArray("<p>a</p><|") << QByteArray();
         QTest::newRow("in a comment") << QByteArray("<b><!-- <|") << QByteArray();
         QTest::newRow("in a value") << QByteArray("<b><a title=\"<|") << QByteArray();
+        // Start tags further back than the aids usually read (the filler is closed paragraphs).
+        const QByteArray filler = farFiller();
+        QTest::newRow("far start tag") << "<section>" + filler + "<|" << QByteArray("section>");
+        QTest::newRow("far list item") << "<ul><li>" + filler + "<|" << QByteArray("li>");
+        QTest::newRow("far element closes those inside") << "<div>" + filler + "<p>a</div><|" << QByteArray();
+        QTest::newRow("stray end tag near, start far") << "<em>" + filler + "a</b><|" << QByteArray("em>");
+        QTest::newRow("nothing open, far or near") << filler + "<|" << QByteArray();
     }
     void endTagOnSlash()
     {
@@ -179,6 +192,48 @@ private slots:
         QCOMPARE(int(matchTagAt(text, 2, 1000)->status), int(TagMatch::Unknown));
         QCOMPARE(int(matchTagAt(text, text.size() - 2, 1000)->status), int(TagMatch::Unknown));
         QCOMPARE(int(matchTagAt(text, 2, -1)->status), int(TagMatch::Matched));
+    }
+
+    void farPartners_data()
+    {
+        // The caret is at the "|"; the partner's "<" is at the "^", or there is none.
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("nearStatus"); // reading the usual window back
+        QTest::addColumn<int>("status");     // reading back from the start of the text
+        const QByteArray filler = farFiller();
+        QTest::newRow("start tag, end far ahead") << "<d|iv>" + filler + "^</div>" << int(TagMatch::Matched) << int(TagMatch::Matched);
+        QTest::newRow("end tag, start far back") << "^<div>" + filler + "</d|iv>" << int(TagMatch::Unknown) << int(TagMatch::Matched);
+        QTest::newRow("same name nested far") << "^<div><div>" + filler + "</div></d|iv>" << int(TagMatch::Unknown)
+                                              << int(TagMatch::Matched);
+        // An end tag whose start lies beyond the window ends the elements inside it as well.
+        QTest::newRow("start tag ended from far back") << "<div>" + filler + "<b|>x</div></b>" << int(TagMatch::Unknown)
+                                                       << int(TagMatch::Unmatched);
+        QTest::newRow("end tag ended from far back") << "<div>" + filler + "<b>x</div></b|>" << int(TagMatch::Unknown)
+                                                     << int(TagMatch::Unmatched);
+        QTest::newRow("near pair beside a far end tag") << "<div>" + filler + "</div>^<b>x</b|>" << int(TagMatch::Matched)
+                                                        << int(TagMatch::Matched);
+    }
+    void farPartners()
+    {
+        QFETCH(QByteArray, page);
+        QByteArray text = page;
+        qsizetype partner = text.indexOf('^');
+        if (partner >= 0)
+            text.remove(partner, 1);
+        const qsizetype caret = text.indexOf('|');
+        text.remove(caret, 1);
+        if (partner > caret)
+            --partner;
+        const std::optional<TagMatch> near = matchTagAt(text, caret, kContextWindow, -1);
+        QVERIFY(near);
+        QCOMPARE(int(near->status), fetch<int>("nearStatus"));
+        const std::optional<TagMatch> whole = matchTagAt(text, caret, -1, -1);
+        QVERIFY(whole);
+        QCOMPARE(int(whole->status), fetch<int>("status"));
+        if (whole->status == TagMatch::Matched)
+            QCOMPARE(whole->partnerBegin, partner);
+        if (near->status == TagMatch::Matched)
+            QCOMPARE(near->partnerBegin, partner);
     }
 
     void completion_data()
