@@ -753,6 +753,7 @@ int main(int argc, char *argv[])
                                Aided{" ", "", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown)"},
                                Aided{"<b", "", Qt::Key_Greater, ">", 5, false, "\">\" after \"<b\" (\"</b>\" added)"},
                                Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back)"},
                                Aided{"<img ", "s", Qt::Key_R, "r", 1, true, "\"r\" in \"<img sr\" (attribute list shown since the \"s\")"}}) {
             step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));
             Row row(QStringLiteral("Type %1 at the end of the last line until painted, typing aids on").arg(QLatin1String(a.what)),
