@@ -25,7 +25,7 @@ const QString kModifiedMarker = QStringLiteral(" [modified]");
 
 TForm1::PromptResult TForm1::PromptToSave()
 {
-    if (!PlusMemo1->Modified())
+    if (!Document->Modified())
         return PromptResult::NotAsked;
     const MessageAnswer answer = m_platform.message(this, MessageKind::Warning, tr("Warning"),
                                                     tr("Current file is not saved. Save Now?"),
@@ -183,7 +183,7 @@ bool TForm1::ConfirmSaveOfBinaryFile()
 
 std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
 {
-    if (auto bytes = PlusMemo1->SaveFile(UnencodableCharacters::Refuse))
+    if (auto bytes = Document->FileBytes(UnencodableCharacters::Refuse))
         return bytes;
     // Never replace a character silently: let the user choose how to keep it.
     const bool declared = findCharsetDeclaration(PlusMemo1->Bytes()).has_value();
@@ -192,17 +192,17 @@ std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
         tr("The page holds characters that the file's encoding (%1) cannot store.\n"
                        "Yes: write them as numeric character references.\n"
                        "No: save the file as UTF-8%2.")
-            .arg(PlusMemo1->Encoding().displayName(),
+            .arg(Document->Encoding().displayName(),
                  declared ? tr(" and change the page's charset declaration to UTF-8") : QString()),
         MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Yes)
-        return PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
+        return Document->FileBytes(UnencodableCharacters::WriteReferences);
     if (answer == MessageAnswer::No) {
         declarationChanged = ChangeCharsetDeclarationToUtf8();
         FileEncoding utf8;
-        utf8.lineEnds = PlusMemo1->Encoding().lineEnds;
-        PlusMemo1->SetEncoding(utf8);
-        return PlusMemo1->SaveFile(UnencodableCharacters::Refuse);
+        utf8.lineEnds = Document->Encoding().lineEnds;
+        Document->SetEncoding(utf8);
+        return Document->FileBytes(UnencodableCharacters::Refuse);
     }
     return std::nullopt;
 }
@@ -229,9 +229,9 @@ bool TForm1::ChangeCharsetDeclarationToUtf8()
 
 bool TForm1::WriteDocument(const QString &path)
 {
-    const bool wasModified = PlusMemo1->Modified();
+    const bool wasModified = Document->Modified();
     const TPlusMemo::CaretState caret = PlusMemo1->Caret();
-    const FileEncoding encoding = PlusMemo1->Encoding();
+    const FileEncoding encoding = Document->Encoding();
     const bool stamped = Document->Stamp(AppTitle);
     bool declarationChanged = false;
     // A save that is cancelled or fails leaves the page as it was: the stamp, and a charset
@@ -239,7 +239,7 @@ bool TForm1::WriteDocument(const QString &path)
     auto takeBack = [&] {
         if (declarationChanged)
             PlusMemo1->UndoLastEdit();
-        PlusMemo1->SetEncoding(encoding);
+        Document->SetEncoding(encoding);
         if (stamped)
             PlusMemo1->UndoLastEdit();
         if (stamped || declarationChanged) {
@@ -354,7 +354,7 @@ void TForm1::Exit1Click()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing the window asks about unsaved changes as Exit does.
-    if (PlusMemo1->Modified() && PromptToSave() == PromptResult::Cancelled) {
+    if (Document->Modified() && PromptToSave() == PromptResult::Cancelled) {
         event->ignore();
         return;
     }

@@ -34,35 +34,13 @@ qsizetype endOfAttributeValue(QStringView line, qsizetype from)
     return end;
 }
 
-// Loads the page into the editor as it is read, a piece at a time, when its encoding can be
-// known on the way; gives the file's fingerprint, taken on the way too. Nothing when the page
-// must be read whole; `touched` then says whether the editor's text was replaced all the same.
-std::optional<FileFingerprint> loadInPieces(TPlusMemo &memo, PageFile &file, bool &touched)
-{
-    const QByteArray head = file.head(PieceDecoder::kHeadSize);
-    if (!PieceDecoder::canDecode(head))
-        return std::nullopt;
-    touched = true;
-    FingerprintBuilder fingerprint;
-    const auto read = [&](const std::function<bool(QByteArrayView)> &take) {
-        return file.readPieces([&](QByteArrayView piece) {
-            fingerprint.add(piece);
-            return take(piece);
-        });
-    };
-    if (!memo.LoadFileInPieces(file.size(), head, read))
-        return std::nullopt;
-    return fingerprint.result();
-}
-
 } // namespace
 
 PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recovery, QObject *parent)
     : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
-      m_pickedFolder(QDir::currentPath()), m_modified(text.Modified())
+      m_pickedFolder(QDir::currentPath())
 {
-    // Every change of the text may be the one that makes the page modified.
-    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::reportModified);
+    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::textChanged);
 }
 
 PageDocument::~PageDocument() = default;
@@ -75,39 +53,35 @@ void PageDocument::SetPath(const QString &path)
     emit PathChanged(m_path);
 }
 
-const FileEncoding &PageDocument::Encoding() const
+void PageDocument::SetEncoding(const FileEncoding &encoding)
 {
-    return m_text.Encoding();
+    m_encoding = encoding;
 }
 
 void PageDocument::SetLineEnds(LineEnds lineEnds)
 {
-    FileEncoding encoding = m_text.Encoding();
-    if (encoding.lineEnds == lineEnds)
+    if (m_encoding.lineEnds == lineEnds)
         return;
-    encoding.lineEnds = lineEnds;
-    m_text.SetEncoding(encoding);
+    m_encoding.lineEnds = lineEnds;
     SetModified(true);
-}
-
-bool PageDocument::Modified() const
-{
-    return m_text.Modified();
 }
 
 void PageDocument::SetModified(bool modified)
 {
-    m_text.SetModified(modified);
-    reportModified();
-}
-
-void PageDocument::reportModified()
-{
-    const bool modified = m_text.Modified();
     if (modified == m_modified)
         return;
     m_modified = modified;
     emit ModifiedChanged(modified);
+}
+
+void PageDocument::textChanged()
+{
+    SetModified(true);
+}
+
+std::optional<QByteArray> PageDocument::FileBytes(UnencodableCharacters policy) const
+{
+    return encodeFile(m_text.Bytes(), m_encoding, policy);
 }
 
 void PageDocument::FollowPickedFile(const QString &path)
@@ -134,14 +108,14 @@ PageDocument::Opening PageDocument::Open(const QString &path, const std::functio
         break;
     }
     bool touched = false; // the editor holds part of the file, not the page it had
-    std::optional<FileFingerprint> fingerprint = loadInPieces(m_text, file, touched);
+    std::optional<FileFingerprint> fingerprint = loadInPieces(file, touched);
     bool binary = false;
     if (!fingerprint) {
         QByteArray bytes;
         const bool read = file.readAll(bytes);
         binary = read && looksLikeBinary(bytes);
         if (read && (!binary || openBinaryAnyway())) {
-            m_text.LoadFile(bytes);
+            m_text.LoadText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
             fingerprint = fingerprintOf(bytes);
         } else if (read) {
             opening.result = OpenResult::Declined;
@@ -165,10 +139,35 @@ PageDocument::Opening PageDocument::Open(const QString &path, const std::functio
     return opening;
 }
 
+std::optional<FileFingerprint> PageDocument::loadInPieces(PageFile &file, bool &touched)
+{
+    const QByteArray head = file.head(PieceDecoder::kHeadSize);
+    if (!PieceDecoder::canDecode(head))
+        return std::nullopt;
+    touched = true;
+    FingerprintBuilder fingerprint;
+    std::optional<FileEncoding> encoding;
+    // Straight from the file's pieces into the engine: the page is never held whole twice.
+    m_text.LoadText(file.size(), [&](const TextSink &sink) {
+        PieceDecoder decoder(head, sink);
+        const bool read = file.readPieces([&](QByteArrayView piece) {
+            fingerprint.add(piece);
+            return decoder.feed(piece);
+        });
+        if (read)
+            encoding = decoder.finish();
+    });
+    // Nothing when the page must be read whole after all.
+    if (!encoding)
+        return std::nullopt;
+    m_encoding = *encoding;
+    return fingerprint.result();
+}
+
 void PageDocument::Reset()
 {
     m_text.ClearAll();
-    m_text.SetEncoding(FileEncoding{});
+    m_encoding = FileEncoding{};
     SetPath(QString::fromLatin1(kUntitled));
     forgetFileOnDisk();
     SetModified(false);
@@ -279,7 +278,7 @@ bool PageDocument::WriteRecoveryCopy()
         m_recovery->discard();
         return true;
     }
-    return m_recovery->write(m_path, m_text.Encoding(), m_fileOnDisk, m_text.Bytes());
+    return m_recovery->write(m_path, m_encoding, m_fileOnDisk, m_text.Bytes());
 }
 
 void PageDocument::DiscardRecoveryCopy()
@@ -304,15 +303,16 @@ void PageDocument::RemoveRecoveryOrphan(const RecoveredPage &page)
 
 void PageDocument::Recover(const RecoveredPage &page)
 {
-    // The copy holds the editor's own bytes, decoded once already.
-    m_text.LoadBuffer(page.text, page.encoding);
+    // The copy holds the editor's own text, decoded once already.
+    m_text.LoadText(page.text);
+    m_encoding = page.encoding;
     SetPath(page.documentName);
     forgetFileOnDisk();
     // Saving compares with what the file held when the copy was made; a copy that does not say
     // so makes the save ask before replacing an existing file.
     if (!IsUntitled())
         m_fileOnDisk = page.fileOnDisk.value_or(FileFingerprint{});
-    reportModified();
+    SetModified(true);
 }
 
 } // namespace velbrook

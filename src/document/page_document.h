@@ -1,13 +1,15 @@
 // The page document: which page the editor holds and where it lives. It keeps the page's file
 // (its path, what the file held and its stamp when last read or written, whether it can be
-// written, whether it looked binary), the recovery copy of unsaved changes, and the folder of the
-// last picked file; the text with its encoding, line ends and modified state is held by the editor
-// it is shown in. The window asks and shows; the document opens, saves, resets and checks the disk.
+// written, whether it looked binary), its encoding and line ends, whether it is modified, the
+// recovery copy of unsaved changes, and the folder of the last picked file. The editor it is shown
+// in holds the text and reports each change of it; the document decodes the file into the editor
+// and encodes the editor's text back. The window asks and shows; the document opens, saves,
+// resets and checks the disk.
 #pragma once
 
 #include "document/document_file_io.h"
 #include "document/recovery_store.h"
-#include "editor/text_codec.h"
+#include "document/text_codec.h"
 
 #include <QObject>
 #include <QString>
@@ -40,11 +42,18 @@ public:
     // Names the page without reading or writing anything (a page a command gave a name to).
     void SetPath(const QString &path);
 
-    const FileEncoding &Encoding() const;
+    // The encoding and line ends the page was read in, which the next save writes.
+    const FileEncoding &Encoding() const { return m_encoding; }
+    void SetEncoding(const FileEncoding &encoding);
     // The line ends the next save writes; a change of them is a change of the page.
     void SetLineEnds(LineEnds lineEnds);
-    bool Modified() const;
+    // Whether the page has changed since it was opened, saved or reset: every change of the
+    // editor's text makes it so.
+    bool Modified() const { return m_modified; }
     void SetModified(bool modified);
+    // The page as its file's bytes: its lines joined by its line ends, in its encoding; nothing
+    // when a character cannot be held and the policy is Refuse.
+    std::optional<QByteArray> FileBytes(UnencodableCharacters policy) const;
     // The page file cannot be written: saving needs a new name.
     bool ReadOnly() const { return m_readOnly; }
     // The user chose to open a file that looks binary.
@@ -103,7 +112,9 @@ private:
     // What the page file holds, and its stamp from before it was read or just after it was written.
     void noteFileOnDisk(const FileFingerprint &fingerprint, const FileStamp &stamp);
     void forgetFileOnDisk();
-    void reportModified();
+    void textChanged();
+    // Reads the page into the editor a piece at a time where its encoding can be known on the way.
+    std::optional<FileFingerprint> loadInPieces(PageFile &file, bool &touched);
 
     TPlusMemo &m_text;
     std::unique_ptr<RecoveryStore> m_recovery;
@@ -114,7 +125,8 @@ private:
     std::optional<FileFingerprint> m_changeNoticed; // another program's change already reported
     bool m_readOnly = false;
     bool m_binary = false;
-    bool m_modified = false; // as last reported
+    FileEncoding m_encoding;
+    bool m_modified = false;
 };
 
 } // namespace velbrook

@@ -31,6 +31,11 @@ bool never()
     return false;
 }
 
+bool always()
+{
+    return true;
+}
+
 } // namespace
 
 class TestPageDocument : public QObject {
@@ -39,6 +44,13 @@ class TestPageDocument : public QObject {
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString recoveryFolder() const { return m_dir.filePath(QStringLiteral("recovery")); }
+    // Opens the bytes as a page file (one that looks binary too).
+    void open(Page &page, const QByteArray &bytes)
+    {
+        const QString file = path(QStringLiteral("opened.htm"));
+        writeBytes(file, bytes);
+        QCOMPARE(page.document.Open(file, always).result, PageDocument::OpenResult::Opened);
+    }
 
 private slots:
     void startsUntitledInTheStartFolder()
@@ -87,7 +99,7 @@ private slots:
             QCOMPARE(page.document.Encoding().statusText(), fetch<QString>("status"));
 
         const QString copy = path(QStringLiteral("copy.htm"));
-        const std::optional<QByteArray> saved = page.text.SaveFile(UnencodableCharacters::Refuse);
+        const std::optional<QByteArray> saved = page.document.FileBytes(UnencodableCharacters::Refuse);
         QVERIFY(saved);
         QCOMPARE(page.document.Save(copy, *saved, path(QStringLiteral("backups"))), WriteResult::Written);
         QCOMPARE(readBytes(copy), bytes);
@@ -139,11 +151,94 @@ private slots:
         page.document.SetLineEnds(LineEnds::Lf);
         QVERIFY(page.document.Modified());
         QCOMPARE(modified.count(), 3);
-        const std::optional<QByteArray> bytes = page.text.SaveFile(UnencodableCharacters::Refuse);
+        const std::optional<QByteArray> bytes = page.document.FileBytes(UnencodableCharacters::Refuse);
         QCOMPARE(page.document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
         QCOMPARE(readBytes(file), QByteArray("xya\nb"));
         QVERIFY(!page.document.Modified());
         QCOMPARE(modified.count(), 4);
+        // Taking an edit back after the save is a change of the saved page too.
+        page.text.UndoLastEdit();
+        QVERIFY(page.document.Modified());
+        QCOMPARE(modified.count(), 5);
+    }
+
+    // Every line end is read as one; the file is written back with CR LF between lines unless
+    // every line ended with LF alone, with no line end added after the last.
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("empty") << QByteArray() << "" << QByteArray();
+        QTest::newRow("LF kept") << QByteArray("a\nb") << "a\nb" << QByteArray("a\nb");
+        QTest::newRow("final CR LF kept once") << QByteArray("a\r\n") << "a\n" << QByteArray("a\r\n");
+        QTest::newRow("mixed") << QByteArray("1\r2\n3\r\n4\n\r5") << "1\n2\n3\n4\n5" << QByteArray("1\r\n2\r\n3\r\n4\r\n5");
+        QTest::newRow("CR CR is two") << QByteArray("1\r\r2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
+        QTest::newRow("LF CR LF is two") << QByteArray("1\n\r\n2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
+        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\r\n", 5) << QString::fromUtf8("a\0b\n", 4) << QByteArray("a\0b\r\n", 5);
+    }
+    void lineEnds()
+    {
+        Page page(recoveryFolder());
+        open(page, fetch<QByteArray>("file"));
+        QCOMPARE(QString::fromUtf8(page.text.Bytes()), fetch<QString>("text"));
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::Refuse).value(), fetch<QByteArray>("saved"));
+        QVERIFY(!page.document.Modified());
+        QCOMPARE(page.text.CaretLine(), 0);
+        QCOMPARE(page.text.CaretColumn(), 0);
+    }
+
+    // Apart from line ends, a page opened and saved unchanged is the same bytes: every byte value,
+    // and each encoding a page is read in.
+    void everyByteSurvivesARoundTrip()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                all.append(char(b));
+        }
+        Page page(recoveryFolder());
+        open(page, all);
+        QCOMPARE(page.document.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::Refuse).value(), all);
+    }
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9") << "café" << int(FileEncoding::Kind::Utf8);
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx") << "x" << int(FileEncoding::Kind::Utf8);
+        QTest::newRow("Windows-1252") << QByteArray("\x80 \x93q\x94 caf\xE9") << "€ “q” café" << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("invalid UTF-8") << QByteArray("a\xC3(b") << "aÃ(b" << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("declared KOI8-R")
+            << QByteArray("<meta charset=\"koi8-r\">\xF0\xD2\xC9\xD7\xC5\xD4")
+            << "<meta charset=\"koi8-r\">Привет" << int(FileEncoding::Kind::Named);
+        QTest::newRow("ASCII declaring Latin-1") << QByteArray("<meta charset=latin1>") << "<meta charset=latin1>"
+                                                 << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\xE9\0\r\0\n\0=\xD8\0\xDE", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0\xE9\0\r\0\n\xD8=\xDE\0", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
+        // A lone surrogate is not UTF-16 text: the bytes are kept as Windows-1252.
+        QTest::newRow("broken UTF-16") << QByteArray("\xFE\xFF\xD8" "A") << "þÿØA" << int(FileEncoding::Kind::Windows1252);
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, file);
+        Page page(recoveryFolder());
+        open(page, file);
+        QCOMPARE(page.text.Text(), fetch<QString>("text"));
+        QCOMPARE(int(page.document.Encoding().kind), fetch<int>("kind"));
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::Refuse).value(), file);
+    }
+
+    void unencodableCharactersAreNeverDroppedSilently()
+    {
+        Page page(recoveryFolder());
+        open(page, QByteArray("caf\xE9 "));
+        page.text.SelectAll();
+        page.text.ReplaceSelection(QStringLiteral("café Ω€"));
+        QVERIFY(!page.document.FileBytes(UnencodableCharacters::Refuse));
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::WriteReferences).value(), QByteArray("caf\xE9 &#937;\x80"));
     }
 
     // Another program's change is reported once; a touch that keeps the content is none.
@@ -202,7 +297,7 @@ private slots:
         QCOMPARE(second->document.Encoding().lineEnds, LineEnds::Lf);
         QVERIFY(second->document.UnchangedOnDisk());
 
-        const std::optional<QByteArray> bytes = second->text.SaveFile(UnencodableCharacters::Refuse);
+        const std::optional<QByteArray> bytes = second->document.FileBytes(UnencodableCharacters::Refuse);
         QCOMPARE(second->document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
         QCOMPARE(readBytes(file), QByteArray("new <p>caf\xe9</p>\n"));
         // Saved: the instance ends, and no copy is left for a later one to offer.

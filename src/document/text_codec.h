@@ -1,4 +1,5 @@
-// How a page file's bytes become the editor's UTF-8 text with LF line ends, and back again.
+// How a page file's bytes become the text the editor holds (UTF-8 with LF line ends), and back
+// again: the page document's codec.
 #pragma once
 
 #include <QByteArray>
@@ -86,8 +87,6 @@ private:
 
 // CR, LF, CR LF and LF CR each end one line; each becomes one LF.
 QByteArray normalizeFileLineEnds(QByteArrayView bytes);
-// CR LF, CR and LF each end one line (scanned left to right); each becomes one LF.
-QString normalizeInsertedLineEnds(const QString &text);
 
 // Hands a page file's text to the sink and gives the encoding it was read in: UTF-16 (little or
 // big end first) when the bytes start with its byte order mark and read exactly; UTF-8 when the
