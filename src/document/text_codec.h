@@ -24,6 +24,7 @@ struct FileEncoding {
     QByteArray name; // the charset a Named file declared or was guessed in, as Qt knows it
     LineEnds lineEnds = LineEnds::CrLf;
 
+    bool operator==(const FileEncoding &) const = default;
     QString displayName() const;
     // "UTF-8 · LF", "Windows-1252 · CRLF"
     QString statusText() const;

@@ -44,6 +44,8 @@ class TestPageDocument : public QObject {
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString recoveryFolder() const { return m_dir.filePath(QStringLiteral("recovery")); }
+    // A save with no generator stamp and no question about characters.
+    PageDocument::SaveOptions plainSave() const { return {QString(), path(QStringLiteral("backups")), {}}; }
     // Opens the bytes as a page file (one that looks binary too).
     void open(Page &page, const QByteArray &bytes)
     {
@@ -99,9 +101,8 @@ private slots:
             QCOMPARE(page.document.Encoding().statusText(), fetch<QString>("status"));
 
         const QString copy = path(QStringLiteral("copy.htm"));
-        const std::optional<QByteArray> saved = page.document.FileBytes(UnencodableCharacters::Refuse);
-        QVERIFY(saved);
-        QCOMPARE(page.document.Save(copy, *saved, path(QStringLiteral("backups"))), WriteResult::Written);
+        QVERIFY(page.document.FileBytes(UnencodableCharacters::Refuse));
+        QCOMPARE(page.document.Save(copy, plainSave()), PageDocument::SaveResult::Saved);
         QCOMPARE(readBytes(copy), bytes);
         QCOMPARE(page.document.Path(), copy);
         QCOMPARE(paths.count(), 2);
@@ -151,8 +152,7 @@ private slots:
         page.document.SetLineEnds(LineEnds::Lf);
         QVERIFY(page.document.Modified());
         QCOMPARE(modified.count(), 3);
-        const std::optional<QByteArray> bytes = page.document.FileBytes(UnencodableCharacters::Refuse);
-        QCOMPARE(page.document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(page.document.Save(file, plainSave()), PageDocument::SaveResult::Saved);
         QCOMPARE(readBytes(file), QByteArray("xya\nb"));
         QVERIFY(!page.document.Modified());
         QCOMPARE(modified.count(), 4);
@@ -241,6 +241,64 @@ private slots:
         QCOMPARE(page.document.FileBytes(UnencodableCharacters::WriteReferences).value(), QByteArray("caf\xE9 &#937;\x80"));
     }
 
+    // A save stamps the page, and asks what to do with characters its encoding cannot hold. A
+    // save that is cancelled or fails leaves the page as it was: text, caret, encoding, modified.
+    void saveStampsAndAsks_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("file"); // empty: the old file is kept
+        const QByteArray stamp = "<meta name=generator content=\"Velbrook 1.1 \">\r\n";
+        using C = PageDocument::UnencodableChoice;
+        using R = PageDocument::SaveResult;
+        QTest::newRow("references") << int(C::WriteReferences) << true << int(R::Saved)
+                                    << "<meta charset=iso-8859-1>\r\n" + stamp + "</head>\xe9&#937;";
+        QTest::newRow("as UTF-8") << int(C::SaveAsUtf8) << true << int(R::Saved)
+                                  << "<meta charset=utf-8>\r\n" + stamp + "</head>\xc3\xa9\xce\xa9";
+        QTest::newRow("cancelled") << int(C::Cancel) << true << int(R::Cancelled) << QByteArray();
+        QTest::newRow("as UTF-8, cannot write") << int(C::SaveAsUtf8) << false << int(R::CannotCreate) << QByteArray();
+    }
+    void saveStampsAndAsks()
+    {
+        const QByteArray old = "<meta charset=iso-8859-1>\r\n</head>\xe9";
+        const QString file = path(QStringLiteral("latin.htm"));
+        writeBytes(file, old);
+        Page page(recoveryFolder());
+        QCOMPARE(page.document.Open(file, never).result, PageDocument::OpenResult::Opened);
+        page.text.SetCaretLine(1);
+        page.text.SetCaretColumn(8);
+        page.text.ReplaceSelection(QStringLiteral("Ω"));
+        const QString text = page.text.Text();
+        QSignalSpy encodings(&page.document, &PageDocument::EncodingChanged);
+
+        QStringList asked;
+        PageDocument::SaveOptions options = plainSave();
+        options.generator = QStringLiteral("Velbrook 1.1 ");
+        options.unencodable = [&](const QString &encoding, bool declared) {
+            asked << encoding + (declared ? QStringLiteral(", declared") : QString());
+            return PageDocument::UnencodableChoice(fetch<int>("choice"));
+        };
+        const QString target = fetch<bool>("writable") ? file : path(QStringLiteral("missing/latin.htm"));
+        QCOMPARE(int(page.document.Save(target, options)), fetch<int>("result"));
+        QCOMPARE(asked, QStringList{QStringLiteral("Windows-1252, declared")});
+        const QByteArray saved = fetch<QByteArray>("file");
+        if (saved.isEmpty()) {
+            QCOMPARE(readBytes(file), old);
+            QCOMPARE(page.text.Text(), text);
+            QCOMPARE(page.text.CaretLine(), 1);
+            QCOMPARE(page.text.CaretColumn(), 9);
+            QVERIFY(page.document.Modified());
+            QCOMPARE(page.document.Encoding().kind, FileEncoding::Kind::Windows1252);
+            // An encoding changed for the save and taken back is announced both ways, or not at all.
+            QVERIFY(encodings.count() % 2 == 0);
+        } else {
+            QCOMPARE(readBytes(file), saved);
+            QVERIFY(!page.document.Modified());
+            QCOMPARE(encodings.count(), fetch<int>("choice") == int(PageDocument::UnencodableChoice::SaveAsUtf8) ? 1 : 0);
+        }
+    }
+
     // Another program's change is reported once; a touch that keeps the content is none.
     void diskChangesAreReportedOnce()
     {
@@ -297,8 +355,7 @@ private slots:
         QCOMPARE(second->document.Encoding().lineEnds, LineEnds::Lf);
         QVERIFY(second->document.UnchangedOnDisk());
 
-        const std::optional<QByteArray> bytes = second->document.FileBytes(UnencodableCharacters::Refuse);
-        QCOMPARE(second->document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(second->document.Save(file, plainSave()), PageDocument::SaveResult::Saved);
         QCOMPARE(readBytes(file), QByteArray("new <p>caf\xe9</p>\n"));
         // Saved: the instance ends, and no copy is left for a later one to offer.
         second.reset();
