@@ -16,12 +16,6 @@
 
 namespace velbrook {
 
-namespace {
-
-const QString kModifiedMarker = QStringLiteral(" [modified]");
-
-} // namespace
-
 TForm1::PromptResult TForm1::PromptToSave()
 {
     if (!Document->Modified())
@@ -55,7 +49,7 @@ void TForm1::ShowCaption()
 {
     setWindowTitle(m_captionLead + Document->Path()
                    + (Document->ReadOnly() ? tr(" [read-only]") : QString())
-                   + (Document->Modified() ? kModifiedMarker : QString()));
+                   + (Document->Modified() ? tr(" [modified]") : QString()));
 }
 
 void TForm1::Open1Click()
@@ -330,7 +324,7 @@ void TForm1::StartUntitledPage()
     Document->Reset();
     DiscardRecoveryCopy();
     ForgetPageCheck();
-    SetCaptionLead(QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - "));
+    SetCaptionLead(tr("Velbrook %1 beta - ").arg(QLatin1String(kVersion)));
 }
 
 void TForm1::PlusMemo1Change()
