@@ -56,7 +56,7 @@ void TForm1::Open1Click()
 {
     if (PromptToSave() == PromptResult::Cancelled)
         return;
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
+    const QString path = m_platform.openFileName(this, tr(kFileFilter));
     if (path.isEmpty()) {
         // A cancelled dialog leaves the document's modified state as it was.
         ShowDocumentCaptions();
@@ -136,7 +136,7 @@ bool TForm1::SaveDocumentAs()
     // untitled page starts in the folder of the last picked file.
     const QString start = Document->IsUntitled() ? Document->PickedFolder()
                                                  : QFileInfo(Document->Path()).absoluteFilePath();
-    const QString path = m_platform.saveFileName(this, QString::fromLatin1(kFileFilter), start);
+    const QString path = m_platform.saveFileName(this, tr(kFileFilter), start);
     if (path.isEmpty()) {
         ShowDocumentCaptions();
         return false;

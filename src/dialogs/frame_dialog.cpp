@@ -159,7 +159,7 @@ void TForm14::Button3Click()
 
 void TForm14::Button4Click()
 {
-    const QString picked = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
+    const QString picked = m_platform.openFileName(this, tr(kFileFilter));
     if (!picked.isEmpty())
         Edit2->setText(localReference(picked, DocumentPath()));
 }

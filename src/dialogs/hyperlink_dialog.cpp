@@ -145,7 +145,7 @@ void TForm3::Button3Click()
 
 void TForm3::Button4Click()
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kPageFilter));
+    const QString path = m_platform.openFileName(this, tr(kPageFilter));
     if (path.isEmpty())
         return;
     Edit1->setText(localReference(path, DocumentPath()));

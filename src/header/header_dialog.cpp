@@ -297,7 +297,7 @@ void TForm12::Button13Click() { ClearColour(m_colourRows[4]); }
 
 void TForm12::Button14Click()
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kStyleSheetFilter));
+    const QString path = m_platform.openFileName(this, tr(kStyleSheetFilter));
     if (!path.isEmpty())
         Edit7->setText(localReference(path, DocumentPath()));
 }

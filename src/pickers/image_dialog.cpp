@@ -253,7 +253,7 @@ void TForm4::Button5Click()
 
 void TForm4::PickLocalImageInto(QLineEdit *field)
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kImageFilter));
+    const QString path = m_platform.openFileName(this, tr(kImageFilter));
     if (!path.isEmpty())
         field->setText(localReference(path, DocumentPath()));
 }

@@ -69,7 +69,7 @@ void TForm15::FormActivate()
 
 void TForm15::Button1Click()
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kStyleSheetFilter));
+    const QString path = m_platform.openFileName(this, tr(kStyleSheetFilter));
     if (!path.isEmpty())
         Edit1->setText(localReference(path, DocumentPath()));
 }
