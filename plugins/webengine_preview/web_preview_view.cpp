@@ -115,7 +115,11 @@ void WebPreviewView::show(const PreviewContent &content)
         reload();
         return;
     }
-    m_page->runJavaScript(inPlaceUpdateScript(content), QWebEngineScript::ApplicationWorld,
+    // A query of its own, so that no cache answers for the page's address.
+    QUrl address = url;
+    address.setQuery(QStringLiteral("update=%1").arg(request));
+    m_page->runJavaScript(inPlaceUpdateScript(address, content.keptAfterLine, content.lineShift),
+                          QWebEngineScript::ApplicationWorld,
                           [this, request](const QVariant &updated) {
                               if (updated.toBool()) {
                                   if (loaded)

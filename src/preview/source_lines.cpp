@@ -116,6 +116,7 @@ QByteArray withSourceLines(QByteArrayView page, bool *scripted)
     qsizetype copied = 0; // page[0, copied) is in out already
     qsizetype line = 0;
     qsizetype counted = 0; // line counts the line ends in page[0, counted)
+    qsizetype markedLine = -1; // only a line's first start tag is marked
     const auto lineAt = [&](qsizetype pos) {
         line += QByteArrayView(page.data() + counted, pos - counted).count('\n');
         counted = pos;
@@ -149,13 +150,16 @@ QByteArray withSourceLines(QByteArrayView page, bool *scripted)
             ++nameEnd;
         const QByteArrayView name = page.sliced(open + 1, nameEnd - open - 1);
 
-        out.append(page.data() + copied, nameEnd - copied);
-        out.append(' ');
-        out.append(kSourceLineAttribute);
-        out.append("=\"");
-        out.append(QByteArray::number(lineAt(open)));
-        out.append('"');
-        copied = nameEnd;
+        if (lineAt(open) != markedLine) {
+            markedLine = line;
+            out.append(page.data() + copied, nameEnd - copied);
+            out.append(' ');
+            out.append(kSourceLineAttribute);
+            out.append("=\"");
+            out.append(QByteArray::number(line));
+            out.append('"');
+            copied = nameEnd;
+        }
 
         pos = endOfTag(page, nameEnd);
         if (scripted && !*scripted)

@@ -118,13 +118,13 @@ private slots:
         const auto mark = [](int line) { return QByteArray(" data-velbrook-line=\"") + QByteArray::number(line) + '"'; };
         QTest::newRow("nested start tags on their lines")
             << QByteArray("<p>\n<b>x</b>\n</p>") << "<p" + mark(0) + ">\n<b" + mark(1) + ">x</b>\n</p>";
-        QTest::newRow("self-closing and attributes")
-            << QByteArray("<br/><img src=\"a>b.png\">") << "<br" + mark(0) + "/><img" + mark(0) + " src=\"a>b.png\">";
+        QTest::newRow("self-closing and attributes, the line's first tag only")
+            << QByteArray("<br/><img src=\"a>b.png\">\n<hr><i>") << "<br" + mark(0) + "/><img src=\"a>b.png\">\n<hr" + mark(1) + "><i>";
         QTest::newRow("comment and declaration untouched")
             << QByteArray("<!DOCTYPE html><!-- <p> -->\n<i>") << "<!DOCTYPE html><!-- <p> -->\n<i" + mark(1) + ">";
         QTest::newRow("script content untouched")
             << QByteArray("<script>if (a<b) x='<p>';</script><p>")
-            << "<script" + mark(0) + ">if (a<b) x='<p>';</script><p" + mark(0) + ">";
+            << "<script" + mark(0) + ">if (a<b) x='<p>';</script><p>";
         QTest::newRow("style and title content untouched, any case")
             << QByteArray("<STYLE>a<b{}</style>\n<Title><b></TITLE>")
             << "<STYLE" + mark(0) + ">a<b{}</style>\n<Title" + mark(1) + "><b></TITLE>";
@@ -244,13 +244,13 @@ private slots:
         // Typed where the user looks: a line broken in paragraph 200, a word further down, and a
         // new title; one update for the three.
         const int before = f.loads;
-        f.edit(201, 15, 0, QStringLiteral("-<br>\n"));
+        f.edit(201, 15, 0, QStringLiteral("-\n<br>"));
         f.edit(207, 21, 3, QStringLiteral("two hundred and five"));
         f.edit(0, 19, 3, QStringLiteral("New"));
         QVERIFY(f.waitForLoad(before));
         QVERIFY(f.markKept());
         QCOMPARE(f.js(QStringLiteral("document.getElementById('p200').innerHTML")).toString(),
-                 QStringLiteral("Para-<br data-velbrook-line=\"201\">\ngraph 200 of the page"));
+                 QStringLiteral("Para-\n<br data-velbrook-line=\"202\">graph 200 of the page"));
         QCOMPARE(f.js(QStringLiteral("document.getElementById('p205').textContent")).toString(),
                  QStringLiteral("Paragraph two hundred and five of the page"));
         QCOMPARE(f.js(QStringLiteral("document.title")).toString(), QStringLiteral("New"));
