@@ -13,7 +13,7 @@ namespace {
 // kept is equal (isEqualNode) to its counterpart in the new text, so the page ends exactly as the
 // new text parses; what differs is moved over from the parsed copy, and its images load as in a
 // real load.
-constexpr char kUpdate[] = R"JS((function (address, keptAfterLine, lineShift) {
+constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShift) {
   var mark = '%1';
   // What a full load must bring: new scripts, style sheets or a base address.
   var needsLoad = 'script,noscript,style,link,base,meta[http-equiv],frameset,frame';
@@ -55,17 +55,18 @@ constexpr char kUpdate[] = R"JS((function (address, keptAfterLine, lineShift) {
     return true;
   }
 
-  // The text comes from the preview's own address, as for a load: no size limit, no copies
-  // into the script.
-  var request = new XMLHttpRequest();
-  try {
-    request.open('GET', address, false);
-    request.send();
-  } catch (e) {
-    return false;
+  if (html === null) {
+    var request = new XMLHttpRequest();
+    try {
+      request.open('GET', address, false);
+      request.send();
+    } catch (e) {
+      return false;
+    }
+    if (request.status !== 200) return false;
+    html = request.responseText;
   }
-  if (request.status !== 200) return false;
-  var page = new DOMParser().parseFromString(request.responseText, 'text/html');
+  var page = new DOMParser().parseFromString(html, 'text/html');
   var body = document.body, newBody = page.body;
   if (!body || !newBody || body.tagName !== 'BODY' || newBody.tagName !== 'BODY'
       || document.compatMode !== page.compatMode
@@ -89,9 +90,14 @@ constexpr char kUpdate[] = R"JS((function (address, keptAfterLine, lineShift) {
 
 } // namespace
 
-QString inPlaceUpdateScript(const QUrl &address, int keptAfterLine, int lineShift)
+QString inPlaceUpdateScript(const PreviewContent &content, const QUrl &address)
 {
-    const QJsonArray arguments{address.toString(QUrl::FullyEncoded), keptAfterLine, lineShift};
+    // A text up to this size travels in the script, which is quickest; a bigger one is fetched
+    // from the preview's own address, as for a load.
+    constexpr qsizetype kLargestInScript = 2 * 1024 * 1024;
+    const bool inScript = content.html.size() <= kLargestInScript;
+    const QJsonArray arguments{inScript ? QJsonValue(QString::fromUtf8(content.html)) : QJsonValue(QJsonValue::Null),
+                               address.toString(QUrl::FullyEncoded), content.keptAfterLine, content.lineShift};
     return QString::fromLatin1(kUpdate)
         .arg(QLatin1String(kSourceLineAttribute),
              QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));

@@ -2,16 +2,18 @@
 // that differ are replaced, so nothing reloads, the scroll position stays and nothing flickers.
 #pragma once
 
+#include "preview/preview_view.h"
+
 #include <QString>
 #include <QUrl>
 
 namespace velbrook {
 
-// A script that fetches the new text from address and updates the shown page to it, giving true;
-// or gives false, having perhaps changed part of the page, when only a full load gives what the
-// text would show: another doctype, a changed script, style sheet, base address or head element
-// other than the title and plain meta data, changed attributes of the html or body element, or a
-// frameset. Source-line marks after keptAfterLine move by lineShift (see PreviewContent).
-QString inPlaceUpdateScript(const QUrl &address, int keptAfterLine, int lineShift);
+// A script that updates the shown page to the content and gives true; or gives false, having
+// perhaps changed part of the page, when only a full load gives what the text would show: another
+// doctype, a changed script, style sheet, base address or head element other than the title and
+// plain meta data, changed attributes of the html or body element, or a frameset. A big text is
+// not put into the script but fetched from address, which serves it.
+QString inPlaceUpdateScript(const PreviewContent &content, const QUrl &address);
 
 } // namespace velbrook

@@ -115,10 +115,11 @@ void WebPreviewView::show(const PreviewContent &content)
         reload();
         return;
     }
-    // A query of its own, so that no cache answers for the page's address.
+    // A query of its own, so that no cache answers for the page's address when a big text is
+    // fetched from it.
     QUrl address = url;
     address.setQuery(QStringLiteral("update=%1").arg(request));
-    m_page->runJavaScript(inPlaceUpdateScript(address, content.keptAfterLine, content.lineShift),
+    m_page->runJavaScript(inPlaceUpdateScript(content, address),
                           QWebEngineScript::ApplicationWorld,
                           [this, request](const QVariant &updated) {
                               if (updated.toBool()) {
