@@ -3,6 +3,7 @@
 //
 //   edit_header_bench [megabytes]    (default 10: pages of 10 MB and 20 MB)
 #include "app_fixture.h"
+#include "document/text_codec.h"
 #include "header/header_dialog.h"
 
 #include <QApplication>
@@ -46,9 +47,9 @@ qint64 timeEditHeader(const QByteArray &page, const QString &title)
     qint64 best = -1;
     for (int run = 0; run < 3; ++run) {
         AppFixture app;
-        app.memo.LoadFile(page);
+        app.memo.LoadText(normalizeFileLineEnds(page));
         app.memo.SetCaretLine(0);
-        app.memo.SetModified(false);
+        app.document.SetModified(false);
         app.platform.queueModal([title](QDialog *d) {
             auto *form = qobject_cast<TForm12 *>(d);
             if (!title.isEmpty())
@@ -59,7 +60,7 @@ qint64 timeEditHeader(const QByteArray &page, const QString &title)
         timer.start();
         app.trigger("Editheader1");
         const qint64 elapsed = timer.elapsed();
-        if (app.memo.Modified() == title.isEmpty() || !app.platform.drained()) {
+        if (app.document.Modified() == title.isEmpty() || !app.platform.drained()) {
             std::fprintf(stderr, "Edit header did not run\n");
             return -1;
         }

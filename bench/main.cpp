@@ -140,6 +140,7 @@ struct VelbrookSession {
     velbrook::Windows windows{platform};
     TForm1 &form = *windows.Form1;
     TPlusMemo &memo = *form.PlusMemo1;
+    velbrook::PageDocument &document = *form.Document;
     PaintWatch paints{memo.TextArea()};
 
     VelbrookSession()
@@ -387,7 +388,7 @@ struct Bench {
         VelbrookSession session;
         return measure(velbrookRepetitions,
                        {[&] {
-                            session.memo.SetModified(false); // the last run's edit is dropped
+                            session.document.SetModified(false); // the last run's edit is dropped
                             session.open(page);
                             session.settle();
                             session.memo.SetCaretLine(0);
@@ -398,7 +399,7 @@ struct Bench {
                             });
                         },
                         [&] { session.form.Editheader1Click(); },
-                        [&] { require(session.platform.drained() && session.memo.Modified(), "header rewritten"); }});
+                        [&] { require(session.platform.drained() && session.document.Modified(), "header rewritten"); }});
     }
 
     Reading velbrookSave(const Page &page)
@@ -409,7 +410,7 @@ struct Bench {
         const Page copy{page.label, out, page.bytes};
         return measure(velbrookRepetitions,
                        {[&] {
-                            session.memo.SetModified(false);
+                            session.document.SetModified(false);
                             QFile::remove(out);
                             require(QFile::copy(page.path, out), "page copied");
                             session.open(copy);
@@ -417,7 +418,7 @@ struct Bench {
                         },
                         [&] { session.form.Save1Click(); },
                         [&] {
-                            require(!session.memo.Modified() && QFileInfo(out).size() >= page.bytes, "page saved");
+                            require(!session.document.Modified() && QFileInfo(out).size() >= page.bytes, "page saved");
                             session.settle();
                         }});
     }
@@ -670,7 +671,7 @@ int main(int argc, char *argv[])
         if (!wanted("open"))
             break;
         step(QStringLiteral("Open ") + page->label);
-        Row row(QStringLiteral("Open (`Open1Click`: read, `LoadFile`) until painted"), page->label);
+        Row row(QStringLiteral("Open (`Open1Click`: read, decode, `LoadText`) until painted"), page->label);
         row.velbrook = bench.velbrookOpen(*page);
         if (withPlain)
             row.plain = bench.plainOpen(*page);

@@ -102,7 +102,7 @@ struct Window : AppFixture {
         form.PreviewFolders = {QStringLiteral(VELBROOK_PROGRAM_DIR "/plugins")};
         form.resize(1200, 800);
         form.show();
-        memo.LoadFile(page);
+        memo.LoadText(page);
         memo.SetCaretLine(2);
         QTest::qWait(50);
     }

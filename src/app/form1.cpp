@@ -29,7 +29,11 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     PlusMemo1 = new TPlusMemo(this);
     PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
     Document = new PageDocument(*PlusMemo1, nullptr, this);
+    connect(Document, &PageDocument::PathChanged, this, &TForm1::ShowCaption);
     connect(Document, &PageDocument::ModifiedChanged, this, &TForm1::ShowCaption);
+    connect(Document, &PageDocument::ReadOnlyChanged, this, &TForm1::ShowCaption);
+    connect(Document, &PageDocument::EncodingChanged, this, &TForm1::ShowEncoding);
+    connect(Document, &PageDocument::PathChanged, this, &TForm1::AddRecentPage);
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(false);

@@ -71,7 +71,8 @@ public:
 
     TPlusMemo *PlusMemo1 = nullptr;
     // The page in the editor: its file, encoding, modified state, recovery copy and the folder
-    // of the last picked file.
+    // of the last picked file. The caption, the encoding panel, the recent pages and the
+    // preview follow its signals.
     PageDocument *Document = nullptr;
     // The editor, and the live preview beside it once it is shown.
     QSplitter *Splitter1 = nullptr;
@@ -280,13 +281,16 @@ private:
     // Document files (form1_files.cpp)
     bool SaveDocument();
     bool SaveDocumentAs();
+    // Saves the page as the file at `path` and shows what went wrong.
     bool WriteDocument(const QString &path);
-    // Sets `declarationChanged` when the user chose UTF-8 and the page's charset declaration
-    // was changed to match.
-    std::optional<QByteArray> EncodeDocument(bool &declarationChanged);
-    // The caption with the standard lead, the icon text and the encoding panel.
+    // How to save characters the page's encoding cannot hold: the user is asked.
+    PageDocument::UnencodableChoice AskUnencodable(const QString &encoding, bool declared);
+    // The caption's lead and the application title that Open, Save and Save As show, whatever
+    // their outcome.
     void ShowDocumentCaptions();
-    // The caption, made from the page's state in this one place.
+    void SetCaptionLead(const QString &lead);
+    // The caption, made from its lead and the page's state in this one place; it follows the
+    // page's path, modified and read-only state.
     void ShowCaption();
     bool ConfirmOverwriteOfChangedFile();
     // Reads and shows the page, with the messages Open gives; asks nothing.
@@ -302,13 +306,14 @@ private:
     void ApplySetUp();
     void SaveSetUp();
     void FillRecentPages();
+    // A page that takes a file goes to the top of the recent pages.
+    void AddRecentPage(const QString &path);
     void SetLineEnds(LineEnds lineEnds);
     void ShowEncoding();
 
     bool ConfirmReplaceOnSaveAs(const QString &path);
     void OpenInAssociatedProgram(const QString &path);
     bool ConfirmSaveOfBinaryFile();
-    bool ChangeCharsetDeclarationToUtf8();
     bool LoadDocument(const QString &path);
     // An empty page with no file, as File, New gives it.
     void StartUntitledPage();

@@ -160,7 +160,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::ShowEncoding()
 {
-    const FileEncoding &encoding = PlusMemo1->Encoding();
+    const FileEncoding &encoding = Document->Encoding();
     const QString text = encoding.statusText();
     if (EncodingPanel->text() != text)
         EncodingPanel->setText(text);

@@ -7,7 +7,6 @@
 #include "velbrook_version.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,7 +24,7 @@ const QString kModifiedMarker = QStringLiteral(" [modified]");
 
 TForm1::PromptResult TForm1::PromptToSave()
 {
-    if (!PlusMemo1->Modified())
+    if (!Document->Modified())
         return PromptResult::NotAsked;
     const MessageAnswer answer = m_platform.message(this, MessageKind::Warning, tr("Warning"),
                                                     tr("Current file is not saved. Save Now?"),
@@ -40,10 +39,16 @@ TForm1::PromptResult TForm1::PromptToSave()
 
 void TForm1::ShowDocumentCaptions()
 {
-    m_captionLead = AppTitle + QStringLiteral("- ");
-    ShowCaption();
+    SetCaptionLead(AppTitle + QStringLiteral("- "));
     setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(Document->Path()).fileName());
-    ShowEncoding();
+}
+
+void TForm1::SetCaptionLead(const QString &lead)
+{
+    if (lead == m_captionLead)
+        return;
+    m_captionLead = lead;
+    ShowCaption();
 }
 
 void TForm1::ShowCaption()
@@ -76,8 +81,6 @@ bool TForm1::OpenPage(const QString &path)
     // The caret goes back to the line where the user left the page last time.
     if (const int line = m_setUp->CaretLine(path); line > 0)
         PlusMemo1->GoToLine(line);
-    m_setUp->AddRecentPage(path);
-    FillRecentPages();
     return true;
 }
 
@@ -152,8 +155,6 @@ bool TForm1::SaveDocumentAs()
     if (!WriteDocument(path))
         return false;
     ShowDocumentCaptions();
-    m_setUp->AddRecentPage(path);
-    FillRecentPages();
     CheckPageByItself();
     return true;
 }
@@ -181,89 +182,39 @@ bool TForm1::ConfirmSaveOfBinaryFile()
         == MessageAnswer::Yes;
 }
 
-std::optional<QByteArray> TForm1::EncodeDocument(bool &declarationChanged)
+bool TForm1::WriteDocument(const QString &path)
 {
-    if (auto bytes = PlusMemo1->SaveFile(UnencodableCharacters::Refuse))
-        return bytes;
-    // Never replace a character silently: let the user choose how to keep it.
-    const bool declared = findCharsetDeclaration(PlusMemo1->Bytes()).has_value();
+    const auto ask = [this](const QString &encoding, bool declared) { return AskUnencodable(encoding, declared); };
+    switch (Document->Save(path, {AppTitle, BackupFolder, ask})) {
+    case PageDocument::SaveResult::Saved:
+        DiscardRecoveryCopy();
+        return true;
+    case PageDocument::SaveResult::CannotCreate:
+        showError(m_platform, this, tr("Cannot create file ") + path);
+        return false;
+    case PageDocument::SaveResult::WriteFailed:
+        showError(m_platform, this, tr("Stream write error"));
+        return false;
+    case PageDocument::SaveResult::Cancelled:
+        break;
+    }
+    return false;
+}
+
+PageDocument::UnencodableChoice TForm1::AskUnencodable(const QString &encoding, bool declared)
+{
     const MessageAnswer answer = m_platform.message(
         this, MessageKind::Question, tr("Save"),
         tr("The page holds characters that the file's encoding (%1) cannot store.\n"
                        "Yes: write them as numeric character references.\n"
                        "No: save the file as UTF-8%2.")
-            .arg(PlusMemo1->Encoding().displayName(),
-                 declared ? tr(" and change the page's charset declaration to UTF-8") : QString()),
+            .arg(encoding, declared ? tr(" and change the page's charset declaration to UTF-8") : QString()),
         MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Yes)
-        return PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
-    if (answer == MessageAnswer::No) {
-        declarationChanged = ChangeCharsetDeclarationToUtf8();
-        FileEncoding utf8;
-        utf8.lineEnds = PlusMemo1->Encoding().lineEnds;
-        PlusMemo1->SetEncoding(utf8);
-        return PlusMemo1->SaveFile(UnencodableCharacters::Refuse);
-    }
-    return std::nullopt;
-}
-
-bool TForm1::ChangeCharsetDeclarationToUtf8()
-{
-    // A browser believes the declaration: it must name the encoding the bytes are written in.
-    const QByteArrayView text = PlusMemo1->Bytes();
-    const std::optional<CharsetDeclaration> declaration = findCharsetDeclaration(text);
-    if (!declaration)
-        return false;
-    const QByteArrayView before = text.first(declaration->offset);
-    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-    const int line = int(before.count('\n'));
-    // The editor counts columns in characters: every byte but a UTF-8 continuation byte starts one.
-    const QByteArrayView inLine = before.sliced(lineStart);
-    const int column = int(std::count_if(inLine.begin(), inLine.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-    PlusMemo1->SetCaretLine(line);
-    PlusMemo1->SetCaretColumn(column);
-    PlusMemo1->SetSelectionLength(int(declaration->length));
-    PlusMemo1->ReplaceSelection(QStringLiteral("utf-8"));
-    return true;
-}
-
-bool TForm1::WriteDocument(const QString &path)
-{
-    const bool wasModified = PlusMemo1->Modified();
-    const TPlusMemo::CaretState caret = PlusMemo1->Caret();
-    const FileEncoding encoding = PlusMemo1->Encoding();
-    const bool stamped = Document->Stamp(AppTitle);
-    bool declarationChanged = false;
-    // A save that is cancelled or fails leaves the page as it was: the stamp, and a charset
-    // declaration changed for saving as UTF-8, are taken back out.
-    auto takeBack = [&] {
-        if (declarationChanged)
-            PlusMemo1->UndoLastEdit();
-        PlusMemo1->SetEncoding(encoding);
-        if (stamped)
-            PlusMemo1->UndoLastEdit();
-        if (stamped || declarationChanged) {
-            PlusMemo1->RestoreCaret(caret);
-            Document->SetModified(wasModified);
-            ShowDocumentCaptions();
-        }
-        return false;
-    };
-    const std::optional<QByteArray> bytes = EncodeDocument(declarationChanged);
-    if (!bytes)
-        return takeBack();
-    switch (Document->Save(path, *bytes, BackupFolder)) {
-    case WriteResult::CannotCreate:
-        showError(m_platform, this, tr("Cannot create file ") + path);
-        return takeBack();
-    case WriteResult::WriteFailed:
-        showError(m_platform, this, tr("Stream write error"));
-        return takeBack();
-    case WriteResult::Written:
-        break;
-    }
-    DiscardRecoveryCopy();
-    return true;
+        return PageDocument::UnencodableChoice::WriteReferences;
+    if (answer == MessageAnswer::No)
+        return PageDocument::UnencodableChoice::SaveAsUtf8;
+    return PageDocument::UnencodableChoice::Cancel;
 }
 
 bool TForm1::ConfirmOverwriteOfChangedFile()
@@ -354,7 +305,7 @@ void TForm1::Exit1Click()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing the window asks about unsaved changes as Exit does.
-    if (PlusMemo1->Modified() && PromptToSave() == PromptResult::Cancelled) {
+    if (Document->Modified() && PromptToSave() == PromptResult::Cancelled) {
         event->ignore();
         return;
     }
@@ -379,9 +330,7 @@ void TForm1::StartUntitledPage()
     Document->Reset();
     DiscardRecoveryCopy();
     ForgetPageCheck();
-    m_captionLead = QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - ");
-    ShowCaption();
-    ShowEncoding();
+    SetCaptionLead(QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - "));
 }
 
 void TForm1::PlusMemo1Change()

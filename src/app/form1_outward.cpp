@@ -30,7 +30,7 @@ void TForm1::Testpageinbrowser1Click()
     const QString name = QStringLiteral("testpage.htm");
     // The page as a save writes it, without the stamp. A character its encoding cannot hold
     // goes in as a character reference, which every browser shows, so nothing is asked.
-    const std::optional<QByteArray> bytes = PlusMemo1->SaveFile(UnencodableCharacters::WriteReferences);
+    const std::optional<QByteArray> bytes = Document->FileBytes(UnencodableCharacters::WriteReferences);
     // Written like any save, but never through a link: one planted in a shared folder must not
     // make the preview overwrite the file it names.
     // Beside the page, or for a page never saved where the last picked file was.

@@ -130,6 +130,14 @@ void TForm1::FillRecentPages()
     action(QStringLiteral("Clearlist1"))->setEnabled(!pages.isEmpty());
 }
 
+void TForm1::AddRecentPage(const QString &path)
+{
+    if (Document->IsUntitled())
+        return;
+    m_setUp->AddRecentPage(path);
+    FillRecentPages();
+}
+
 void TForm1::RememberCaretLine()
 {
     if (!Document->IsUntitled())

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace velbrook {
 
@@ -34,35 +35,13 @@ qsizetype endOfAttributeValue(QStringView line, qsizetype from)
     return end;
 }
 
-// Loads the page into the editor as it is read, a piece at a time, when its encoding can be
-// known on the way; gives the file's fingerprint, taken on the way too. Nothing when the page
-// must be read whole; `touched` then says whether the editor's text was replaced all the same.
-std::optional<FileFingerprint> loadInPieces(TPlusMemo &memo, PageFile &file, bool &touched)
-{
-    const QByteArray head = file.head(PieceDecoder::kHeadSize);
-    if (!PieceDecoder::canDecode(head))
-        return std::nullopt;
-    touched = true;
-    FingerprintBuilder fingerprint;
-    const auto read = [&](const std::function<bool(QByteArrayView)> &take) {
-        return file.readPieces([&](QByteArrayView piece) {
-            fingerprint.add(piece);
-            return take(piece);
-        });
-    };
-    if (!memo.LoadFileInPieces(file.size(), head, read))
-        return std::nullopt;
-    return fingerprint.result();
-}
-
 } // namespace
 
 PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recovery, QObject *parent)
     : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
-      m_pickedFolder(QDir::currentPath()), m_modified(text.Modified())
+      m_pickedFolder(QDir::currentPath())
 {
-    // Every change of the text may be the one that makes the page modified.
-    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::reportModified);
+    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::textChanged);
 }
 
 PageDocument::~PageDocument() = default;
@@ -75,39 +54,48 @@ void PageDocument::SetPath(const QString &path)
     emit PathChanged(m_path);
 }
 
-const FileEncoding &PageDocument::Encoding() const
+void PageDocument::SetEncoding(const FileEncoding &encoding)
 {
-    return m_text.Encoding();
+    if (encoding == m_encoding)
+        return;
+    m_encoding = encoding;
+    emit EncodingChanged(m_encoding);
 }
 
 void PageDocument::SetLineEnds(LineEnds lineEnds)
 {
-    FileEncoding encoding = m_text.Encoding();
-    if (encoding.lineEnds == lineEnds)
+    if (m_encoding.lineEnds == lineEnds)
         return;
+    FileEncoding encoding = m_encoding;
     encoding.lineEnds = lineEnds;
-    m_text.SetEncoding(encoding);
+    SetEncoding(encoding);
     SetModified(true);
 }
 
-bool PageDocument::Modified() const
+void PageDocument::setReadOnly(bool readOnly)
 {
-    return m_text.Modified();
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    emit ReadOnlyChanged(readOnly);
 }
 
 void PageDocument::SetModified(bool modified)
 {
-    m_text.SetModified(modified);
-    reportModified();
-}
-
-void PageDocument::reportModified()
-{
-    const bool modified = m_text.Modified();
     if (modified == m_modified)
         return;
     m_modified = modified;
     emit ModifiedChanged(modified);
+}
+
+void PageDocument::textChanged()
+{
+    SetModified(true);
+}
+
+std::optional<QByteArray> PageDocument::FileBytes(UnencodableCharacters policy) const
+{
+    return encodeFile(m_text.Bytes(), m_encoding, policy);
 }
 
 void PageDocument::FollowPickedFile(const QString &path)
@@ -134,14 +122,15 @@ PageDocument::Opening PageDocument::Open(const QString &path, const std::functio
         break;
     }
     bool touched = false; // the editor holds part of the file, not the page it had
-    std::optional<FileFingerprint> fingerprint = loadInPieces(m_text, file, touched);
+    FileEncoding encoding;
+    std::optional<FileFingerprint> fingerprint = loadInPieces(file, touched, encoding);
     bool binary = false;
     if (!fingerprint) {
         QByteArray bytes;
         const bool read = file.readAll(bytes);
         binary = read && looksLikeBinary(bytes);
         if (read && (!binary || openBinaryAnyway())) {
-            m_text.LoadFile(bytes);
+            m_text.LoadText(bytes.size(), [&](const TextSink &sink) { encoding = decodeFile(bytes, sink); });
             fingerprint = fingerprintOf(bytes);
         } else if (read) {
             opening.result = OpenResult::Declined;
@@ -155,37 +144,132 @@ PageDocument::Opening PageDocument::Open(const QString &path, const std::functio
         }
     }
     SetPath(path);
+    SetEncoding(encoding);
     noteFileOnDisk(*fingerprint, file.stamp());
     m_binary = binary;
     // A page the user may read but not write opens all the same; saving then asks for a new name.
-    m_readOnly = !isWritableFile(path);
+    setReadOnly(!isWritableFile(path));
     SetModified(false);
     DiscardRecoveryCopy();
     opening.result = OpenResult::Opened;
     return opening;
 }
 
+std::optional<FileFingerprint> PageDocument::loadInPieces(PageFile &file, bool &touched, FileEncoding &encoding)
+{
+    const QByteArray head = file.head(PieceDecoder::kHeadSize);
+    if (!PieceDecoder::canDecode(head))
+        return std::nullopt;
+    touched = true;
+    FingerprintBuilder fingerprint;
+    std::optional<FileEncoding> decoded;
+    // Straight from the file's pieces into the engine: the page is never held whole twice.
+    m_text.LoadText(file.size(), [&](const TextSink &sink) {
+        PieceDecoder decoder(head, sink);
+        const bool read = file.readPieces([&](QByteArrayView piece) {
+            fingerprint.add(piece);
+            return decoder.feed(piece);
+        });
+        if (read)
+            decoded = decoder.finish();
+    });
+    // Nothing when the page must be read whole after all.
+    if (!decoded)
+        return std::nullopt;
+    encoding = *decoded;
+    return fingerprint.result();
+}
+
 void PageDocument::Reset()
 {
     m_text.ClearAll();
-    m_text.SetEncoding(FileEncoding{});
+    SetEncoding(FileEncoding{});
     SetPath(QString::fromLatin1(kUntitled));
     forgetFileOnDisk();
     SetModified(false);
     DiscardRecoveryCopy();
 }
 
-WriteResult PageDocument::Save(const QString &path, const QByteArray &bytes, const QString &backupFolder)
+PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptions &options)
 {
-    const WriteResult result = writeDocumentFile(path, bytes, SymbolicLinks::Follow, backupFolder);
-    if (result != WriteResult::Written)
+    const bool wasModified = m_modified;
+    const TPlusMemo::CaretState caret = m_text.Caret();
+    const FileEncoding encoding = m_encoding;
+    const bool stamped = !options.generator.isEmpty() && Stamp(options.generator);
+    bool declarationChanged = false;
+    const auto takeBack = [&](SaveResult result) {
+        if (declarationChanged)
+            m_text.UndoLastEdit();
+        SetEncoding(encoding);
+        if (stamped)
+            m_text.UndoLastEdit();
+        if (stamped || declarationChanged) {
+            m_text.RestoreCaret(caret);
+            SetModified(wasModified);
+        }
         return result;
+    };
+    const std::optional<QByteArray> bytes = encodeForSaving(options, declarationChanged);
+    if (!bytes)
+        return takeBack(SaveResult::Cancelled);
+    switch (writeDocumentFile(path, *bytes, SymbolicLinks::Follow, options.backupFolder)) {
+    case WriteResult::CannotCreate:
+        return takeBack(SaveResult::CannotCreate);
+    case WriteResult::WriteFailed:
+        return takeBack(SaveResult::WriteFailed);
+    case WriteResult::Written:
+        break;
+    }
     SetPath(path);
-    noteFileOnDisk(fingerprintOf(bytes), settledStampOf(path));
-    m_readOnly = false;
+    noteFileOnDisk(fingerprintOf(*bytes), settledStampOf(path));
+    setReadOnly(false);
     SetModified(false);
     DiscardRecoveryCopy();
-    return result;
+    return SaveResult::Saved;
+}
+
+std::optional<QByteArray> PageDocument::encodeForSaving(const SaveOptions &options, bool &declarationChanged)
+{
+    if (std::optional<QByteArray> bytes = FileBytes(UnencodableCharacters::Refuse))
+        return bytes;
+    // Never replace a character silently: the user chooses how to keep it.
+    const bool declared = findCharsetDeclaration(m_text.Bytes()).has_value();
+    const UnencodableChoice choice = options.unencodable ? options.unencodable(m_encoding.displayName(), declared)
+                                                         : UnencodableChoice::Cancel;
+    switch (choice) {
+    case UnencodableChoice::WriteReferences:
+        return FileBytes(UnencodableCharacters::WriteReferences);
+    case UnencodableChoice::SaveAsUtf8: {
+        declarationChanged = declareUtf8();
+        FileEncoding utf8;
+        utf8.lineEnds = m_encoding.lineEnds;
+        SetEncoding(utf8);
+        return FileBytes(UnencodableCharacters::Refuse);
+    }
+    case UnencodableChoice::Cancel:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool PageDocument::declareUtf8()
+{
+    // A browser believes the declaration: it must name the encoding the bytes are written in.
+    const QByteArrayView text = m_text.Bytes();
+    const std::optional<CharsetDeclaration> declaration = findCharsetDeclaration(text);
+    if (!declaration)
+        return false;
+    const QByteArrayView before = text.first(declaration->offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const int line = int(before.count('\n'));
+    // The editor counts columns in characters: every byte but a UTF-8 continuation byte starts one.
+    const QByteArrayView inLine = before.sliced(lineStart);
+    const int column = int(std::count_if(inLine.begin(), inLine.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    m_text.SetCaretLine(line);
+    m_text.SetCaretColumn(column);
+    m_text.SetSelectionLength(int(declaration->length));
+    m_text.ReplaceSelection(QStringLiteral("utf-8"));
+    return true;
 }
 
 bool PageDocument::Stamp(const QString &generator)
@@ -269,7 +353,7 @@ void PageDocument::forgetFileOnDisk()
     m_fileOnDisk.reset();
     m_fileStamp = {};
     m_changeNoticed.reset();
-    m_readOnly = false;
+    setReadOnly(false);
     m_binary = false;
 }
 
@@ -279,7 +363,7 @@ bool PageDocument::WriteRecoveryCopy()
         m_recovery->discard();
         return true;
     }
-    return m_recovery->write(m_path, m_text.Encoding(), m_fileOnDisk, m_text.Bytes());
+    return m_recovery->write(m_path, m_encoding, m_fileOnDisk, m_text.Bytes());
 }
 
 void PageDocument::DiscardRecoveryCopy()
@@ -304,15 +388,16 @@ void PageDocument::RemoveRecoveryOrphan(const RecoveredPage &page)
 
 void PageDocument::Recover(const RecoveredPage &page)
 {
-    // The copy holds the editor's own bytes, decoded once already.
-    m_text.LoadBuffer(page.text, page.encoding);
+    // The copy holds the editor's own text, decoded once already.
+    m_text.LoadText(page.text);
+    SetEncoding(page.encoding);
     SetPath(page.documentName);
     forgetFileOnDisk();
     // Saving compares with what the file held when the copy was made; a copy that does not say
     // so makes the save ask before replacing an existing file.
     if (!IsUntitled())
         m_fileOnDisk = page.fileOnDisk.value_or(FileFingerprint{});
-    reportModified();
+    SetModified(true);
 }
 
 } // namespace velbrook

@@ -1,13 +1,15 @@
 // The page document: which page the editor holds and where it lives. It keeps the page's file
 // (its path, what the file held and its stamp when last read or written, whether it can be
-// written, whether it looked binary), the recovery copy of unsaved changes, and the folder of the
-// last picked file; the text with its encoding, line ends and modified state is held by the editor
-// it is shown in. The window asks and shows; the document opens, saves, resets and checks the disk.
+// written, whether it looked binary), its encoding and line ends, whether it is modified, the
+// recovery copy of unsaved changes, and the folder of the last picked file. The editor it is shown
+// in holds the text and reports each change of it; the document decodes the file into the editor
+// and encodes the editor's text back. The window asks and shows; the document opens, saves,
+// resets and checks the disk.
 #pragma once
 
 #include "document/document_file_io.h"
 #include "document/recovery_store.h"
-#include "editor/text_codec.h"
+#include "document/text_codec.h"
 
 #include <QObject>
 #include <QString>
@@ -40,11 +42,18 @@ public:
     // Names the page without reading or writing anything (a page a command gave a name to).
     void SetPath(const QString &path);
 
-    const FileEncoding &Encoding() const;
+    // The encoding and line ends the page was read in, which the next save writes.
+    const FileEncoding &Encoding() const { return m_encoding; }
+    void SetEncoding(const FileEncoding &encoding);
     // The line ends the next save writes; a change of them is a change of the page.
     void SetLineEnds(LineEnds lineEnds);
-    bool Modified() const;
+    // Whether the page has changed since it was opened, saved or reset: every change of the
+    // editor's text makes it so.
+    bool Modified() const { return m_modified; }
     void SetModified(bool modified);
+    // The page as its file's bytes: its lines joined by its line ends, in its encoding; nothing
+    // when a character cannot be held and the policy is Refuse.
+    std::optional<QByteArray> FileBytes(UnencodableCharacters policy) const;
     // The page file cannot be written: saving needs a new name.
     bool ReadOnly() const { return m_readOnly; }
     // The user chose to open a file that looks binary.
@@ -57,6 +66,19 @@ public:
     // Where files the page names are found: the page's own folder, else the picked folder.
     QString Folder() const;
 
+    // What a save does with characters that the page's encoding cannot hold, as the user chose.
+    enum class UnencodableChoice { WriteReferences, SaveAsUtf8, Cancel };
+    struct SaveOptions {
+        // The generator tag's value written into the page (see Stamp); empty for none.
+        QString generator;
+        // Where the old content of a file rewritten in place is kept until the save is done.
+        QString backupFolder;
+        // Asked only when the page holds such characters, with the encoding's name and whether
+        // the page declares its charset (saving as UTF-8 then changes the declaration to match).
+        std::function<UnencodableChoice(const QString &encoding, bool declared)> unencodable;
+    };
+    enum class SaveResult { Saved, Cancelled, CannotCreate, WriteFailed };
+
     enum class OpenResult { Opened, CannotOpen, TooLarge, Declined };
     struct Opening {
         OpenResult result = OpenResult::CannotOpen;
@@ -68,8 +90,11 @@ public:
     Opening Open(const QString &path, const std::function<bool()> &openBinaryAnyway);
     // An empty untitled page with no file, not modified.
     void Reset();
-    // Writes the page's bytes as the file at `path`, which becomes the page's file.
-    WriteResult Save(const QString &path, const QByteArray &bytes, const QString &backupFolder);
+    // Stamps the page, encodes it and writes it safely as the file at `path`, which becomes the
+    // page's file, not modified. A save that is cancelled or fails leaves the page as it was: the
+    // stamp and a changed charset declaration are taken back, the encoding and modified state
+    // restored.
+    SaveResult Save(const QString &path, const SaveOptions &options);
     // Writes the generator tag naming `generator` into the page: rewrites the one there, or adds
     // one before "</head>"; false when the page has neither, or the tag there is not closed.
     bool Stamp(const QString &generator);
@@ -96,14 +121,25 @@ public:
     void Recover(const RecoveredPage &page);
 
 signals:
+    // The page stands for another file, or for none ("Untitled").
     void PathChanged(const QString &path);
     void ModifiedChanged(bool modified);
+    void ReadOnlyChanged(bool readOnly);
+    // Another encoding or other line ends for the next save.
+    void EncodingChanged(const FileEncoding &encoding);
 
 private:
     // What the page file holds, and its stamp from before it was read or just after it was written.
     void noteFileOnDisk(const FileFingerprint &fingerprint, const FileStamp &stamp);
     void forgetFileOnDisk();
-    void reportModified();
+    void setReadOnly(bool readOnly);
+    void textChanged();
+    // The page's bytes for saving; asks how to keep characters the encoding cannot hold.
+    std::optional<QByteArray> encodeForSaving(const SaveOptions &options, bool &declarationChanged);
+    // Makes the page's charset declaration name UTF-8; false when it has none.
+    bool declareUtf8();
+    // Reads the page into the editor a piece at a time where its encoding can be known on the way.
+    std::optional<FileFingerprint> loadInPieces(PageFile &file, bool &touched, FileEncoding &encoding);
 
     TPlusMemo &m_text;
     std::unique_ptr<RecoveryStore> m_recovery;
@@ -114,7 +150,8 @@ private:
     std::optional<FileFingerprint> m_changeNoticed; // another program's change already reported
     bool m_readOnly = false;
     bool m_binary = false;
-    bool m_modified = false; // as last reported
+    FileEncoding m_encoding;
+    bool m_modified = false;
 };
 
 } // namespace velbrook

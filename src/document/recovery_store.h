@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/document_file_io.h"
-#include "editor/text_codec.h"
+#include "document/text_codec.h"
 
 #include <QString>
 #include <map>

@@ -56,6 +56,17 @@ bool isUnicodeWordCharacter(char32_t c)
     }
 }
 
+// CR LF, CR and LF each end one inserted line (scanned left to right); each becomes one LF.
+QString normalizeInsertedLineEnds(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
 bool isContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -264,7 +275,6 @@ void TPlusMemo::onModified(int position, int type, const char *, int, int, int, 
         return;
     if (position < m_columnMark.position)
         m_columnMark.lineStart = -1;
-    m_modified = true;
     if (m_batchDepth > 0) {
         m_changePending = true;
     } else {
@@ -474,61 +484,44 @@ void TPlusMemo::PasteClipboard()
         ReplaceSelection(text);
 }
 
-void TPlusMemo::LoadFile(QByteArrayView bytes)
+void TPlusMemo::LoadText(QByteArrayView utf8)
 {
-    replaceText(bytes.size(), [&](const TextSink &sink) { m_encoding = decodeFile(bytes, sink); });
+    LoadText(utf8.size(), [utf8](const TextSink &sink) { sink(utf8); });
 }
 
-std::optional<FileEncoding> TPlusMemo::LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read)
+void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const TextSink &)> &produce)
 {
-    std::optional<FileEncoding> encoding;
-    replaceText(size, [&](const TextSink &sink) {
-        PieceDecoder decoder(head, sink);
-        if (read([&decoder](QByteArrayView piece) { return decoder.feed(piece); }))
-            encoding = decoder.finish();
-    });
-    if (encoding)
-        m_encoding = *encoding;
-    return encoding;
-}
-
-void TPlusMemo::LoadBuffer(QByteArrayView text, const FileEncoding &encoding)
-{
-    replaceText(text.size(), [&](const TextSink &sink) { sink(text); });
-    m_encoding = encoding;
-}
-
-void TPlusMemo::replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed)
-{
-    ChangeBatch batch(*this);
-    m_columnMark.lineStart = -1;
-    // The engine's change notifications and undo history would cost more than the load itself.
-    call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
-    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    call(QsciScintillaBase::SCI_CLEARALL);
-    // Room for the text and some more: with no room left, the first key typed would make the
-    // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
-    call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 16));
-    feed([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
-    // The engine's insertion gap is now after the text; move it to the caret at the start, so
-    // that the first key typed there does not shift the whole page.
-    m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
-    call(QsciScintillaBase::SCI_DELETERANGE, 0, 1);
-    call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
-    call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
-    // The caret to the start and the view to the top left, without asking the engine to scroll
-    // the caret into view: that measures the first line before it is coloured (see styleThrough).
-    call(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
-    call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
-    call(QsciScintillaBase::SCI_SETXOFFSET, 0);
-    m_modified = true;
-    m_changePending = true;
-}
-
-std::optional<QByteArray> TPlusMemo::SaveFile(UnencodableCharacters policy) const
-{
-    return encodeFile(Bytes(), m_encoding, policy);
+    {
+        ChangeBatch batch(*this);
+        m_columnMark.lineStart = -1;
+        // The engine's change notifications and undo history would cost more than the load itself.
+        call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
+        call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+        call(QsciScintillaBase::SCI_CLEARALL);
+        // Room for the text and some more: with no room left, the first key typed would make the
+        // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
+        call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 16));
+        produce([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
+        // The engine's insertion gap is now after the text; move it to the caret at the start, so
+        // that the first key typed there does not shift the whole page.
+        m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
+        call(QsciScintillaBase::SCI_DELETERANGE, 0, 1);
+        call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+        call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
+        // The caret to the start and the view to the top left, without asking the engine to scroll
+        // the caret into view: that measures the first line before it is coloured (see styleThrough).
+        call(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
+        call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+        call(QsciScintillaBase::SCI_SETXOFFSET, 0);
+        m_changePending = true;
+    }
+    // Inside another operation's batch the event still comes now: whoever loaded the text (the
+    // document, opening a page) decides what the new text means before the operation goes on.
+    if (m_changePending) {
+        m_changePending = false;
+        emit Change();
+    }
 }
 
 long long TPlusMemo::findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,

@@ -1,10 +1,11 @@
-// TPlusMemo: the page editor control. Plain text with caret, selection and lines; the file's
-// encoding and line ends handled on load and save; tag colouring. The editing engine inside it
-// is private to src/editor/: the rest of the program has only these operations.
+// TPlusMemo: the page editor control, the view of the page document. Plain text (UTF-8 with LF
+// line ends) with caret, selection and lines; tag colouring. It takes and gives text, never file
+// bytes: the page's file, encoding and modified state belong to the document, which hears of
+// every change through Change. The editing engine inside it is private to src/editor/: the rest
+// of the program has only these operations.
 #pragma once
 
 #include "editor/highlight_pair.h"
-#include "editor/text_codec.h"
 
 #include <QColor>
 #include <QList>
@@ -56,9 +57,6 @@ public:
     // Takes back the last edit, as one undo step.
     void UndoLastEdit();
 
-    bool Modified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
-
     void ClearAll();
     void SelectAll();
     void CopySelection();
@@ -66,20 +64,14 @@ public:
     void DeleteSelection();
     void PasteClipboard();
 
-    // Replaces the text with a file's bytes; the file's encoding is kept for saving.
-    void LoadFile(QByteArrayView bytes);
-    // The same for a file that `read` hands over a piece at a time (to the function it is given,
-    // until that says stop; false when it could not read the file to its end), `head` being the
-    // file's start (see PieceDecoder). Gives the encoding, or nothing when the file could not be
-    // decoded on the way or not read: the text is then partly loaded, and LoadFile must follow.
-    using PieceReader = std::function<bool(const std::function<bool(QByteArrayView)> &)>;
-    std::optional<FileEncoding> LoadFileInPieces(qint64 size, QByteArrayView head, const PieceReader &read);
-    // Replaces the text with bytes as Bytes() gave them (no decoding), to be saved in `encoding`.
-    void LoadBuffer(QByteArrayView text, const FileEncoding &encoding);
-    // The text as file bytes: CR LF between lines, in the file's encoding.
-    std::optional<QByteArray> SaveFile(UnencodableCharacters policy) const;
-    const FileEncoding &Encoding() const { return m_encoding; }
-    void SetEncoding(const FileEncoding &encoding) { m_encoding = encoding; }
+    // Replaces the text with UTF-8 text whose lines end with LF (as Bytes() gives it): the caret
+    // at the start, no undo history, one change event, raised before this returns.
+    void LoadText(QByteArrayView utf8);
+    // The same for text handed over a piece at a time: `produce` gives each piece to the sink it
+    // is given; `sizeHint` is about how many bytes they come to. A page is read and decoded into
+    // the engine this way, with no copy of it whole.
+    using TextSink = std::function<void(QByteArrayView utf8)>;
+    void LoadText(qsizetype sizeHint, const std::function<void(const TextSink &)> &produce);
 
     // Searches from the caret (forward) or from the start of the selection (backward); a match
     // lies within one line. Found: the match is selected with the caret at its end.
@@ -266,7 +258,6 @@ private:
     long long positionOfColumn(int line, int column) const { return positionOfColumn(line, column, ColumnSpot{-1, 0, 0}); }
     QString markMessagesAt(long long position) const;
     void showMarkToolTip(int position, int x, int y);
-    void replaceText(qsizetype sizeHint, const std::function<void(const TextSink &)> &feed);
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;
     void fitLineNumberMargin(bool restyle);
@@ -285,8 +276,6 @@ private:
     PairLexer *m_lexer;
     QList<HighlightPair> m_pairs;
     bool m_pairHighlighting = false;
-    FileEncoding m_encoding;
-    bool m_modified = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
     bool m_forwarding = false; // a key is on its way through the engine

@@ -49,8 +49,11 @@ PreviewController::PreviewController(TPlusMemo &memo, QSplitter &splitter, Platf
     connect(m_pause, &QTimer::timeout, this, &PreviewController::update);
     connect(&m_memo, &TPlusMemo::Change, this, &PreviewController::textChanged);
     connect(&m_memo, &TPlusMemo::CaretLineChanged, this, &PreviewController::caretLineChanged);
-    // A save under a new name, or another page opened, changes the caption and the page's folder.
-    connect(m_window, &QWidget::windowTitleChanged, this, &PreviewController::textChanged);
+}
+
+void PreviewController::PageFileChanged()
+{
+    textChanged();
 }
 
 bool PreviewController::isShown() const

@@ -42,6 +42,9 @@ public:
 
     // Sends the text now instead of after the pause (the pause's end does this).
     void update();
+    // The page stands for another file (or none): it is shown again after the pause, as after
+    // typing, with its files found from the new place.
+    void PageFileChanged();
     // The renderer's view, once it has been shown; for tests and the benchmark.
     PreviewView *view() const { return m_view; }
     PreviewLoader &loader() { return m_loader; }

@@ -38,11 +38,11 @@ private slots:
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
 
         QTest::keyClicks(&app.memo, QStringLiteral("ab"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QVERIFY(app.platform.drained());
     }
 
@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(app.form.Document->Path(), path("a.htm"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QCOMPARE(app.memo.CaretLine(), 0);
         // The picked file's folder is the page's own; the process's current folder stays.
         QCOMPARE(app.form.Document->PickedFolder(), m_dir.path());
@@ -104,13 +104,13 @@ private slots:
         QTest::keyClicks(&app.memo, QStringLiteral("x"));
         app.platform.queueSaveFile(QString());
         app.trigger("SaveAs1");
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
 
         app.platform.queueAnswer(MessageAnswer::No);
         app.platform.queueOpenFile(QString());
         app.trigger("Open1");
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
         QCOMPARE(app.text(), QStringLiteral("x"));
         QVERIFY(app.platform.drained());
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Current file is not saved. Save Now?")});
         QCOMPARE(app.platform.messages[0].title, QStringLiteral("Warning"));
         QCOMPARE(app.text(), opens ? QStringLiteral("other") : (named ? QStringLiteral("edit old") : QStringLiteral("edit ")));
-        QCOMPARE(app.memo.Modified(), !opens);
+        QCOMPARE(app.document.Modified(), !opens);
         const QString savedFile = named ? path("page.htm") : path("new.htm");
         QCOMPARE(QFile::exists(savedFile) && readBytes(savedFile).startsWith("edit "), saved);
         QVERIFY(app.platform.drained());
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void saveWritesCrLfAndTheStamp()
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(app.form.Document->Path(), path("saved.htm"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("saved.htm"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -saved.htm"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         // The caret stays right after the inserted tag and its line break.
         QCOMPARE(app.memo.CaretLine(), 2);
         QCOMPARE(app.memo.CaretColumn(), 0);
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file ") + missing});
         QCOMPARE(app.form.Document->Path(), path("keep.htm"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("keep.htm"));
-        QVERIFY(!app.memo.Modified()); // the stamp found nothing to change
+        QVERIFY(!app.document.Modified()); // the stamp found nothing to change
 
         app.setText(QStringLiteral("</head>"));
         QFile::remove(path("keep.htm"));
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("keep.htm"));
         // The save did not happen: the stamp is taken back and the page is as it was.
         QCOMPARE(app.text(), QStringLiteral("</head>"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QVERIFY(!app.form.windowTitle().endsWith(QStringLiteral(" [modified]")));
         QDir(path("keep.htm")).removeRecursively();
     }
@@ -318,7 +318,7 @@ private slots:
         // The text keeps its characters; only the file held references. Now it becomes UTF-8.
         QVERIFY(readBytes(path("cp.htm")).startsWith("\xCE\xA9\xCE\xA9" "caf\xC3\xA9"));
         QVERIFY(!readBytes(path("cp.htm")).contains('\r'));
-        QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Utf8);
+        QCOMPARE(app.document.Encoding().kind, FileEncoding::Kind::Utf8);
         QVERIFY(app.platform.drained());
     }
 
@@ -381,7 +381,7 @@ private slots:
                                             "No: save the file as UTF-8%1.")
                                  .arg(declared ? QStringLiteral(" and change the page's charset declaration to UTF-8") : QString())});
         QCOMPARE(readBytes(path("decl.htm")), fetch<QByteArray>("saved"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     // UTF-16 pages with a byte order mark open as text and save in UTF-16 with the same mark.
@@ -407,7 +407,7 @@ private slots:
         app.trigger("Open1");
         QVERIFY(app.platform.messages.isEmpty()); // not taken for a binary file
         QCOMPARE(app.text(), QStringLiteral("<p>café € 😀</p>\nzweite Zeile"));
-        app.memo.SetModified(true);
+        app.document.SetModified(true);
         app.trigger("Save1");
         QCOMPARE(readBytes(path("utf16.htm")), bytes); // unchanged: byte for byte
         app.memo.ReplaceSelection(QStringLiteral("Ω"));
@@ -443,7 +443,7 @@ private slots:
         const bool written = !exists || answer == int(MessageAnswer::Yes);
         QCOMPARE(readBytes(path("target.htm")), written ? QByteArray("mine") : QByteArray("someone else's page"));
         QCOMPARE(app.form.Document->Path(), written ? path("target.htm") : QStringLiteral("Untitled"));
-        QCOMPARE(app.memo.Modified(), !written);
+        QCOMPARE(app.document.Modified(), !written);
         QCOMPARE(app.form.windowTitle(), written ? QStringLiteral("Velbrook 1.1 - ") + path("target.htm")
                                                  : QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
     }
@@ -507,7 +507,7 @@ private slots:
         app.trigger("Textdocument1");
         QCOMPARE(app.text(), QString());
         QVERIFY(app.platform.messages.isEmpty()); // nothing unsaved, nothing asked
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 beta - Untitled"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -t.htm"));
@@ -543,7 +543,7 @@ private slots:
         app.trigger("Textdocument1");
         QCOMPARE(app.platform.messageTexts(), QStringList{"Current file is not saved. Save Now?"});
         QCOMPARE(app.text(), empties ? QString() : QStringLiteral("unsaved"));
-        QCOMPARE(app.memo.Modified(), !empties);
+        QCOMPARE(app.document.Modified(), !empties);
         if (saveAsConfirms)
             QCOMPARE(readBytes(path("text-doc.htm")), QByteArray("unsaved"));
         // The recovery copy goes only with the work it kept.
@@ -578,8 +578,8 @@ private slots:
         app.trigger("Save1");
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("declared1252.htm"));
         QCOMPARE(app.text(), QStringLiteral("\u2603<head><meta charset=windows-1252>\u00E9</head>"));
-        QCOMPARE(app.memo.Encoding().kind, FileEncoding::Kind::Windows1252);
-        QVERIFY(app.memo.Modified());
+        QCOMPARE(app.document.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QVERIFY(app.document.Modified());
         QVERIFY(app.platform.drained());
         QDir(path("declared1252.htm")).removeRecursively();
     }
@@ -593,7 +593,7 @@ private slots:
         app.trigger("Open1");
         // A snowman, which Windows-1252 cannot hold, makes saving ask how to keep it.
         app.setText(QStringLiteral("<head>\u00E9\u2603</head>"));
-        app.memo.SetModified(modified);
+        app.document.SetModified(modified);
         app.memo.SetCaretColumn(3);
         app.memo.SetSelectionLength(2);
         if (fails) {
@@ -606,7 +606,7 @@ private slots:
         }
         app.trigger("Save1");
         QCOMPARE(app.text(), QStringLiteral("<head>\u00E9\u2603</head>"));
-        QCOMPARE(app.memo.Modified(), modified);
+        QCOMPARE(app.document.Modified(), modified);
         QCOMPARE(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")), modified);
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("ad"));
         QVERIFY(app.platform.drained());

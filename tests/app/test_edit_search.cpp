@@ -86,7 +86,7 @@ private slots:
             QCOMPARE(f.memo.SelectedText().toLower(), find.toLower());
             QCOMPARE(f.memo.CaretColumn(), foundAt + find.size());
         }
-        QVERIFY(!f.memo.Modified());
+        QVERIFY(!f.document.Modified());
     }
 
     void findNextContinuesBehindTheMatch()
@@ -245,7 +245,7 @@ private slots:
             QVERIFY(dialog.isVisible());
             QCOMPARE(f.memo.SelectedText(), selectedBefore);
             QCOMPARE(changes.count(), 0);
-            QVERIFY(!f.memo.Modified());
+            QVERIFY(!f.document.Modified());
         } else {
             QVERIFY(!dialog.isVisible());
             QCOMPARE(f.memo.CaretColumn(), caretColumn);
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(f.text(), fetch<QString>("expected"));
         QCOMPARE(changes.count(), 1); // one edit
         QVERIFY(!dialog.isVisible());
-        QVERIFY(f.memo.Modified());
+        QVERIFY(f.document.Modified());
         f.memo.UndoLastEdit(); // and one undo step
         QCOMPARE(f.text(), text);
     }

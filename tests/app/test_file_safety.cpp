@@ -210,7 +210,7 @@ private slots:
 
         QCOMPARE(app.platform.messageTexts(), QStringList{fetch<QString>("message").arg(file)});
         QCOMPARE(readBytes(file), old);
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QVERIFY(app.form.windowTitle().endsWith(QStringLiteral("[modified]")));
         const QStringList expected = fetch<bool>("hardLinked") ? QStringList{"link.htm", "page.htm"} : QStringList{"page.htm"};
         QCOMPARE(entries(dir.path()), expected);
@@ -219,7 +219,7 @@ private slots:
         // Once the fault is gone, the same save goes through.
         app.trigger("Save1");
         QVERIFY(readBytes(file).startsWith("xxx"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void symbolicLinksStayLinks_data()
@@ -521,7 +521,7 @@ private slots:
                  QStringList{QStringLiteral("The file %1 has been deleted or moved by another program.\n"
                                             "Save the page there again?").arg(file)});
         QCOMPARE(QFile::exists(file), recreate);
-        QCOMPARE(app.memo.Modified(), !recreate);
+        QCOMPARE(app.document.Modified(), !recreate);
         if (recreate)
             QCOMPARE(readBytes(file), QByteArray("new old"));
     }
@@ -583,7 +583,7 @@ private slots:
         QCOMPARE(app.platform.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message.arg(file)});
         QCOMPARE(app.text(), fetch<QString>("text"));
         if (answer == int(MessageAnswer::Yes))
-            QVERIFY(!app.memo.Modified());
+            QVERIFY(!app.document.Modified());
         QVERIFY(app.platform.drained());
 
         // A change that was reported and not taken is asked about again by a save.
@@ -661,7 +661,7 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(app.platform.messages.isEmpty());
             QCOMPARE(app.form.Document->Path(), file);
-            QCOMPARE(app.memo.SaveFile(UnencodableCharacters::Refuse).value(), readBytes(file));
+            QCOMPARE(app.document.FileBytes(UnencodableCharacters::Refuse).value(), readBytes(file));
         } else {
             QCOMPARE(app.platform.messageTexts(), QStringList{message.arg(file)});
             QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
@@ -722,11 +722,11 @@ private slots:
         app.trigger("Save1");
         QCOMPARE(app.platform.messageTexts(), (QStringList{openQuestion, openQuestion, saveQuestion}));
         QCOMPARE(readBytes(file), bytes);
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         app.platform.queueAnswer(MessageAnswer::Yes);
         app.trigger("Save1");
         QVERIFY(readBytes(file).startsWith("x"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QVERIFY(app.platform.drained());
     }
 
@@ -750,7 +750,7 @@ private slots:
             app.platform.queueAnswer(MessageAnswer::Yes);
             app.platform.queueOpenFile(file);
             app.trigger("Open1");
-            app.memo.SetModified(true);
+            app.document.SetModified(true);
             app.trigger("Save1");
             QCOMPARE(app.platform.messages.size(), looksLikeBinary(bytes) ? 2 : 0);
             QByteArray expected = bytes;
@@ -803,7 +803,7 @@ private slots:
         app.trigger("Save1");
         QCOMPARE(app.platform.messageTexts(), QStringList{"The file has been changed by another program. Overwrite it?"});
         QCOMPARE(readBytes(file), overwrite ? QByteArray("edit mine") : QByteArray("them"));
-        QCOMPARE(app.memo.Modified(), !overwrite);
+        QCOMPARE(app.document.Modified(), !overwrite);
         QCOMPARE(app.text(), QStringLiteral("edit mine"));
 
         // Our own save is not another program's change.

@@ -112,8 +112,8 @@ private slots:
         app.trigger("Open1");
         QCOMPARE(app.form.Document->Path(), file);
         QVERIFY(app.memo.Bytes() == text);
-        QCOMPARE(int(app.memo.Encoding().kind), encoding);
-        QVERIFY(!app.memo.Modified());
+        QCOMPARE(int(app.document.Encoding().kind), encoding);
+        QVERIFY(!app.document.Modified());
         QVERIFY(app.platform.drained()); // no question: nothing here looks like a binary file
 
         // Unchanged on disk, so saved without a question; byte for byte (no head, so no stamp).
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Cannot open file ") + file});
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QVERIFY(app.memo.Bytes().isEmpty());
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     // A fingerprint does not depend on how the bytes were cut into pieces; one changed byte anywhere

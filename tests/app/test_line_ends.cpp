@@ -42,7 +42,7 @@ private slots:
 
         // Chosen in the menu, CR LF is a change like any other and the next save writes it.
         app.trigger("CRLF1");
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QVERIFY(app.form.windowTitle().endsWith(QLatin1String(" [modified]")));
         QCOMPARE(panel(app), QStringLiteral("Windows-1252 · CRLF"));
         QVERIFY(app.form.action("CRLF1")->isChecked() && !app.form.action("LF1")->isChecked());
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("<p>caf\xE9</p>\r\n<p>two</p>\r\n<p>three</p>\r\n"));
         // Choosing the kind the page already has changes nothing.
         app.trigger("CRLF1");
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QVERIFY(app.form.action("CRLF1")->isChecked());
         app.trigger("LF1");
         app.trigger("Save1");
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(app.platform.messages.isEmpty());
         QCOMPARE(app.text(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(panel(app), QStringLiteral("SHIFT_JIS · CRLF"));
-        app.memo.SetModified(true);
+        app.document.SetModified(true);
         app.trigger("Save1");
         QCOMPARE(readBytes(path), bytes);
     }

@@ -151,7 +151,7 @@ private slots:
         app.memo.SelectAll();
         app.form.action(item)->trigger();
         QCOMPARE(app.text(), fetch<QString>("withWord"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
 
         app.setText(QStringLiteral("ab"));

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(f.platform.messages.isEmpty());
         // An empty line prints nothing to read back.
         QCOMPARE(pdfPageTexts(pdf), QStringList{QStringLiteral("<html>\n<b>bold</b> text\nlast line")});
-        QVERIFY(!f.memo.Modified());
+        QVERIFY(!f.document.Modified());
     }
 
     void aFullPageGoesOnToTheNext()
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(f.form.windowTitle(), caption);
         QCOMPARE(f.form.windowIconText(), iconText);
         QCOMPARE(f.form.Document->Path(), QStringLiteral("Untitled"));
-        QVERIFY(f.memo.Modified());
+        QVERIFY(f.document.Modified());
 
         // A second preview overwrites the first.
         f.setText(QStringLiteral("second"));
@@ -212,7 +212,7 @@ private slots:
         const QString preview = m_folder.filePath(QStringLiteral("site/testpage.htm"));
         QCOMPARE(readBytes(preview), QByteArray("caf\xE9 &#937;"));
         QCOMPARE(f.platform.openedFiles, QStringList{preview});
-        QCOMPARE(f.memo.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QCOMPARE(f.document.Encoding().kind, FileEncoding::Kind::Windows1252);
         QVERIFY(f.platform.messages.isEmpty());
     }
 

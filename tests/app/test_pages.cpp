@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
         // Read as Open reads it: not UTF-8 and no charset, so Windows-1252.
         QCOMPARE(app.text(), QStringLiteral("<p>\u00e9t\u00e9</p>\n<p>two</p>\n"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QCOMPARE(app.platform.newInstances, (QStringList{b, c}));
     }
 
@@ -169,7 +169,7 @@ private slots:
     {
         AppFixture app;
         app.setText(QStringLiteral("unsaved work"));
-        app.memo.SetModified(true);
+        app.document.SetModified(true);
         const QString a = page("ask/a.htm");
         const QString b = page("ask/b.htm");
         app.platform.queueAnswer(MessageAnswer(fetch<int>("answer")));
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(drop(app.memo.TextArea(), filesAt({path}), point));
         const QString tag = fetch<QString>("tag");
         QCOMPARE(app.text(), "ab\ncd" + tag + "ef\n");
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QVERIFY(app.platform.messages.isEmpty());
         app.trigger("Undo1");
         QCOMPARE(app.text(), QStringLiteral("ab\ncdef\n"));
@@ -260,7 +260,7 @@ private slots:
         app.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form));
         app.setText(QStringLiteral("unsaved"));
-        app.memo.SetModified(true);
+        app.document.SetModified(true);
         const QString a = page("dropped/a.htm", "<p>a</p>");
         const QString picture = this->picture("dropped/p.png", QSize(2, 2));
         app.platform.queueAnswer(MessageAnswer::No);
@@ -289,7 +289,7 @@ private slots:
             drop(&app.form, urls, QPoint(300, 5));
         }
         QCOMPARE(app.text(), QStringLiteral("text"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QVERIFY(app.platform.messages.isEmpty());
         QCOMPARE(app.form.windowTitle(), caption);
     }
@@ -345,11 +345,11 @@ private slots:
         const QString a = page("ask2/a.htm", "a");
         app.form.OpenGivenFiles({a});
         app.setText(QStringLiteral("changed"));
-        app.memo.SetModified(true);
+        app.document.SetModified(true);
         app.platform.queueAnswer(MessageAnswer::Cancel);
         app.form.Recentpages1->actions()[0]->trigger();
         QCOMPARE(app.text(), QStringLiteral("changed"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QVERIFY(app.platform.drained());
     }
 };

@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(app.platform.messageTexts(), QStringList{"Velbrook ended without saving the changes to /web/page.htm. Recover them?"});
         QCOMPARE(app.text(), QStringLiteral("<p>lost?</p>"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/page.htm"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - /web/page.htm [modified]"));
 
         AppFixture later; // nothing left to offer

@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(app.memo.CaretLine(), line);
         QCOMPARE(app.memo.CaretColumn(), 0);
         QVERIFY(app.memo.LineIsShown(line));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void goToLineCancelled()
@@ -322,7 +322,7 @@ private slots:
         app.trigger("Editorfont1");
         QCOMPARE(app.memo.EditorFont(), chosen);
         QVERIFY(app.platform.drained());
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 };
 

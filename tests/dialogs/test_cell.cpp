@@ -113,7 +113,7 @@ private slots:
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void commandsPrepareTheDialog_data()
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(app.form.Form9->CellOpenTag, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("x"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void cancelledPickKeepsTheColour()

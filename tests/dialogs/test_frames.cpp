@@ -398,7 +398,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(frameset ? app.form.Form13->FramesetTag : app.form.Form14->FrameTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 };
 

@@ -225,7 +225,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form7->RuleTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 };
 

@@ -97,7 +97,7 @@ private slots:
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void addressAndTextAreRequired_data()
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(app.form.Form3->LinkTag, QString());
         QCOMPARE(app.text(), QStringLiteral("home"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("home"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void localPage_data()

@@ -100,7 +100,7 @@ private slots:
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Hello") + fetch<QString>("expected"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void defaultTableIgnoresTheFields()
@@ -172,7 +172,7 @@ private slots:
         }, silverPick);
         QCOMPARE(dialog.TableTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
 
         runOnHello(app, [&](QDialog *d) {
             expectEmpty(tableDialog(d));

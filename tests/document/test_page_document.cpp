@@ -31,6 +31,11 @@ bool never()
     return false;
 }
 
+bool always()
+{
+    return true;
+}
+
 } // namespace
 
 class TestPageDocument : public QObject {
@@ -39,6 +44,15 @@ class TestPageDocument : public QObject {
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString recoveryFolder() const { return m_dir.filePath(QStringLiteral("recovery")); }
+    // A save with no generator stamp and no question about characters.
+    PageDocument::SaveOptions plainSave() const { return {QString(), path(QStringLiteral("backups")), {}}; }
+    // Opens the bytes as a page file (one that looks binary too).
+    void open(Page &page, const QByteArray &bytes)
+    {
+        const QString file = path(QStringLiteral("opened.htm"));
+        writeBytes(file, bytes);
+        QCOMPARE(page.document.Open(file, always).result, PageDocument::OpenResult::Opened);
+    }
 
 private slots:
     void startsUntitledInTheStartFolder()
@@ -87,9 +101,8 @@ private slots:
             QCOMPARE(page.document.Encoding().statusText(), fetch<QString>("status"));
 
         const QString copy = path(QStringLiteral("copy.htm"));
-        const std::optional<QByteArray> saved = page.text.SaveFile(UnencodableCharacters::Refuse);
-        QVERIFY(saved);
-        QCOMPARE(page.document.Save(copy, *saved, path(QStringLiteral("backups"))), WriteResult::Written);
+        QVERIFY(page.document.FileBytes(UnencodableCharacters::Refuse));
+        QCOMPARE(page.document.Save(copy, plainSave()), PageDocument::SaveResult::Saved);
         QCOMPARE(readBytes(copy), bytes);
         QCOMPARE(page.document.Path(), copy);
         QCOMPARE(paths.count(), 2);
@@ -139,11 +152,151 @@ private slots:
         page.document.SetLineEnds(LineEnds::Lf);
         QVERIFY(page.document.Modified());
         QCOMPARE(modified.count(), 3);
-        const std::optional<QByteArray> bytes = page.text.SaveFile(UnencodableCharacters::Refuse);
-        QCOMPARE(page.document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(page.document.Save(file, plainSave()), PageDocument::SaveResult::Saved);
         QCOMPARE(readBytes(file), QByteArray("xya\nb"));
         QVERIFY(!page.document.Modified());
         QCOMPARE(modified.count(), 4);
+        // Taking an edit back after the save is a change of the saved page too.
+        page.text.UndoLastEdit();
+        QVERIFY(page.document.Modified());
+        QCOMPARE(modified.count(), 5);
+    }
+
+    // Every line end is read as one; the file is written back with CR LF between lines unless
+    // every line ended with LF alone, with no line end added after the last.
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("empty") << QByteArray() << "" << QByteArray();
+        QTest::newRow("LF kept") << QByteArray("a\nb") << "a\nb" << QByteArray("a\nb");
+        QTest::newRow("final CR LF kept once") << QByteArray("a\r\n") << "a\n" << QByteArray("a\r\n");
+        QTest::newRow("mixed") << QByteArray("1\r2\n3\r\n4\n\r5") << "1\n2\n3\n4\n5" << QByteArray("1\r\n2\r\n3\r\n4\r\n5");
+        QTest::newRow("CR CR is two") << QByteArray("1\r\r2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
+        QTest::newRow("LF CR LF is two") << QByteArray("1\n\r\n2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
+        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\r\n", 5) << QString::fromUtf8("a\0b\n", 4) << QByteArray("a\0b\r\n", 5);
+    }
+    void lineEnds()
+    {
+        Page page(recoveryFolder());
+        open(page, fetch<QByteArray>("file"));
+        QCOMPARE(QString::fromUtf8(page.text.Bytes()), fetch<QString>("text"));
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::Refuse).value(), fetch<QByteArray>("saved"));
+        QVERIFY(!page.document.Modified());
+        QCOMPARE(page.text.CaretLine(), 0);
+        QCOMPARE(page.text.CaretColumn(), 0);
+    }
+
+    // Apart from line ends, a page opened and saved unchanged is the same bytes: every byte value,
+    // and each encoding a page is read in.
+    void everyByteSurvivesARoundTrip()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) {
+            if (b != '\r' && b != '\n')
+                all.append(char(b));
+        }
+        Page page(recoveryFolder());
+        open(page, all);
+        QCOMPARE(page.document.Encoding().kind, FileEncoding::Kind::Windows1252);
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::Refuse).value(), all);
+    }
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9") << "café" << int(FileEncoding::Kind::Utf8);
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx") << "x" << int(FileEncoding::Kind::Utf8);
+        QTest::newRow("Windows-1252") << QByteArray("\x80 \x93q\x94 caf\xE9") << "€ “q” café" << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("invalid UTF-8") << QByteArray("a\xC3(b") << "aÃ(b" << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("declared KOI8-R")
+            << QByteArray("<meta charset=\"koi8-r\">\xF0\xD2\xC9\xD7\xC5\xD4")
+            << "<meta charset=\"koi8-r\">Привет" << int(FileEncoding::Kind::Named);
+        QTest::newRow("ASCII declaring Latin-1") << QByteArray("<meta charset=latin1>") << "<meta charset=latin1>"
+                                                 << int(FileEncoding::Kind::Windows1252);
+        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\xE9\0\r\0\n\0=\xD8\0\xDE", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0\xE9\0\r\0\n\xD8=\xDE\0", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
+        // A lone surrogate is not UTF-16 text: the bytes are kept as Windows-1252.
+        QTest::newRow("broken UTF-16") << QByteArray("\xFE\xFF\xD8" "A") << "þÿØA" << int(FileEncoding::Kind::Windows1252);
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, file);
+        Page page(recoveryFolder());
+        open(page, file);
+        QCOMPARE(page.text.Text(), fetch<QString>("text"));
+        QCOMPARE(int(page.document.Encoding().kind), fetch<int>("kind"));
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::Refuse).value(), file);
+    }
+
+    void unencodableCharactersAreNeverDroppedSilently()
+    {
+        Page page(recoveryFolder());
+        open(page, QByteArray("caf\xE9 "));
+        page.text.SelectAll();
+        page.text.ReplaceSelection(QStringLiteral("café Ω€"));
+        QVERIFY(!page.document.FileBytes(UnencodableCharacters::Refuse));
+        QCOMPARE(page.document.FileBytes(UnencodableCharacters::WriteReferences).value(), QByteArray("caf\xE9 &#937;\x80"));
+    }
+
+    // A save stamps the page, and asks what to do with characters its encoding cannot hold. A
+    // save that is cancelled or fails leaves the page as it was: text, caret, encoding, modified.
+    void saveStampsAndAsks_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("file"); // empty: the old file is kept
+        const QByteArray stamp = "<meta name=generator content=\"Velbrook 1.1 \">\r\n";
+        using C = PageDocument::UnencodableChoice;
+        using R = PageDocument::SaveResult;
+        QTest::newRow("references") << int(C::WriteReferences) << true << int(R::Saved)
+                                    << "<meta charset=iso-8859-1>\r\n" + stamp + "</head>\xe9&#937;";
+        QTest::newRow("as UTF-8") << int(C::SaveAsUtf8) << true << int(R::Saved)
+                                  << "<meta charset=utf-8>\r\n" + stamp + "</head>\xc3\xa9\xce\xa9";
+        QTest::newRow("cancelled") << int(C::Cancel) << true << int(R::Cancelled) << QByteArray();
+        QTest::newRow("as UTF-8, cannot write") << int(C::SaveAsUtf8) << false << int(R::CannotCreate) << QByteArray();
+    }
+    void saveStampsAndAsks()
+    {
+        const QByteArray old = "<meta charset=iso-8859-1>\r\n</head>\xe9";
+        const QString file = path(QStringLiteral("latin.htm"));
+        writeBytes(file, old);
+        Page page(recoveryFolder());
+        QCOMPARE(page.document.Open(file, never).result, PageDocument::OpenResult::Opened);
+        page.text.SetCaretLine(1);
+        page.text.SetCaretColumn(8);
+        page.text.ReplaceSelection(QStringLiteral("Ω"));
+        const QString text = page.text.Text();
+        QSignalSpy encodings(&page.document, &PageDocument::EncodingChanged);
+
+        QStringList asked;
+        PageDocument::SaveOptions options = plainSave();
+        options.generator = QStringLiteral("Velbrook 1.1 ");
+        options.unencodable = [&](const QString &encoding, bool declared) {
+            asked << encoding + (declared ? QStringLiteral(", declared") : QString());
+            return PageDocument::UnencodableChoice(fetch<int>("choice"));
+        };
+        const QString target = fetch<bool>("writable") ? file : path(QStringLiteral("missing/latin.htm"));
+        QCOMPARE(int(page.document.Save(target, options)), fetch<int>("result"));
+        QCOMPARE(asked, QStringList{QStringLiteral("Windows-1252, declared")});
+        const QByteArray saved = fetch<QByteArray>("file");
+        if (saved.isEmpty()) {
+            QCOMPARE(readBytes(file), old);
+            QCOMPARE(page.text.Text(), text);
+            QCOMPARE(page.text.CaretLine(), 1);
+            QCOMPARE(page.text.CaretColumn(), 9);
+            QVERIFY(page.document.Modified());
+            QCOMPARE(page.document.Encoding().kind, FileEncoding::Kind::Windows1252);
+            // An encoding changed for the save and taken back is announced both ways, or not at all.
+            QVERIFY(encodings.count() % 2 == 0);
+        } else {
+            QCOMPARE(readBytes(file), saved);
+            QVERIFY(!page.document.Modified());
+            QCOMPARE(encodings.count(), fetch<int>("choice") == int(PageDocument::UnencodableChoice::SaveAsUtf8) ? 1 : 0);
+        }
     }
 
     // Another program's change is reported once; a touch that keeps the content is none.
@@ -202,8 +355,7 @@ private slots:
         QCOMPARE(second->document.Encoding().lineEnds, LineEnds::Lf);
         QVERIFY(second->document.UnchangedOnDisk());
 
-        const std::optional<QByteArray> bytes = second->text.SaveFile(UnencodableCharacters::Refuse);
-        QCOMPARE(second->document.Save(file, *bytes, path(QStringLiteral("backups"))), WriteResult::Written);
+        QCOMPARE(second->document.Save(file, plainSave()), PageDocument::SaveResult::Saved);
         QCOMPARE(readBytes(file), QByteArray("new <p>caf\xe9</p>\n"));
         // Saved: the instance ends, and no copy is left for a later one to offer.
         second.reset();

@@ -15,7 +15,7 @@ private slots:
     void offsetsCountCharacters()
     {
         TPlusMemo memo;
-        memo.LoadFile(QStringLiteral("ab\nсd é").toUtf8()); // "с" and "é" take two bytes each
+        memo.LoadText(QStringLiteral("ab\nсd é").toUtf8()); // "с" and "é" take two bytes each
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo.focusProxy());
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::EditableText);
@@ -50,15 +50,13 @@ private slots:
     void editsAreTheUsersOwn()
     {
         TPlusMemo memo;
-        memo.LoadFile(QByteArray("é<b>"));
-        memo.SetModified(false);
+        memo.LoadText(QByteArray("é<b>"));
         QSignalSpy changes(&memo, &TPlusMemo::Change);
         QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(memo.focusProxy())->editableTextInterface();
         QVERIFY(editable);
         editable->replaceText(1, 4, QStringLiteral("x\ry"));
         QCOMPARE(memo.Text(), QStringLiteral("éx\ny"));
         QCOMPARE(changes.count(), 1);
-        QVERIFY(memo.Modified());
         editable->deleteText(0, 1);
         QCOMPARE(memo.Text(), QStringLiteral("x\ny"));
         QCOMPARE(changes.count(), 2);

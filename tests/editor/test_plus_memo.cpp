@@ -1,4 +1,4 @@
-// The page editor control: its operations, line ends and encodings, change events, tag colouring.
+// The page editor control: its operations, line ends of inserted text, change events, tag colouring.
 #include "editor/memo_engine.h"
 #include "editor/pair_lexer.h"
 #include "editor/plus_memo.h"
@@ -17,8 +17,7 @@ class TestPlusMemo : public QObject {
 
     static void setText(TPlusMemo &memo, const QString &text)
     {
-        memo.LoadFile(text.toUtf8());
-        memo.SetModified(false);
+        memo.LoadText(text.toUtf8());
     }
 
 private slots:
@@ -135,7 +134,6 @@ private slots:
         QCOMPARE(memo.CaretLine(), fetch<int>("caretLine"));
         QCOMPARE(memo.CaretColumn(), fetch<int>("caretColumn"));
         QVERIFY(memo.SelectedText().isEmpty());
-        QVERIFY(memo.Modified());
         QCOMPARE(changes.count(), 1);
     }
 
@@ -150,10 +148,8 @@ private slots:
         QCOMPARE(memo.Text(), QStringLiteral("<b>word</b>"));
 
         // Nothing to replace and nothing to insert: no edit at all.
-        memo.SetModified(false);
         memo.ReplaceSelection(QString());
         QCOMPARE(changes.count(), 1);
-        QVERIFY(!memo.Modified());
 
         // Typing over a selection is one change as well.
         memo.SelectAll();
@@ -161,13 +157,10 @@ private slots:
         QCOMPARE(memo.Text(), QStringLiteral("z"));
         QCOMPARE(changes.count(), 2);
 
-        // Undoing it is a change too, and marks the text modified again. (Ctrl+Z reaches it
-        // through the main window's Edit, Undo.)
-        memo.SetModified(false);
+        // Undoing it is a change too. (Ctrl+Z reaches it through the main window's Edit, Undo.)
         memo.UndoLastEdit();
         QCOMPARE(memo.Text(), QStringLiteral("<b>word</b>"));
         QCOMPARE(changes.count(), 3);
-        QVERIFY(memo.Modified());
     }
 
     void clearAllAndDelete()
@@ -208,83 +201,40 @@ private slots:
         QCOMPARE(memo.Text(), QStringLiteral("a\nb"));
     }
 
-    void loadAndSaveLineEnds_data()
+    // Loading text replaces it as one change, raised at once even inside another operation's
+    // change (a page opened from a drop on the text), with the caret at the start and no undo.
+    void loadText()
     {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("empty") << QByteArray() << "" << QByteArray();
-        QTest::newRow("LF kept") << QByteArray("a\nb") << "a\nb" << QByteArray("a\nb");
-        QTest::newRow("final CR LF kept once") << QByteArray("a\r\n") << "a\n" << QByteArray("a\r\n");
-        QTest::newRow("mixed") << QByteArray("1\r2\n3\r\n4\n\r5") << "1\n2\n3\n4\n5" << QByteArray("1\r\n2\r\n3\r\n4\r\n5");
-        QTest::newRow("CR CR is two") << QByteArray("1\r\r2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
-        QTest::newRow("LF CR LF is two") << QByteArray("1\n\r\n2") << "1\n\n2" << QByteArray("1\r\n\r\n2");
-        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\r\n", 5) << QString::fromUtf8("a\0b\n", 4) << QByteArray("a\0b\r\n", 5);
-    }
-    void loadAndSaveLineEnds()
-    {
-        QFETCH(QByteArray, file);
         TPlusMemo memo;
+        setText(memo, QStringLiteral("old\ntext"));
+        memo.SetCaretLine(1);
         QSignalSpy changes(&memo, &TPlusMemo::Change);
-        memo.LoadFile(file);
-        QCOMPARE(QString::fromUtf8(memo.Bytes()), fetch<QString>("text"));
-        QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), fetch<QByteArray>("saved"));
-        QVERIFY(memo.Modified());
+        memo.LoadText(QByteArray("caf\xC3\xA9\nb"));
+        QCOMPARE(memo.Text(), QStringLiteral("café\nb"));
         QCOMPARE(changes.count(), 1);
         QCOMPARE(memo.CaretLine(), 0);
         QCOMPARE(memo.CaretColumn(), 0);
-    }
+        QVERIFY(!memo.CanUndo());
 
-    void everyByteSurvivesARoundTrip()
-    {
-        QByteArray all;
-        for (int b = 0; b < 256; ++b) {
-            if (b != '\r' && b != '\n')
-                all.append(char(b));
-        }
-        TPlusMemo memo;
-        memo.LoadFile(all);
-        QCOMPARE(memo.Encoding().kind, FileEncoding::Kind::Windows1252);
-        QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), all);
-    }
+        // Handed over in pieces: a character may be cut between two of them.
+        memo.LoadText(6, [](const TPlusMemo::TextSink &sink) {
+            sink("ca");
+            sink("f\xC3");
+            sink("\xA9!");
+        });
+        QCOMPARE(memo.Text(), QStringLiteral("café!"));
+        QCOMPARE(changes.count(), 2);
 
-    void encodings_data()
-    {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9") << "café" << int(FileEncoding::Kind::Utf8);
-        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFx") << "x" << int(FileEncoding::Kind::Utf8);
-        QTest::newRow("Windows-1252") << QByteArray("\x80 \x93q\x94 caf\xE9") << "€ “q” café" << int(FileEncoding::Kind::Windows1252);
-        QTest::newRow("invalid UTF-8") << QByteArray("a\xC3(b") << "aÃ(b" << int(FileEncoding::Kind::Windows1252);
-        QTest::newRow("declared KOI8-R")
-            << QByteArray("<meta charset=\"koi8-r\">\xF0\xD2\xC9\xD7\xC5\xD4")
-            << "<meta charset=\"koi8-r\">Привет" << int(FileEncoding::Kind::Named);
-        QTest::newRow("ASCII declaring Latin-1") << QByteArray("<meta charset=latin1>") << "<meta charset=latin1>"
-                                                 << int(FileEncoding::Kind::Windows1252);
-        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\xE9\0\r\0\n\0=\xD8\0\xDE", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
-        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0\xE9\0\r\0\n\xD8=\xDE\0", 12) << "é\n😀" << int(FileEncoding::Kind::Named);
-        // A lone surrogate is not UTF-16 text: the bytes are kept as Windows-1252.
-        QTest::newRow("broken UTF-16") << QByteArray("\xFE\xFF\xD8" "A") << "þÿØA" << int(FileEncoding::Kind::Windows1252);
-    }
-    void encodings()
-    {
-        QFETCH(QByteArray, file);
-        TPlusMemo memo;
-        memo.LoadFile(file);
-        QCOMPARE(memo.Text(), fetch<QString>("text"));
-        QCOMPARE(int(memo.Encoding().kind), fetch<int>("kind"));
-        QCOMPARE(memo.SaveFile(UnencodableCharacters::Refuse).value(), file);
-    }
-
-    void unencodableCharactersAreNeverDroppedSilently()
-    {
-        TPlusMemo memo;
-        memo.LoadFile(QByteArray("caf\xE9 "));
-        memo.SelectAll();
-        memo.ReplaceSelection(QStringLiteral("café Ω€"));
-        QVERIFY(!memo.SaveFile(UnencodableCharacters::Refuse));
-        QCOMPARE(memo.SaveFile(UnencodableCharacters::WriteReferences).value(), QByteArray("caf\xE9 &#937;\x80"));
+        // Inside a key's change, the load's own event still comes before the load returns.
+        int changesSeenAfterLoad = -1;
+        memo.SetTypingCompleter([&](QChar) {
+            memo.LoadText(QByteArray("loaded"));
+            changesSeenAfterLoad = int(changes.count());
+            return TPlusMemo::TypedCompletion{};
+        });
+        memo.setFocus();
+        QTest::keyClick(&memo, Qt::Key_X);
+        QCOMPARE(changesSeenAfterLoad, 3);
     }
 
     void search_data()

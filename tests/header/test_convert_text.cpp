@@ -48,7 +48,7 @@ private slots:
         app.trigger("ConverttexttoHTML1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), kEmptyHead + fetch<QString>("body"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("/notes/a.txt"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook")); // untouched
     }
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("one\ntwo"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("one\r\ntwo"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void fieldsOfTheLastUseAreWritten()

@@ -229,11 +229,11 @@ private slots:
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), page);
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
 
         editHeader(app, fetch<QStringList>("change"));
         QCOMPARE(app.text(), fetch<QString>("expected"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QVERIFY(app.platform.messages.isEmpty());
     }
 
@@ -383,7 +383,7 @@ private slots:
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), kSkeletonPage);
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QCOMPARE(app.memo.CaretLine(), 5);
     }
 

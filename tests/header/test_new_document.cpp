@@ -29,7 +29,7 @@ QString line(const AppFixture &app, int number)
 // Runs New HTML document on a page without unsaved changes, so nothing is asked first.
 void newPage(AppFixture &app, std::function<void(TForm12 *)> fill = {})
 {
-    app.memo.SetModified(false);
+    app.document.SetModified(false);
     queueHeaderOk(app.platform, kNewCaption, std::move(fill));
     app.trigger("HTMLdocument1");
 }
@@ -55,7 +55,7 @@ private slots:
                                             "\n\n\n</head>\n<body>\n\n</body>\n</html>"));
         QCOMPARE(app.memo.CaretLine(), 14);
         QCOMPARE(app.memo.CaretColumn(), 7); // after "</html>"
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -Untitled"));
@@ -222,7 +222,7 @@ private slots:
         AppFixture app;
         newPage(app, [](TForm12 *form) { form->Edit5->setText(QStringLiteral("Home")); });
         const QString page = app.text();
-        app.memo.SetModified(false);
+        app.document.SetModified(false);
         app.form.Document->SetPath(QStringLiteral("/web/a.htm"));
 
         queueHeaderCancel(app.platform, closeBox);
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(!form->HeaderConfirmed);
         QCOMPARE(form->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.text(), page);
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/a.htm"));
         // The application title is set again, with the whole path.
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -/web/a.htm"));
@@ -257,7 +257,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("kept.htm"));
         AppFixture app;
         app.setText(QStringLiteral("changed"));
-        app.memo.SetModified(true);
+        app.document.SetModified(true);
         app.platform.queueAnswer(MessageAnswer(fetch<int>("answer")));
         if (fetch<int>("answer") == int(MessageAnswer::Yes))
             app.platform.queueSaveFile(saveAsConfirms ? path : QString());

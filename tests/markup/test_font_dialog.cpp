@@ -253,7 +253,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form11->FontTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 };
 

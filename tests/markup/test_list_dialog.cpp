@@ -190,7 +190,7 @@ private slots:
         app.trigger("Addlist1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Fruit:"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
         QCOMPARE(app.form.Form5->ListOpenTag, QString());
         QCOMPARE(app.form.Form5->ListCloseTag, QString());
     }

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
         const bool unchanged = expected == selected;
-        QCOMPARE(app.memo.Modified(), !unchanged);
+        QCOMPARE(app.document.Modified(), !unchanged);
         if (unchanged)
             QCOMPARE(app.memo.SelectedText(), selected); // the selection too is left as it was
     }

@@ -152,7 +152,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form10->EntityText, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     // From the keyboard: the arrow keys choose a cell, Enter or Space picks it as a double-click

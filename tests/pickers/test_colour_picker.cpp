@@ -113,7 +113,7 @@ private slots:
         QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{10, 20, 30}));
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("keep"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void pickIntoASwatch()

@@ -128,7 +128,7 @@ private slots:
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void modes_data()
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form4->ImageTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void localImage_data()

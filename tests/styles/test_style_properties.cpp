@@ -276,7 +276,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form17->StyleRule, fetch<QString>("rule"));
         QCOMPARE(app.text(), fetch<QString>("page"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void okNeedsASelector()
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(app.form.Form17->StyleRule, QString());
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("keep"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void pickColor_data()

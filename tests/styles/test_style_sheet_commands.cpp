@@ -62,7 +62,7 @@ private slots:
         select(app, fetch<QString>("text"), fetch<QString>("selected"));
         app.trigger("Setstyle1");
         QCOMPARE(app.text(), fetch<QString>("expected"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void prompted_data()
@@ -110,7 +110,7 @@ private slots:
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("expected"));
-        QVERIFY(app.memo.Modified());
+        QVERIFY(app.document.Modified());
     }
 
     void importDialogLayout()
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
         const bool unchanged = expected == QLatin1String("before");
-        QCOMPARE(app.memo.Modified(), !unchanged);
+        QCOMPARE(app.document.Modified(), !unchanged);
         if (unchanged)
             QCOMPARE(app.memo.SelectedText(), QStringLiteral("before"));
     }

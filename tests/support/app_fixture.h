@@ -22,6 +22,7 @@ struct AppFixture {
     Windows windows{platform};
     TForm1 &form = *windows.Form1;
     TPlusMemo &memo = *form.PlusMemo1;
+    PageDocument &document = *form.Document;
 
     // Runs a menu item or tool button as a click would.
     void trigger(const char *name)
@@ -35,7 +36,7 @@ struct AppFixture {
     {
         memo.SelectAll();
         memo.ReplaceSelection(text);
-        memo.SetModified(false);
+        document.SetModified(false);
     }
     QString text() const { return memo.Text(); }
 };

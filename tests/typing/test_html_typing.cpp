@@ -342,7 +342,7 @@ private slots:
         app.platform.queueAnswer(MessageAnswer::Ok);
         app.trigger("Wrapintag1");
         QCOMPARE(app.text(), QStringLiteral("word"));
-        QVERIFY(!app.memo.Modified());
+        QVERIFY(!app.document.Modified());
     }
 
     void swatches_data()

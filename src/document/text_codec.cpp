@@ -1,6 +1,6 @@
-#include "editor/text_codec.h"
+#include "document/text_codec.h"
 
-#include "editor/charset_guess.h"
+#include "document/charset_guess.h"
 #include "toolkit/huge_pages.h"
 
 #include <QRegularExpression>
@@ -329,16 +329,6 @@ QByteArray normalizeFileLineEnds(QByteArrayView bytes)
     LineEndNormalizer normalizer(sink);
     normalizer.feed(bytes);
     normalizer.finish();
-    return out;
-}
-
-QString normalizeInsertedLineEnds(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return out;
 }
 

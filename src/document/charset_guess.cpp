@@ -1,4 +1,4 @@
-#include "editor/charset_guess.h"
+#include "document/charset_guess.h"
 
 #include <algorithm>
 #include <uchardet.h>

@@ -1,7 +1,7 @@
 // Reading page files in pieces: line ends that fall between two pieces, large legacy pages, and
 // decoding a piece at a time exactly as the whole file decodes (or giving up where it cannot); the
 // line ends a page keeps; the charset of a page that declares none.
-#include "editor/text_codec.h"
+#include "document/text_codec.h"
 #include "fetch.h"
 
 #include <QStringEncoder>

@@ -1,4 +1,5 @@
-// How a page file's bytes become the editor's UTF-8 text with LF line ends, and back again.
+// How a page file's bytes become the text the editor holds (UTF-8 with LF line ends), and back
+// again: the page document's codec.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ struct FileEncoding {
     QByteArray name; // the charset a Named file declared or was guessed in, as Qt knows it
     LineEnds lineEnds = LineEnds::CrLf;
 
+    bool operator==(const FileEncoding &) const = default;
     QString displayName() const;
     // "UTF-8 · LF", "Windows-1252 · CRLF"
     QString statusText() const;
@@ -86,8 +88,6 @@ private:
 
 // CR, LF, CR LF and LF CR each end one line; each becomes one LF.
 QByteArray normalizeFileLineEnds(QByteArrayView bytes);
-// CR LF, CR and LF each end one line (scanned left to right); each becomes one LF.
-QString normalizeInsertedLineEnds(const QString &text);
 
 // Hands a page file's text to the sink and gives the encoding it was read in: UTF-16 (little or
 // big end first) when the bytes start with its byte order mark and read exactly; UTF-8 when the
