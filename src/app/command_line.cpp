@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -21,12 +22,12 @@ QString fullPath(const QString &argument)
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Velbrook, an editor for hand-written HTML pages and style sheets."));
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Velbrook, an editor for hand-written HTML pages and style sheets."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Pages to open: the first in this window, each further one in a "
-                                                "window of its own."),
+                                 QCoreApplication::translate("CommandLine", "Pages to open: the first in this window, each "
+                                                                            "further one in a window of its own."),
                                  QStringLiteral("[FILE...]"));
 
     CommandLine result;

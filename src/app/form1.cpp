@@ -260,7 +260,8 @@ void TForm1::createMenus()
     for (size_t n = 0; n < entries.size(); ++n) {
         const MenuEntry &e = entries[n];
         const QString name = QString::fromLatin1(e.name);
-        const QString caption = QString::fromLatin1(e.caption);
+        // The table's captions are the texts tr() is given; "-" is a separator.
+        const QString caption = tr(e.caption);
         const bool hasChildren = n + 1 < entries.size() && entries[n + 1].depth > e.depth;
         if (hasChildren) {
             QMenu *menu = e.depth == 0 ? menuBar()->addMenu(caption) : menus[e.depth - 1]->addMenu(caption);
@@ -272,7 +273,7 @@ void TForm1::createMenus()
             continue;
         }
         // A separator carries no text: some styles draw a separator's text as a heading.
-        const bool separator = caption == QLatin1String("-");
+        const bool separator = QLatin1String(e.caption) == QLatin1String("-");
         QAction *item = separator ? menus[e.depth - 1]->addSeparator() : menus[e.depth - 1]->addAction(caption);
         item->setObjectName(name);
         if (separator)
@@ -318,10 +319,9 @@ void TForm1::createMenus()
 QAction *TForm1::toolButton(const char *name, const char *hint, const char *icon, const char *menuItem)
 {
     const std::function<void()> command = m_commands.value(QString::fromLatin1(menuItem));
-    auto *button = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))),
-                               QString::fromLatin1(hint), this);
+    auto *button = new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), tr(hint), this);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(hint));
+    button->setToolTip(tr(hint));
     // A button runs the same handler as its menu item, whatever the item's enabled state; one
     // whose command is still to come stays disabled like the item.
     if (command)
@@ -334,7 +334,7 @@ QAction *TForm1::toolButton(const char *name, const char *hint, const char *icon
 
 void TForm1::createToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("Tools"));
+    ToolBar1 = addToolBar(tr("Tools"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(20, 20));
@@ -364,9 +364,9 @@ void TForm1::createToolBar()
 void TForm1::createStatusBar()
 {
     const int widths[4] = {50, 40, 40, 50};
-    const char *texts[4] = {"", "CAPS", "NUM", ""};
+    const QString texts[4] = {QString(), tr("CAPS"), tr("NUM"), QString()};
     for (int n = 0; n < 4; ++n) {
-        StatusPanels[n] = new QLabel(QString::fromLatin1(texts[n]), this);
+        StatusPanels[n] = new QLabel(texts[n], this);
         StatusPanels[n]->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
         StatusPanels[n]->setMinimumWidth(widths[n]);
         statusBar()->addWidget(StatusPanels[n]);
@@ -374,12 +374,12 @@ void TForm1::createStatusBar()
     SearchMessage = new QLabel(this);
     SearchMessage->setObjectName(QStringLiteral("SearchMessage"));
     SearchMessage->setTextFormat(Qt::PlainText);
-    SearchMessage->setAccessibleName(QStringLiteral("Search result"));
+    SearchMessage->setAccessibleName(tr("Search result"));
     statusBar()->addWidget(SearchMessage, 1);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     EncodingPanel = new QLabel(this);
     EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
-    EncodingPanel->setAccessibleName(QStringLiteral("Encoding and line ends"));
+    EncodingPanel->setAccessibleName(tr("Encoding and line ends"));
     statusBar()->addPermanentWidget(EncodingPanel);
     ShowEncoding();
 }

@@ -73,7 +73,7 @@ void TForm1::CheckPageByItself()
         return;
     }
     ForgetPageCheck();
-    ProblemsPanel1->ShowNote(QString::fromLatin1(ProblemsPanel::kLargePageNote));
+    ProblemsPanel1->ShowNote(ProblemsPanel::tr(ProblemsPanel::kLargePageNote));
 }
 
 void TForm1::ForgetPageCheck()

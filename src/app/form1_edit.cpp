@@ -81,7 +81,7 @@ void TForm1::Replace1Click()
 void TForm1::ShowSearchResult(bool found, const QString &text)
 {
     // In the status bar rather than a message box, so the search goes on without a click.
-    SearchMessage->setText(found ? QString() : QStringLiteral("Not found: ") + text);
+    SearchMessage->setText(found ? QString() : tr("Not found: ") + text);
 }
 
 void TForm1::FindDialog1Find(FindReplaceDialog *dialog)
@@ -134,7 +134,7 @@ void TForm1::SelectionChanged(bool selected)
 
 void TForm1::ShowCaretPosition()
 {
-    StatusPanels[0]->setText(QStringLiteral("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
+    StatusPanels[0]->setText(tr("%1 : %2").arg(PlusMemo1->CaretLine() + 1).arg(PlusMemo1->CaretColumn() + 1));
 }
 
 void TForm1::ClipboardChanged()
@@ -150,8 +150,8 @@ void TForm1::ClipboardChanged()
 void TForm1::Timer1Timer()
 {
     const LockKeys keys = m_platform.lockKeys();
-    StatusPanels[1]->setText(keys.capsLock ? QStringLiteral("CAPS") : QString());
-    StatusPanels[2]->setText(keys.numLock ? QStringLiteral("NUM") : QString());
+    StatusPanels[1]->setText(keys.capsLock ? tr("CAPS") : QString());
+    StatusPanels[2]->setText(keys.numLock ? tr("NUM") : QString());
     // The first tick shows where the caret starts, as the panels start empty; from then on the
     // editor's caret signal keeps the panel.
     if (StatusPanels[0]->text().isEmpty())

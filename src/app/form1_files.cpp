@@ -16,12 +16,6 @@
 
 namespace velbrook {
 
-namespace {
-
-const QString kModifiedMarker = QStringLiteral(" [modified]");
-
-} // namespace
-
 TForm1::PromptResult TForm1::PromptToSave()
 {
     if (!Document->Modified())
@@ -55,14 +49,14 @@ void TForm1::ShowCaption()
 {
     setWindowTitle(m_captionLead + Document->Path()
                    + (Document->ReadOnly() ? tr(" [read-only]") : QString())
-                   + (Document->Modified() ? kModifiedMarker : QString()));
+                   + (Document->Modified() ? tr(" [modified]") : QString()));
 }
 
 void TForm1::Open1Click()
 {
     if (PromptToSave() == PromptResult::Cancelled)
         return;
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
+    const QString path = m_platform.openFileName(this, tr(kFileFilter));
     if (path.isEmpty()) {
         // A cancelled dialog leaves the document's modified state as it was.
         ShowDocumentCaptions();
@@ -142,7 +136,7 @@ bool TForm1::SaveDocumentAs()
     // untitled page starts in the folder of the last picked file.
     const QString start = Document->IsUntitled() ? Document->PickedFolder()
                                                  : QFileInfo(Document->Path()).absoluteFilePath();
-    const QString path = m_platform.saveFileName(this, QString::fromLatin1(kFileFilter), start);
+    const QString path = m_platform.saveFileName(this, tr(kFileFilter), start);
     if (path.isEmpty()) {
         ShowDocumentCaptions();
         return false;
@@ -330,7 +324,7 @@ void TForm1::StartUntitledPage()
     Document->Reset();
     DiscardRecoveryCopy();
     ForgetPageCheck();
-    SetCaptionLead(QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QStringLiteral(" beta - "));
+    SetCaptionLead(tr("Velbrook %1 beta - ").arg(QLatin1String(kVersion)));
 }
 
 void TForm1::PlusMemo1Change()

@@ -21,16 +21,16 @@ void TForm1::SimpleTagClick(const SimpleTag &tag)
 
 void TForm1::Anchor1Click()
 {
-    const QString name = InputBox(m_platform, this, QStringLiteral("Add anchor"),
-                                  QStringLiteral("Type the name of the anchor"), QString());
+    const QString name = InputBox(m_platform, this, tr("Add anchor"),
+                                  tr("Type the name of the anchor"), QString());
     if (!name.isEmpty())
         AppendAfterSelection(*PlusMemo1, anchorTag(name));
 }
 
 void TForm1::Addstyledlistitem1Click()
 {
-    const QString className = InputBox(m_platform, this, QStringLiteral("Styled list item"),
-                                       QStringLiteral("Enter class to be used"), QString());
+    const QString className = InputBox(m_platform, this, tr("Styled list item"),
+                                       tr("Enter class to be used"), QString());
     if (!className.isEmpty())
         WrapSelection(*PlusMemo1, styledListItemTag(className), QString());
 }

@@ -20,8 +20,8 @@ void TForm1::Setstyle1Click()
 void TForm1::SpanE1Click()
 {
     // An empty answer still wraps the selection, in a span with an empty style.
-    const QString style = InputBox(m_platform, this, QStringLiteral("Style"),
-                                   QStringLiteral("Enter stylesheet information"), QString());
+    const QString style = InputBox(m_platform, this, tr("Style"),
+                                   tr("Enter stylesheet information"), QString());
     WrapSelection(*PlusMemo1, spanStartTag(style), QStringLiteral("</span>"));
 }
 
@@ -35,15 +35,15 @@ void TForm1::Importstylesheet1Click()
 void TForm1::Setclass1Click()
 {
     // An empty answer still writes the bare attribute name, for the user to complete.
-    const QString name = InputBox(m_platform, this, QStringLiteral("Set class"),
-                                  QStringLiteral("Define class for this tag"), QString());
+    const QString name = InputBox(m_platform, this, tr("Set class"),
+                                  tr("Define class for this tag"), QString());
     AppendAfterSelection(*PlusMemo1, classAttribute(name));
 }
 
 void TForm1::SetID1Click()
 {
-    const QString name = InputBox(m_platform, this, QStringLiteral("Set ID"),
-                                  QStringLiteral("Define ID for this tag"), QString());
+    const QString name = InputBox(m_platform, this, tr("Set ID"),
+                                  tr("Define ID for this tag"), QString());
     AppendAfterSelection(*PlusMemo1, idAttribute(name));
 }
 

@@ -33,7 +33,7 @@ void TForm1::Matchingtag1Click()
 
 void TForm1::Wrapintag1Click()
 {
-    InputBoxDialog dialog(QStringLiteral("Wrap in tag"), QStringLiteral("&Tag to put around the selection:"),
+    InputBoxDialog dialog(tr("Wrap in tag"), tr("&Tag to put around the selection:"),
                           m_lastWrapTag, this);
     QStringList names;
     for (const typing::WebEntry &element : typing::WebData::builtIn().elements)
@@ -46,8 +46,8 @@ void TForm1::Wrapintag1Click()
     if (TypingAids->WrapSelectionIn(dialog.Edit->text()))
         m_lastWrapTag = dialog.Edit->text().trimmed();
     else
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Wrap in tag"),
-                           QStringLiteral("Type an element name with its attributes, such as: a href=\"page.htm\""),
+        m_platform.message(this, MessageKind::Information, tr("Wrap in tag"),
+                           tr("Type an element name with its attributes, such as: a href=\"page.htm\""),
                            MessageButtons::Ok);
 }
 
@@ -56,8 +56,8 @@ void TForm1::Editcolor1Click()
     if (const std::optional<typing::ColourValue> value = TypingAids->ColourAtCaret())
         EditColourValue(*value);
     else
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Change color value"),
-                           QStringLiteral("Put the caret on a color value, such as #FF0000, rgb(255, 0, 0) or red."),
+        m_platform.message(this, MessageKind::Information, tr("Change color value"),
+                           tr("Put the caret on a color value, such as #FF0000, rgb(255, 0, 0) or red."),
                            MessageButtons::Ok);
 }
 

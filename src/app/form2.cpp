@@ -12,7 +12,7 @@ namespace velbrook {
 TForm2::TForm2(const QString &appTitle, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("About "));
+    setWindowTitle(tr("About "));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -33,9 +33,9 @@ TForm2::TForm2(const QString &appTitle, QWidget *parent) : QDialog(parent)
     Memo1->setReadOnly(true);
     Memo1->setPlainText(QStringLiteral("\n"));
     Memo1->setFixedSize(217, 65);
-    Memo1->setAccessibleName(QStringLiteral("About"));
+    Memo1->setAccessibleName(tr("About"));
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);

@@ -39,7 +39,7 @@ QTreeWidgetItem *makeRow(int line, int column, const QStringList &rest)
 
 QString counted(qsizetype n, const char *one, const char *many)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(n).arg(ProblemsPanel::tr(n == 1 ? one : many));
 }
 
 } // namespace
@@ -55,10 +55,10 @@ QString problemSummary(const PageCheck &check)
         parts.append(counted(errors, "error", "errors"));
     if (warnings > 0)
         parts.append(counted(warnings, "warning", "warnings"));
-    return parts.isEmpty() ? QStringLiteral("No problems") : parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? ProblemsPanel::tr("No problems") : parts.join(QStringLiteral(", "));
 }
 
-ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(QStringLiteral("Problems"), parent)
+ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(tr("Problems"), parent)
 {
     setObjectName(QStringLiteral("ProblemsPanel"));
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
@@ -69,13 +69,11 @@ ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(QStringLiteral("Prob
     Note->hide();
     Tabs = new QTabWidget(body);
     Tabs->setObjectName(QStringLiteral("Tabs"));
-    ProblemList = makeList("ProblemList", QStringLiteral("Problems"),
-                           {QStringLiteral("Line"), QStringLiteral("Column"), QStringLiteral("Kind"), QStringLiteral("Message")},
+    ProblemList = makeList("ProblemList", tr("Problems"), {tr("Line"), tr("Column"), tr("Kind"), tr("Message")},
                            Tabs);
-    OutsideLinkList = makeList("OutsideLinkList", QStringLiteral("Outside links"),
-                               {QStringLiteral("Line"), QStringLiteral("Column"), QStringLiteral("Address")}, Tabs);
-    Tabs->addTab(ProblemList, QStringLiteral("Problems"));
-    Tabs->addTab(OutsideLinkList, QStringLiteral("Outside links"));
+    OutsideLinkList = makeList("OutsideLinkList", tr("Outside links"), {tr("Line"), tr("Column"), tr("Address")}, Tabs);
+    Tabs->addTab(ProblemList, tr("Problems"));
+    Tabs->addTab(OutsideLinkList, tr("Outside links"));
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Note);
@@ -95,7 +93,7 @@ void ProblemsPanel::ShowCheck(const PageCheck &check)
     for (const Problem &problem : check.problems) {
         const bool error = problem.kind == ProblemKind::Error;
         rows.append(makeRow(problem.line, problem.column,
-                            {error ? QStringLiteral("error") : QStringLiteral("warning"), problem.message}));
+                            {error ? tr("error") : tr("warning"), problem.message}));
     }
     ProblemList->addTopLevelItems(rows);
     OutsideLinkList->clear();
@@ -103,9 +101,9 @@ void ProblemsPanel::ShowCheck(const PageCheck &check)
     for (const OutsideLink &link : check.outsideLinks)
         rows.append(makeRow(link.line, link.column, {link.address}));
     OutsideLinkList->addTopLevelItems(rows);
-    Tabs->setTabText(0, QStringLiteral("Problems (%1)").arg(check.problems.size()));
-    Tabs->setTabText(1, QStringLiteral("Outside links (%1)").arg(check.outsideLinks.size()));
-    ShowNote(check.localFilesChecked ? QString() : QString::fromLatin1(kNoFolderNote));
+    Tabs->setTabText(0, tr("Problems (%1)").arg(check.problems.size()));
+    Tabs->setTabText(1, tr("Outside links (%1)").arg(check.outsideLinks.size()));
+    ShowNote(check.localFilesChecked ? QString() : tr(kNoFolderNote));
 }
 
 void ProblemsPanel::ShowNote(const QString &text)

@@ -5,6 +5,7 @@
 #include "check/text_map.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -180,7 +181,7 @@ private:
         case Address::Kind::SamePage:
             if (address.hasFragment && !isAnchor(m_anchors, address.fragment))
                 report(reference.offset, reference.length, ProblemKind::Warning,
-                       QStringLiteral("No anchor \"%1\" on this page").arg(address.fragment));
+                       QCoreApplication::translate("PageCheck", "No anchor \"%1\" on this page").arg(address.fragment));
             return;
         case Address::Kind::Local:
             if (m_baseOutside) {
@@ -195,7 +196,7 @@ private:
         const QString written = reference.written.trimmed();
         if (!exists(address.path)) {
             report(reference.offset, reference.length, ProblemKind::Error,
-                   QStringLiteral("File not found: %1").arg(written));
+                   QCoreApplication::translate("PageCheck", "File not found: %1").arg(written));
             return;
         }
         if (!address.hasFragment || address.fragment.isEmpty() || !isPage(address.path))
@@ -204,13 +205,13 @@ private:
         const QSet<QString> &anchors = samePage ? m_anchors : anchorsOf(address.path);
         if (!isAnchor(anchors, address.fragment))
             report(reference.offset, reference.length, ProblemKind::Warning,
-                   QStringLiteral("No anchor \"%1\" in %2").arg(address.fragment, QFileInfo(address.path).fileName()));
+                   QCoreApplication::translate("PageCheck", "No anchor \"%1\" in %2").arg(address.fragment, QFileInfo(address.path).fileName()));
     }
 
     void checkImage(const ImageTag &image)
     {
         if (!image.hasAlt)
-            report(image.offset, image.length, ProblemKind::Warning, QStringLiteral("Image without alternative text (alt)"));
+            report(image.offset, image.length, ProblemKind::Warning, QCoreApplication::translate("PageCheck", "Image without alternative text (alt)"));
         const std::optional<int> width = pixels(image.width);
         const std::optional<int> height = pixels(image.height);
         if (!image.source || (!width && !height) || m_folder.isEmpty() || m_baseOutside)
@@ -224,7 +225,7 @@ private:
         if ((width && *width != size.width()) || (height && *height != size.height())) {
             const auto given = [](const std::optional<int> &n) { return n ? QString::number(*n) : QStringLiteral("?"); };
             report(image.offset, image.length, ProblemKind::Warning,
-                   QStringLiteral("Image size in the tag is %1 x %2, the file is %3 x %4 pixels")
+                   QCoreApplication::translate("PageCheck", "Image size in the tag is %1 x %2, the file is %3 x %4 pixels")
                        .arg(given(width), given(height)).arg(size.width()).arg(size.height()));
         }
     }

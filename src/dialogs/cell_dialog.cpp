@@ -51,42 +51,42 @@ TForm9::TForm9(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget 
     : QDialog(parent), m_platform(platform), m_imageDialog(imageDialog), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QLatin1String(kDataCell.caption));
+    setWindowTitle(tr(kDataCell.caption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(QStringLiteral("&Colspan"), "Label1", this);
+    Label1 = label(tr("&Colspan"), "Label1", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label1, this);
-    Label4 = label(QStringLiteral("Color"), "Label4", this);
+    Label4 = label(tr("Color"), "Label4", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Color"));
-    Button4 = button(QStringLiteral("&Set"), "Button4", this);
-    Button4->setAccessibleName(QStringLiteral("Set color"));
+    Panel1->setAccessibleName(tr("Color"));
+    Button4 = button(tr("&Set"), "Button4", this);
+    Button4->setAccessibleName(tr("Set color"));
     Label4->setBuddy(Button4);
-    Label2 = label(QStringLiteral("&Rowspan"), "Label2", this);
+    Label2 = label(tr("&Rowspan"), "Label2", this);
     SpinEdit2 = spinEdit("SpinEdit2", Label2, this);
-    Label5 = label(QStringLiteral("&Image"), "Label5", this);
+    Label5 = label(tr("&Image"), "Label5", this);
     Edit2 = lineEdit("Edit2", Label5, this);
-    Button5 = button(QStringLiteral("S&et"), "Button5", this);
-    Button5->setAccessibleName(QStringLiteral("Set image"));
+    Button5 = button(tr("S&et"), "Button5", this);
+    Button5->setAccessibleName(tr("Set image"));
     Bevel1 = rule("Bevel1", this);
-    Label8 = label(QStringLiteral("Cell &width"), "Label8", this);
+    Label8 = label(tr("Cell &width"), "Label8", this);
     SpinEdit3 = spinEdit("SpinEdit3", Label8, this);
-    Label9 = label(QStringLiteral("Cell &height"), "Label9", this);
+    Label9 = label(tr("Cell &height"), "Label9", this);
     SpinEdit4 = spinEdit("SpinEdit4", Label9, this);
     Bevel2 = rule("Bevel2", this);
-    Label7 = label(QStringLiteral("Text alignment"), "Label7", this);
-    Label3 = label(QStringLiteral("&Vertical"), "Label3", this);
+    Label7 = label(tr("Text alignment"), "Label7", this);
+    Label3 = label(tr("&Vertical"), "Label3", this);
     ComboBox1 = comboBox("ComboBox1", {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom")},
                          Label3, this);
-    Label6 = label(QStringLiteral("H&orizontal"), "Label6", this);
+    Label6 = label(tr("H&orizontal"), "Label6", this);
     ComboBox2 = comboBox("ComboBox2", {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")},
                          Label6, this);
-    Button3 = button(QStringLiteral("Add &default"), "Button3", this);
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = button(QStringLiteral("&Add"), "Button1", this);
+    Button3 = button(tr("Add &default"), "Button3", this);
+    Button2 = button(tr("Cancel"), "Button2", this);
+    Button1 = button(tr("&Add"), "Button1", this);
     Button1->setDefault(true);
 
     connect(Button4, &QPushButton::clicked, this, &TForm9::Button4Click);
@@ -134,7 +134,7 @@ TForm9::TForm9(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget 
 void TForm9::Prepare(const TableElement &element)
 {
     CellOpenTag = QLatin1String(element.start);
-    setWindowTitle(QLatin1String(element.caption));
+    setWindowTitle(tr(element.caption));
     // Their labels stay enabled.
     for (SpinEdit *field : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
         field->setEnabled(element.spansAndSizes);

@@ -55,38 +55,38 @@ TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form14"));
-    setWindowTitle(QStringLiteral("Add frame"));
+    setWindowTitle(tr("Add frame"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = label(QStringLiteral("Border &color (N)"), "Label1", this);
+    Label1 = label(tr("Border &color (N)"), "Label1", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Border color"));
-    Button3 = button(QStringLiteral("&Set"), "Button3", this);
+    Panel1->setAccessibleName(tr("Border color"));
+    Button3 = button(tr("&Set"), "Button3", this);
     Label1->setBuddy(Button3);
-    Label2 = label(QStringLiteral("&HTML file"), "Label2", this);
+    Label2 = label(tr("&HTML file"), "Label2", this);
     // Filled only through its "Set" button.
     Edit2 = lineEdit("Edit2", Label2, this);
     Edit2->setReadOnly(true);
-    Button4 = button(QStringLiteral("S&et"), "Button4", this);
-    Label6 = label(QStringLiteral("&Name"), "Label6", this);
+    Button4 = button(tr("S&et"), "Button4", this);
+    Label6 = label(tr("&Name"), "Label6", this);
     Edit3 = lineEdit("Edit3", Label6, this);
     // Made after the fields on its left, so Tab reaches it after them.
-    RadioGroup1 = new RadioGroup(QStringLiteral("Scr&olling"),
-                                 {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Auto")}, this);
+    RadioGroup1 = new RadioGroup(tr("Scr&olling"),
+                                 {tr("Yes"), tr("No"), tr("Auto")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Label3 = label(QStringLiteral("Margin"), "Label3", this);
-    CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
+    Label3 = label(tr("Margin"), "Label3", this);
+    CheckBox1 = new QCheckBox(tr("&Frameborder"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = label(QStringLiteral("&Width"), "Label4", this);
+    Label4 = label(tr("&Width"), "Label4", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label4, this);
-    CheckBox2 = new QCheckBox(QStringLiteral("No &resizing"), this);
+    CheckBox2 = new QCheckBox(tr("No &resizing"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    Label5 = label(QStringLiteral("Hei&ght"), "Label5", this);
+    Label5 = label(tr("Hei&ght"), "Label5", this);
     SpinEdit2 = spinEdit("SpinEdit2", Label5, this);
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = button(QStringLiteral("OK"), "Button1", this);
+    Button2 = button(tr("Cancel"), "Button2", this);
+    Button1 = button(tr("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
@@ -153,13 +153,13 @@ void TForm14::FormActivate()
 
 void TForm14::Button3Click()
 {
-    m_picker->setWindowTitle(QStringLiteral("Bordercolor"));
+    m_picker->setWindowTitle(tr("Bordercolor"));
     PickColorInto(m_platform, *m_picker, *Panel1);
 }
 
 void TForm14::Button4Click()
 {
-    const QString picked = m_platform.openFileName(this, QString::fromLatin1(kFileFilter));
+    const QString picked = m_platform.openFileName(this, tr(kFileFilter));
     if (!picked.isEmpty())
         Edit2->setText(localReference(picked, DocumentPath()));
 }
@@ -171,7 +171,7 @@ void TForm14::Button1Click()
                                        CheckBox2->isChecked(), Edit3->text()});
     if (tag.isEmpty()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
-                           QString::fromLatin1(kMissingFile), MessageButtons::Ok);
+                           tr(kMissingFile), MessageButtons::Ok);
         return;
     }
     FrameTag = tag;

@@ -40,40 +40,40 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form13"));
-    setWindowTitle(QStringLiteral("Frameset"));
+    setWindowTitle(tr("Frameset"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label6 = label(QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"), "Label6", this);
+    Label6 = label(tr("NOTE: The html file containing frames must NOT have a <body> tag!"), "Label6", this);
     Label6->setTextFormat(Qt::PlainText);
     // The note stands out a little: 10 points where the dialog's text has 8.
     QFont noteFont = Label6->font();
     noteFont.setPointSizeF(noteFont.pointSizeF() * 10 / 8);
     Label6->setFont(noteFont);
-    CheckBox1 = new QCheckBox(QStringLiteral("&Frameborder"), this);
+    CheckBox1 = new QCheckBox(tr("&Frameborder"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = label(QStringLiteral("Frames&pacing (N)"), "Label4", this);
+    Label4 = label(tr("Frames&pacing (N)"), "Label4", this);
     SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
-    Label5 = label(QStringLiteral("pixels"), "Label5", this);
-    Label3 = label(QStringLiteral("Border c&olor (N)"), "Label3", this);
+    Label5 = label(tr("pixels"), "Label5", this);
+    Label3 = label(tr("Border c&olor (N)"), "Label3", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Border color"));
-    Button1 = button(QStringLiteral("&Set"), "Button1", this);
+    Panel1->setAccessibleName(tr("Border color"));
+    Button1 = button(tr("&Set"), "Button1", this);
     Label3->setBuddy(Button1);
-    Label1 = label(QStringLiteral("&Border (N)"), "Label1", this);
+    Label1 = label(tr("&Border (N)"), "Label1", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label1, this);
-    Label2 = label(QStringLiteral("pixels"), "Label2", this);
+    Label2 = label(tr("pixels"), "Label2", this);
     // Only a choice from the list counts, so the list takes no typing.
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Cols or rows"));
-    ComboBox1->addItems({QStringLiteral("Cols"), QStringLiteral("Rows")});
+    ComboBox1->setAccessibleName(tr("Cols or rows"));
+    ComboBox1->addItems({tr("Cols"), tr("Rows")});
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(QStringLiteral("Sizes"));
-    ButtonCancel = button(QStringLiteral("Cancel"), "ButtonCancel", this);
-    ButtonOK = button(QStringLiteral("OK"), "ButtonOK", this);
+    Edit2->setAccessibleName(tr("Sizes"));
+    ButtonCancel = button(tr("Cancel"), "ButtonCancel", this);
+    ButtonOK = button(tr("OK"), "ButtonOK", this);
     ButtonOK->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
@@ -126,7 +126,7 @@ void TForm13::FormActivate()
 
 void TForm13::Button1Click()
 {
-    m_picker->setWindowTitle(QStringLiteral("Bordercolor"));
+    m_picker->setWindowTitle(tr("Bordercolor"));
     PickColorInto(m_platform, *m_picker, *Panel1);
 }
 
@@ -136,7 +136,7 @@ void TForm13::ButtonOKClick()
                                           CheckBox1->isChecked(), ComboBox1->currentIndex(), Edit2->text()});
     if (tag.isEmpty()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
-                           QString::fromLatin1(kMissingDivision), MessageButtons::Ok);
+                           tr(kMissingDivision), MessageButtons::Ok);
         return;
     }
     FramesetTag = tag;

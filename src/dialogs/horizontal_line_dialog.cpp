@@ -51,33 +51,33 @@ TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("Horizontal line"));
+    setWindowTitle(tr("Horizontal line"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = label(QStringLiteral("&Alignment"), "Label1", this);
+    Label1 = label(tr("&Alignment"), "Label1", this);
     ComboBox1 = comboBoxOnFirstItem("ComboBox1", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
                                     Label1, this);
-    Label2 = label(QStringLiteral("&Color (E)"), "Label2", this);
+    Label2 = label(tr("&Color (E)"), "Label2", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Color"));
-    Button4 = button(QStringLiteral("&Set"), "Button4", this);
+    Panel1->setAccessibleName(tr("Color"));
+    Button4 = button(tr("&Set"), "Button4", this);
     Label2->setBuddy(Button4);
     Label5 = label(QString(), "Label5", this);
     // Its text, the colour's value, is what a screen reader reads; the role goes in the description.
-    Label5->setAccessibleDescription(QStringLiteral("Color value"));
-    Label3 = label(QStringLiteral("Si&ze"), "Label3", this);
+    Label5->setAccessibleDescription(tr("Color value"));
+    Label3 = label(tr("Si&ze"), "Label3", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
-    Label4 = label(QStringLiteral("&Width"), "Label4", this);
+    Label4 = label(tr("&Width"), "Label4", this);
     SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
     ComboBox2 = comboBoxOnFirstItem("ComboBox2", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, nullptr, this);
-    ComboBox2->setAccessibleName(QStringLiteral("Width unit"));
-    CheckBox1 = new QCheckBox(QStringLiteral("&No shade"), this);
+    ComboBox2->setAccessibleName(tr("Width unit"));
+    CheckBox1 = new QCheckBox(tr("&No shade"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Button3 = button(QStringLiteral("&Default horizontal line"), "Button3", this);
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = button(QStringLiteral("OK"), "Button1", this);
+    Button3 = button(tr("&Default horizontal line"), "Button3", this);
+    Button2 = button(tr("Cancel"), "Button2", this);
+    Button1 = button(tr("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(ComboBox2, &QComboBox::currentTextChanged, this, &TForm7::ComboBox2Change);

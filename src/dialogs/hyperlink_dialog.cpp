@@ -26,12 +26,12 @@ QString buildLinkTag(const LinkChoice &choice)
 TForm3::TForm3(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(tr(kCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(QStringLiteral("&URL"), "Label1", this);
+    Label1 = label(tr("&URL"), "Label1", this);
     ComboBox2 = comboBox("ComboBox2",
                          {QStringLiteral("http://"), QStringLiteral("mailto:"), QStringLiteral("ftp://"),
                           QStringLiteral("gopher://"), QStringLiteral("file://"), QStringLiteral("news:"),
@@ -39,18 +39,18 @@ TForm3::TForm3(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
                          Label1, this);
     ComboBox2->setCurrentIndex(0);
     Edit1 = lineEdit("Edit1", nullptr, this);
-    Edit1->setAccessibleName(QStringLiteral("Address"));
-    Button4 = button(QStringLiteral("&Local page"), "Button4", this);
-    Label2 = label(QStringLiteral("&Text"), "Label2", this);
+    Edit1->setAccessibleName(tr("Address"));
+    Button4 = button(tr("&Local page"), "Button4", this);
+    Label2 = label(tr("&Text"), "Label2", this);
     Edit2 = lineEdit("Edit2", Label2, this);
-    Button3 = button(QStringLiteral("&Image as link"), "Button3", this);
-    Label3 = label(QStringLiteral("Tar&get"), "Label3", this);
+    Button3 = button(tr("&Image as link"), "Button3", this);
+    Label3 = label(tr("Tar&get"), "Label3", this);
     ComboBox1 = comboBox("ComboBox1",
                          {QStringLiteral("_self"), QStringLiteral("_parent"), QStringLiteral("_blank"),
                           QStringLiteral("_top")},
                          Label3, this);
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = button(QStringLiteral("OK"), "Button1", this);
+    Button2 = button(tr("Cancel"), "Button2", this);
+    Button1 = button(tr("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
@@ -113,7 +113,7 @@ void TForm3::Button1Click()
 {
     QLineEdit *missing = Edit1->text().isEmpty() ? Edit1 : Edit2->text().isEmpty() ? Edit2 : nullptr;
     if (missing) {
-        m_platform.message(this, MessageKind::Information, windowTitle(), QString::fromLatin1(kFieldsMissingMessage),
+        m_platform.message(this, MessageKind::Information, windowTitle(), tr(kFieldsMissingMessage),
                            MessageButtons::Ok);
         missing->setFocus();
         return;
@@ -137,7 +137,7 @@ void TForm3::reject()
 void TForm3::Button3Click()
 {
     // The image dialog opens in the mode it was last left in; its whole tag becomes the link text.
-    Form4->SetCaptionForNextShowing(QLatin1String(kImageDialogCaption));
+    Form4->SetCaptionForNextShowing(tr(kImageDialogCaption));
     m_platform.showModal(Form4);
     if (!Form4->ImageTag.isEmpty())
         Edit2->setText(Form4->ImageTag);
@@ -145,7 +145,7 @@ void TForm3::Button3Click()
 
 void TForm3::Button4Click()
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kPageFilter));
+    const QString path = m_platform.openFileName(this, tr(kPageFilter));
     if (path.isEmpty())
         return;
     Edit1->setText(localReference(path, DocumentPath()));

@@ -40,37 +40,37 @@ TForm8::TForm8(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget 
     : QDialog(parent), m_platform(platform), m_imageDialog(imageDialog), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QLatin1String(kCaption));
+    setWindowTitle(tr(kCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(QStringLiteral("&Caption"), "Label1", this);
+    Label1 = label(tr("&Caption"), "Label1", this);
     Edit1 = lineEdit("Edit1", Label1, this);
-    CheckBox1 = new QCheckBox(QStringLiteral("C&onstrain size"), this);
+    CheckBox1 = new QCheckBox(tr("C&onstrain size"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = label(QStringLiteral("Color"), "Label4", this);
+    Label4 = label(tr("Color"), "Label4", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Color"));
-    Button3 = button(QStringLiteral("&Set"), "Button3", this);
-    Button3->setAccessibleName(QStringLiteral("Set color"));
+    Panel1->setAccessibleName(tr("Color"));
+    Button3 = button(tr("&Set"), "Button3", this);
+    Button3->setAccessibleName(tr("Set color"));
     Label4->setBuddy(Button3);
-    Label6 = label(QStringLiteral("&Height"), "Label6", this);
+    Label6 = label(tr("&Height"), "Label6", this);
     SpinEdit2 = spinEdit("SpinEdit2", Label6, this);
     SpinEdit2->setLimits(0, 1000);
-    Label5 = label(QStringLiteral("&Image"), "Label5", this);
+    Label5 = label(tr("&Image"), "Label5", this);
     Edit4 = lineEdit("Edit4", Label5, this);
-    Button4 = button(QStringLiteral("S&et"), "Button4", this);
-    Button4->setAccessibleName(QStringLiteral("Set image"));
-    Label7 = label(QStringLiteral("&Width"), "Label7", this);
+    Button4 = button(tr("S&et"), "Button4", this);
+    Button4->setAccessibleName(tr("Set image"));
+    Label7 = label(tr("&Width"), "Label7", this);
     SpinEdit3 = spinEdit("SpinEdit3", Label7, this);
     SpinEdit3->setLimits(0, 1000);
-    Label3 = label(QStringLiteral("&Border"), "Label3", this);
+    Label3 = label(tr("&Border"), "Label3", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
-    Button5 = button(QStringLiteral("&Default Table"), "Button5", this);
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = button(QStringLiteral("OK"), "Button1", this);
+    Button5 = button(tr("&Default Table"), "Button5", this);
+    Button2 = button(tr("Cancel"), "Button2", this);
+    Button1 = button(tr("OK"), "Button1", this);
     Button1->setDefault(true);
 
     // Set by the opening as much as by a click, so the fields follow the box either way.

@@ -2,6 +2,7 @@
 
 #include "editor/plus_memo.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -30,9 +31,9 @@ QString unreadableItemsMessage(const HeadModel &head)
 {
     if (head.unreadable.isEmpty())
         return QString();
-    QStringList lines{QStringLiteral("Edit header cannot read these items of the page safely and leaves them as they are:")};
+    QStringList lines{QCoreApplication::translate("EditHeader", "Edit header cannot read these items of the page safely and leaves them as they are:")};
     for (const UnreadableItem &item : head.unreadable)
-        lines << QStringLiteral("- the ") + headerItemName(item.item) + QStringLiteral(": ") + item.reason;
+        lines << QCoreApplication::translate("EditHeader", "- the ") + headerItemName(item.item) + QStringLiteral(": ") + item.reason;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -41,7 +42,7 @@ QString unplacedItemsMessage(const QList<HeaderItem> &items)
     QStringList names;
     for (HeaderItem item : items)
         names << headerItemName(item);
-    return QStringLiteral("Edit header did not add these items, as the page has no head or body tag to hold them: ")
+    return QCoreApplication::translate("EditHeader", "Edit header did not add these items, as the page has no head or body tag to hold them: ")
         + names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 

@@ -1,5 +1,6 @@
 #include "header/head_model.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
@@ -141,7 +142,7 @@ private:
     bool takeValue(HeaderItem item, QStringView value)
     {
         if (spansLines(value)) {
-            unreadable(item, QStringLiteral("it spans more than one line"));
+            unreadable(item, QCoreApplication::translate("EditHeader", "it spans more than one line"));
             return false;
         }
         if (info(item).value)
@@ -159,7 +160,7 @@ private:
         // A title without its end tag runs to the end of the page: no place to stand beside.
         const qsizetype close = tag.contentClosed ? m_page.indexOf(u'>', tag.content.end) : -1;
         if (close < 0) {
-            unreadable(HeaderItem::Title, QStringLiteral("it has no end tag"));
+            unreadable(HeaderItem::Title, QCoreApplication::translate("EditHeader", "it has no end tag"));
             return;
         }
         title.element = {tag.whole.start, close + 1};
@@ -206,7 +207,7 @@ private:
         itemPlace.present = true;
         itemPlace.tag = tag;
         if (!tag.closed) {
-            unreadable(item, QStringLiteral("its tag has no closing \">\""));
+            unreadable(item, QCoreApplication::translate("EditHeader", "its tag has no closing \">\""));
             return;
         }
         itemPlace.element = tag.whole;
@@ -226,7 +227,7 @@ private:
         const QStringView content = refresh.hasAttribute ? slice(m_page, refresh.attribute.value) : QStringView();
         const std::optional<RefreshContent> parsed = parseRefresh(content);
         if (!parsed) {
-            unreadable(HeaderItem::Refresh, QStringLiteral("its content is not a delay in seconds and an address"));
+            unreadable(HeaderItem::Refresh, QCoreApplication::translate("EditHeader", "its content is not a delay in seconds and an address"));
             return;
         }
         const qsizetype offset = refresh.attribute.value.start;
@@ -245,7 +246,7 @@ private:
         for (HeaderItem item : kBodyItems) {
             const TagAttribute *attribute = tag.attribute(QString::fromLatin1(info(item).attribute));
             if (!tag.closed) {
-                unreadable(item, QStringLiteral("the body tag has no closing \">\""));
+                unreadable(item, QCoreApplication::translate("EditHeader", "the body tag has no closing \">\""));
                 continue;
             }
             if (!attribute)

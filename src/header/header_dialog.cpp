@@ -41,35 +41,35 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
     : QDialog(parent), m_platform(platform), m_colourPicker(colourPicker), m_imageDialog(imageDialog)
 {
     setObjectName(QStringLiteral("Form12"));
-    setWindowTitle(QStringLiteral("New HTML document"));
+    setWindowTitle(tr("New HTML document"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Created top to bottom, so Tab goes through the controls in the order they are shown.
-    Label10 = label(QStringLiteral("&Title:"), "Label10", this);
+    Label10 = label(tr("&Title:"), "Label10", this);
     Edit5 = lineEdit("Edit5", Label10, this);
-    Label1 = label(QStringLiteral("&Author:"), "Label1", this);
+    Label1 = label(tr("&Author:"), "Label1", this);
     Edit1 = lineEdit("Edit1", Label1, this);
-    Label2 = label(QStringLiteral("&Keywords"), "Label2", this);
+    Label2 = label(tr("&Keywords"), "Label2", this);
     Edit2 = lineEdit("Edit2", Label2, this);
-    Label3 = label(QStringLiteral("&Description:"), "Label3", this);
+    Label3 = label(tr("&Description:"), "Label3", this);
     Edit3 = lineEdit("Edit3", Label3, this);
-    Label11 = label(QStringLiteral("&Base URL"), "Label11", this);
+    Label11 = label(tr("&Base URL"), "Label11", this);
     Edit6 = lineEdit("Edit6", Label11, this);
-    Label12 = label(QStringLiteral("&Stylesheet"), "Label12", this);
+    Label12 = label(tr("&Stylesheet"), "Label12", this);
     Edit7 = lineEdit("Edit7", Label12, this);
-    Button14 = nonAutoDefaultButton(QStringLiteral("Local &file"), "Button14", this);
-    Label13 = label(QStringLiteral("&Refresh"), "Label13", this);
+    Button14 = nonAutoDefaultButton(tr("Local &file"), "Button14", this);
+    Label13 = label(tr("&Refresh"), "Label13", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label13, this);
     SpinEdit1->setValue(0);
     SpinEdit1->setMinimumWidth(80);
     Edit8 = lineEdit("Edit8", nullptr, this);
-    Edit8->setAccessibleName(QStringLiteral("Refresh URL"));
+    Edit8->setAccessibleName(tr("Refresh URL"));
     Bevel1 = rule("Bevel1", this);
-    Label4 = label(QStringLiteral("Background &image: "), "Label4", this);
+    Label4 = label(tr("Background &image: "), "Label4", this);
     Edit4 = lineEdit("Edit4", Label4, this);
-    Button3 = nonAutoDefaultButton(QStringLiteral("Set"), "Button3", this);
-    Button3->setAccessibleName(QStringLiteral("Set background image"));
+    Button3 = nonAutoDefaultButton(tr("Set"), "Button3", this);
+    Button3->setAccessibleName(tr("Set background image"));
 
     // A colour row's label leads to its Set button; the buttons say which colour they change.
     const auto colourRow = [this](QLabel *&rowLabel, const char *labelName, const QString &caption,
@@ -78,25 +78,25 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
         const QString name = QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
         rowLabel = label(caption, labelName, this);
         rowSwatch = swatch(swatchName, name, this);
-        set = nonAutoDefaultButton(QStringLiteral("Set"), setName, this);
-        set->setAccessibleName(QStringLiteral("Set ") + name.toLower());
+        set = nonAutoDefaultButton(tr("Set"), setName, this);
+        set->setAccessibleName(tr("Set ") + name.toLower());
         rowLabel->setBuddy(set);
-        clear = nonAutoDefaultButton(QStringLiteral("Clear"), clearName, this);
-        clear->setAccessibleName(QStringLiteral("Clear ") + name.toLower());
+        clear = nonAutoDefaultButton(tr("Clear"), clearName, this);
+        clear->setAccessibleName(tr("Clear ") + name.toLower());
     };
-    colourRow(Label5, "Label5", QStringLiteral("Te&xt color:"), Panel1, "Panel1", Button4, "Button4", Button9, "Button9");
-    colourRow(Label6, "Label6", QStringLiteral("Back&ground color:"), Panel2, "Panel2", Button5, "Button5", Button10, "Button10");
-    colourRow(Label7, "Label7", QStringLiteral("&Link color"), Panel3, "Panel3", Button6, "Button6", Button11, "Button11");
-    colourRow(Label8, "Label8", QStringLiteral("Acti&ve link color"), Panel4, "Panel4", Button7, "Button7", Button12, "Button12");
-    colourRow(Label9, "Label9", QStringLiteral("Visit&ed link color"), Panel5, "Panel5", Button8, "Button8", Button13, "Button13");
+    colourRow(Label5, "Label5", tr("Te&xt color:"), Panel1, "Panel1", Button4, "Button4", Button9, "Button9");
+    colourRow(Label6, "Label6", tr("Back&ground color:"), Panel2, "Panel2", Button5, "Button5", Button10, "Button10");
+    colourRow(Label7, "Label7", tr("&Link color"), Panel3, "Panel3", Button6, "Button6", Button11, "Button11");
+    colourRow(Label8, "Label8", tr("Acti&ve link color"), Panel4, "Panel4", Button7, "Button7", Button12, "Button12");
+    colourRow(Label9, "Label9", tr("Visit&ed link color"), Panel5, "Panel5", Button8, "Button8", Button13, "Button13");
     m_colourRows = {{{Panel1, &HeaderFields::TextColorAttr, " text="},
                      {Panel2, &HeaderFields::BgColorAttr, " bgcolor="},
                      {Panel3, &HeaderFields::LinkColorAttr, " link="},
                      {Panel4, &HeaderFields::ALinkColorAttr, " alink="},
                      {Panel5, &HeaderFields::VLinkColorAttr, " vlink="}}};
 
-    Button2 = nonAutoDefaultButton(QStringLiteral("Cancel"), "Button2", this);
-    Button1 = nonAutoDefaultButton(QStringLiteral("OK"), "Button1", this);
+    Button2 = nonAutoDefaultButton(tr("Cancel"), "Button2", this);
+    Button1 = nonAutoDefaultButton(tr("OK"), "Button1", this);
     Button1->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
@@ -297,7 +297,7 @@ void TForm12::Button13Click() { ClearColour(m_colourRows[4]); }
 
 void TForm12::Button14Click()
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kStyleSheetFilter));
+    const QString path = m_platform.openFileName(this, tr(kStyleSheetFilter));
     if (!path.isEmpty())
         Edit7->setText(localReference(path, DocumentPath()));
 }

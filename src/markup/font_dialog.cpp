@@ -37,50 +37,50 @@ TForm11::TForm11(Platform &platform, TForm6 *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
     setObjectName(QStringLiteral("Form11"));
-    setWindowTitle(QStringLiteral("Form11"));
+    setWindowTitle(tr("Form11"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("Color"), this);
+    Label1 = new QLabel(tr("Color"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Color"));
-    Button3 = new QPushButton(QStringLiteral("&Set"), this);
+    Panel1->setAccessibleName(tr("Color"));
+    Button3 = new QPushButton(tr("&Set"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Label1->setBuddy(Button3);
-    Label2 = new QLabel(QStringLiteral("&Font"), this);
+    Label2 = new QLabel(tr("&Font"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Label2->setBuddy(ComboBox1);
-    Button4 = new QPushButton(QStringLiteral("A&dd to list"), this);
+    Button4 = new QPushButton(tr("A&dd to list"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(QStringLiteral("Font list"));
+    Edit2->setAccessibleName(tr("Font list"));
     Edit2->setReadOnly(true);
-    RadioButton1 = new QRadioButton(QStringLiteral("A&bsolute size"), this);
+    RadioButton1 = new QRadioButton(tr("A&bsolute size"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     SpinEdit1 = new SpinEdit(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setAccessibleName(QStringLiteral("Absolute size"));
+    SpinEdit1->setAccessibleName(tr("Absolute size"));
     SpinEdit1->setLimits(1, 7);
     SpinEdit1->setValue(1);
-    RadioButton2 = new QRadioButton(QStringLiteral("&Relative size"), this);
+    RadioButton2 = new QRadioButton(tr("&Relative size"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     SpinEdit2 = new SpinEdit(this);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-    SpinEdit2->setAccessibleName(QStringLiteral("Relative size"));
+    SpinEdit2->setAccessibleName(tr("Relative size"));
     SpinEdit2->setLimits(-3, 3);
     SpinEdit2->setValue(0);
     SpinEdit2->setEnabled(false);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
     tabToCheckedButton({RadioButton1, RadioButton2});
@@ -117,16 +117,16 @@ TForm11::TForm11(Platform &platform, TForm6 *picker, QWidget *parent)
 void TForm11::SetMode(Mode mode)
 {
     const bool font = mode == Mode::Font;
-    setWindowTitle(font ? QString::fromLatin1(kFontCaption) : QStringLiteral("Set Basefont"));
-    Label1->setText(font ? QStringLiteral("Color") : QStringLiteral("Color (E)"));
-    Label2->setText(font ? QStringLiteral("&Font") : QStringLiteral("&Font (E)"));
+    setWindowTitle(font ? tr(kFontCaption) : tr("Set Basefont"));
+    Label1->setText(font ? tr("Color") : tr("Color (E)"));
+    Label2->setText(font ? tr("&Font") : tr("&Font (E)"));
     RadioButton2->setEnabled(font);
     SpinEdit2->setEnabled(font);
 }
 
 bool TForm11::FontMode() const
 {
-    return windowTitle() == QLatin1String(kFontCaption);
+    return windowTitle() == tr(kFontCaption);
 }
 
 void TForm11::showEvent(QShowEvent *event)
@@ -154,7 +154,7 @@ void TForm11::FormActivate()
 
 void TForm11::Button3Click()
 {
-    m_picker->setWindowTitle(QStringLiteral("Font color"));
+    m_picker->setWindowTitle(tr("Font color"));
     PickColorInto(m_platform, *m_picker, *Panel1);
 }
 

@@ -52,36 +52,36 @@ std::optional<ListTags> buildListTags(const ListChoice &choice)
 TForm5::TForm5(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Add list"));
+    setWindowTitle(tr("Add list"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    RadioGroup1 = new RadioGroup(QStringLiteral("&Type of list"),
-                                 {QStringLiteral("Ordered"), QStringLiteral("Unordered"), QStringLiteral("Menu"),
-                                  QStringLiteral("Directory"), QStringLiteral("Definition")},
+    RadioGroup1 = new RadioGroup(tr("&Type of list"),
+                                 {tr("Ordered"), tr("Unordered"), tr("Menu"),
+                                  tr("Directory"), tr("Definition")},
                                  this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup2 = new RadioGroup(QStringLiteral("&Style"),
-                                 {QStringLiteral("Uppercase (A)"), QStringLiteral("Lowercase (a)"),
-                                  QStringLiteral("Uppercase Roman (I)"), QStringLiteral("Lowercase Roman (i)"),
-                                  QStringLiteral("Arabic numbers (1)")},
+    RadioGroup2 = new RadioGroup(tr("&Style"),
+                                 {tr("Uppercase (A)"), tr("Lowercase (a)"),
+                                  tr("Uppercase Roman (I)"), tr("Lowercase Roman (i)"),
+                                  tr("Arabic numbers (1)")},
                                  this);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup3 = new RadioGroup(QStringLiteral("Style (&N)"),
-                                 {QStringLiteral("Circle"), QStringLiteral("Square"), QStringLiteral("Disc")}, this);
+    RadioGroup3 = new RadioGroup(tr("Style (&N)"),
+                                 {tr("Circle"), tr("Square"), tr("Disc")}, this);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-    CheckBox1 = new QCheckBox(QStringLiteral("C&ompact"), this);
+    CheckBox1 = new QCheckBox(tr("C&ompact"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label1 = new QLabel(QStringLiteral("St&art"), this);
+    Label1 = new QLabel(tr("St&art"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     SpinEdit1 = new SpinEdit(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setValue(1);
     Label1->setBuddy(SpinEdit1);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
     connect(RadioGroup1, &RadioGroup::itemClicked, this, &TForm5::RadioGroup1Click);

@@ -28,13 +28,13 @@ QString numericReference(int code)
 TForm10::TForm10(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QStringLiteral("Special char"));
+    setWindowTitle(tr("Special char"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     StringGrid1 = new QTableWidget(kRows, kColumns, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleName(QStringLiteral("Characters"));
+    StringGrid1->setAccessibleName(tr("Characters"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(40);
@@ -61,17 +61,17 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent)
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Preview"));
+    Edit1->setAccessibleName(tr("Preview"));
     Edit1->setReadOnly(true);
     QFont preview = Edit1->font();
     preview.setPointSizeF(preview.pointSizeF() * 1.5);
     Edit1->setFont(preview);
-    Add = new QPushButton(QStringLiteral("&Add"), this);
+    Add = new QPushButton(tr("&Add"), this);
     Add->setObjectName(QStringLiteral("Add"));
-    Button2 = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(tr("OK"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1 = new QPushButton(tr("Cancel"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
 
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm10::StringGrid1DblClick);

@@ -49,13 +49,13 @@ QScrollBar *componentBar(const char *name, QWidget *parent)
 TForm6::TForm6(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral("Color"));
+    setWindowTitle(tr("Color"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = label(QStringLiteral("&R"), "Label1", this);
-    Label2 = label(QStringLiteral("&G"), "Label2", this);
-    Label3 = label(QStringLiteral("&B"), "Label3", this);
+    Label1 = label(tr("&R"), "Label1", this);
+    Label2 = label(tr("&G"), "Label2", this);
+    Label3 = label(tr("&B"), "Label3", this);
     ScrollBar1 = componentBar("ScrollBar1", this);
     ScrollBar2 = componentBar("ScrollBar2", this);
     ScrollBar3 = componentBar("ScrollBar3", this);
@@ -67,11 +67,11 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     Label6 = label(QString(), "Label6", this);
     Panel1 = new ColorSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(QStringLiteral("Color"));
+    Panel1->setAccessibleName(tr("Color"));
     Panel1->setMinimumSize(64, 64);
-    Button1 = button(QStringLiteral("OK"), "Button1", this);
+    Button1 = button(tr("OK"), "Button1", this);
     Button1->setDefault(true);
-    Button2 = button(QStringLiteral("Cancel"), "Button2", this);
+    Button2 = button(tr("Cancel"), "Button2", this);
 
     // The style draws no focus on a scroll bar, so a keyboard user would not see which colour the
     // arrow keys change; a frame follows the focused bar.
@@ -91,7 +91,7 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     for (int row = 0; row < 3; ++row) {
         layout->addWidget(names[row], row, 0);
         layout->addWidget(bars[row], row, 1);
-        values[row]->setAccessibleDescription(names[row]->text().remove(QLatin1Char('&')) + QStringLiteral(" value"));
+        values[row]->setAccessibleDescription(names[row]->text().remove(QLatin1Char('&')) + tr(" value"));
         values[row]->setMinimumWidth(values[row]->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
         layout->addWidget(values[row], row, 2);
     }

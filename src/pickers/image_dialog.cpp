@@ -75,40 +75,40 @@ TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platfor
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(QStringLiteral("&Image"), "Label1", this);
+    Label1 = label(tr("&Image"), "Label1", this);
     Edit1 = lineEdit("Edit1", Label1, this);
-    Button1 = button(QStringLiteral("&Local image"), "Button1", this);
-    Label8 = label(QStringLiteral("L&ow res image (N)"), "Label8", this);
+    Button1 = button(tr("&Local image"), "Button1", this);
+    Label8 = label(tr("L&ow res image (N)"), "Label8", this);
     Edit3 = lineEdit("Edit3", Label8, this);
-    Button4 = button(QStringLiteral("Lo&cal image"), "Button4", this);
-    Label2 = label(QStringLiteral("&Alternative text"), "Label2", this);
+    Button4 = button(tr("Lo&cal image"), "Button4", this);
+    Label2 = label(tr("&Alternative text"), "Label2", this);
     Edit2 = lineEdit("Edit2", Label2, this);
-    Alignment = label(QStringLiteral("Alig&nment"), "Alignment", this);
+    Alignment = label(tr("Alig&nment"), "Alignment", this);
     ComboBox1 = comboBox("ComboBox1",
                          {QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
                           QStringLiteral("bottom"), QStringLiteral("left"), QStringLiteral("middle"),
                           QStringLiteral("right"), QStringLiteral("texttop"), QStringLiteral("top")},
                          Alignment, this);
-    Label4 = label(QStringLiteral("&Height"), "Label4", this);
+    Label4 = label(tr("&Height"), "Label4", this);
     SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
-    RadioGroup1 = new RadioGroup(QStringLiteral("&Units"), {QStringLiteral("Pi&xels"), QStringLiteral("P&ercents")}, this);
+    RadioGroup1 = new RadioGroup(tr("&Units"), {tr("Pi&xels"), tr("P&ercents")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Label5 = label(QStringLiteral("&Width"), "Label5", this);
+    Label5 = label(tr("&Width"), "Label5", this);
     SpinEdit3 = spinEdit("SpinEdit3", Label5, this);
-    Label6 = label(QStringLiteral("Hori&zontal space"), "Label6", this);
+    Label6 = label(tr("Hori&zontal space"), "Label6", this);
     SpinEdit4 = spinEdit("SpinEdit4", Label6, this);
-    Label3 = label(QStringLiteral("&Border"), "Label3", this);
+    Label3 = label(tr("&Border"), "Label3", this);
     SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
-    Label7 = label(QStringLiteral("&Vertical space"), "Label7", this);
+    Label7 = label(tr("&Vertical space"), "Label7", this);
     SpinEdit5 = spinEdit("SpinEdit5", Label7, this);
-    Button5 = button(QStringLiteral("Size &from file"), "Button5", this);
-    CheckBox1 = new QCheckBox(QStringLiteral("S&pacer (N)"), this);
+    Button5 = button(tr("Size &from file"), "Button5", this);
+    CheckBox1 = new QCheckBox(tr("S&pacer (N)"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label9 = label(QStringLiteral("&Type"), "Label9", this);
+    Label9 = label(tr("&Type"), "Label9", this);
     ComboBox2 = comboBox("ComboBox2", {QStringLiteral("horizontal"), QStringLiteral("vertical"), QStringLiteral("block")},
                          Label9, this);
-    Button3 = button(QStringLiteral("Cancel"), "Button3", this);
-    Button2 = button(QStringLiteral("OK"), "Button2", this);
+    Button3 = button(tr("Cancel"), "Button3", this);
+    Button2 = button(tr("OK"), "Button2", this);
     Button2->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
@@ -216,13 +216,13 @@ void TForm4::CheckBox1Click()
     clearText(ComboBox2);
 
     const bool spacer = SpacerMode();
-    setWindowTitle(QLatin1String(spacer ? kSpacerCaption : kImageCaption));
+    setWindowTitle(tr(spacer ? kSpacerCaption : kImageCaption));
     for (QWidget *imageOnly : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, Button4, Button5, Label1, Label2,
                                                                 Label6, Label7, Label8, SpinEdit4, SpinEdit5})
         imageOnly->setEnabled(!spacer);
     for (QWidget *spacerOnly : std::initializer_list<QWidget *>{Label9, ComboBox2, RadioGroup1})
         spacerOnly->setEnabled(spacer);
-    Label3->setText(spacer ? QStringLiteral("&Size") : QStringLiteral("&Border"));
+    Label3->setText(spacer ? tr("&Size") : tr("&Border"));
     // Each switch to spacer mode starts in pixels; image mode leaves the choice alone.
     if (spacer)
         RadioGroup1->setItemIndex(0);
@@ -244,7 +244,7 @@ void TForm4::Button5Click()
     const QSize size = address.kind == Address::Kind::Local ? QImageReader(address.path).size() : QSize();
     if (!size.isValid()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
-                           QString::fromLatin1(kNoSizeMessage).arg(Edit1->text()), MessageButtons::Ok);
+                           tr(kNoSizeMessage).arg(Edit1->text()), MessageButtons::Ok);
         return;
     }
     SpinEdit3->setValue(size.width());
@@ -253,7 +253,7 @@ void TForm4::Button5Click()
 
 void TForm4::PickLocalImageInto(QLineEdit *field)
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kImageFilter));
+    const QString path = m_platform.openFileName(this, tr(kImageFilter));
     if (!path.isEmpty())
         field->setText(localReference(path, DocumentPath()));
 }
@@ -267,7 +267,7 @@ void TForm4::Button2Click()
         return;
     }
     if (Edit1->text().isEmpty()) {
-        m_platform.message(this, MessageKind::Information, windowTitle(), QString::fromLatin1(kNoImageMessage),
+        m_platform.message(this, MessageKind::Information, windowTitle(), tr(kNoImageMessage),
                            MessageButtons::Ok);
         Edit1->setFocus();
         return;

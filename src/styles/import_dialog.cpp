@@ -16,22 +16,22 @@ namespace velbrook {
 TForm15::TForm15(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("Form15"));
-    setWindowTitle(QStringLiteral("Import Stylesheet"));
+    setWindowTitle(tr("Import Stylesheet"));
     // A fixed frame with a close box only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("&Import:"), this);
+    Label1 = new QLabel(tr("&Import:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(260);
     Label1->setBuddy(Edit1);
-    Button1 = new QPushButton(QStringLiteral("&Local file"), this);
+    Button1 = new QPushButton(tr("&Local file"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button3 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button3 = new QPushButton(tr("Cancel"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button2 = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(tr("OK"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);
 
@@ -69,7 +69,7 @@ void TForm15::FormActivate()
 
 void TForm15::Button1Click()
 {
-    const QString path = m_platform.openFileName(this, QString::fromLatin1(kStyleSheetFilter));
+    const QString path = m_platform.openFileName(this, tr(kStyleSheetFilter));
     if (!path.isEmpty())
         Edit1->setText(localReference(path, DocumentPath()));
 }

@@ -75,13 +75,13 @@ TForm17::TForm17(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
     : QDialog(parent), m_platform(platform), m_colourPicker(colourPicker), m_imageDialog(imageDialog)
 {
     setObjectName(QStringLiteral("Form17"));
-    setWindowTitle(QStringLiteral("Style properties"));
+    setWindowTitle(tr("Style properties"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
     // Made in the order of the window, which is also the tab order.
-    LabelTag = label(QStringLiteral("&TAG:"), "LabelTag", this);
+    LabelTag = label(tr("&TAG:"), "LabelTag", this);
     EditTag = lineEdit("EditTag", LabelTag, this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -95,13 +95,13 @@ TForm17::TForm17(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Declarations"));
+    Memo1->setAccessibleName(tr("Declarations"));
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setTabChangesFocus(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    BtnCancel = button(QStringLiteral("Cancel"), "BtnCancel", this);
-    BtnOK = button(QStringLiteral("OK"), "BtnOK", this);
+    BtnCancel = button(tr("Cancel"), "BtnCancel", this);
+    BtnOK = button(tr("OK"), "BtnOK", this);
     BtnOK->setDefault(true);
 
     connect(Button1, &QPushButton::clicked, this, &TForm17::Button1Click);
@@ -154,16 +154,16 @@ void TForm17::createFontPage()
                           QStringLiteral("medium"), QStringLiteral("large"), QStringLiteral("x-large"),
                           QStringLiteral("xx-large")},
                          nullptr, TabSheet1);
-    Button1 = button(QStringLiteral("&Add"), "Button1", TabSheet1);
+    Button1 = button(tr("&Add"), "Button1", TabSheet1);
 
     QFormLayout *rows = formLayout();
-    addRow(rows, QStringLiteral("Font &family:"), Edit1);
-    addRow(rows, QStringLiteral("Font st&yle:"), ComboBox1);
-    addRow(rows, QStringLiteral("Font &variant:"), ComboBox2);
-    addRow(rows, QStringLiteral("Font &weight:"), ComboBox3);
-    addRow(rows, QStringLiteral("Font si&ze:"), ComboBox4);
+    addRow(rows, tr("Font &family:"), Edit1);
+    addRow(rows, tr("Font st&yle:"), ComboBox1);
+    addRow(rows, tr("Font &variant:"), ComboBox2);
+    addRow(rows, tr("Font &weight:"), ComboBox3);
+    addRow(rows, tr("Font si&ze:"), ComboBox4);
     layOutPage(TabSheet1, rows, Button1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Font"));
+    PageControl1->addTab(TabSheet1, tr("Font"));
 
     m_fields[FontPage] = {{Edit1, "font-family"},
                           {ComboBox1->lineEdit(), "font-style"},
@@ -176,11 +176,11 @@ void TForm17::createColorsPage()
 {
     TabSheet2 = page("TabSheet2", PageControl1);
     Edit2 = lineEdit("Edit2", nullptr, TabSheet2);
-    BtnPickColor = button(QStringLiteral("&Pick color"), "BtnPickColor", TabSheet2);
+    BtnPickColor = button(tr("&Pick color"), "BtnPickColor", TabSheet2);
     Edit3 = lineEdit("Edit3", nullptr, TabSheet2);
-    BtnPickBackGrColor = button(QStringLiteral("Pick c&olor"), "BtnPickBackGrColor", TabSheet2);
+    BtnPickBackGrColor = button(tr("Pick c&olor"), "BtnPickBackGrColor", TabSheet2);
     Edit4 = lineEdit("Edit4", nullptr, TabSheet2);
-    BtnPickImage = button(QStringLiteral("&Local image"), "BtnPickImage", TabSheet2);
+    BtnPickImage = button(tr("&Local image"), "BtnPickImage", TabSheet2);
     ComboBox5 = comboBox("ComboBox5",
                          {QStringLiteral("repeat"), QStringLiteral("repeat-x"), QStringLiteral("repeat-y"),
                           QStringLiteral("no-repeat")},
@@ -190,17 +190,17 @@ void TForm17::createColorsPage()
                          {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom"),
                           QStringLiteral("left "), QStringLiteral("right")},
                          nullptr, TabSheet2);
-    BtnAddColors = button(QStringLiteral("&Add"), "BtnAddColors", TabSheet2);
+    BtnAddColors = button(tr("&Add"), "BtnAddColors", TabSheet2);
 
     QFormLayout *rows = formLayout();
-    addRow(rows, QStringLiteral("&Color:"), Edit2, BtnPickColor);
-    addRow(rows, QStringLiteral("&Background color:"), Edit3, BtnPickBackGrColor);
-    addRow(rows, QStringLiteral("Background i&mage:"), Edit4, BtnPickImage);
-    addRow(rows, QStringLiteral("Background &repeat:"), ComboBox5);
-    addRow(rows, QStringLiteral("Background attac&hment:"), ComboBox6);
-    addRow(rows, QStringLiteral("Background po&sition:"), ComboBox7);
+    addRow(rows, tr("&Color:"), Edit2, BtnPickColor);
+    addRow(rows, tr("&Background color:"), Edit3, BtnPickBackGrColor);
+    addRow(rows, tr("Background i&mage:"), Edit4, BtnPickImage);
+    addRow(rows, tr("Background &repeat:"), ComboBox5);
+    addRow(rows, tr("Background attac&hment:"), ComboBox6);
+    addRow(rows, tr("Background po&sition:"), ComboBox7);
     layOutPage(TabSheet2, rows, BtnAddColors);
-    PageControl1->addTab(TabSheet2, QStringLiteral("Colors and backgrounds"));
+    PageControl1->addTab(TabSheet2, tr("Colors and backgrounds"));
 
     m_fields[ColorsPage] = {{Edit2, "color"},
                             {Edit3, "background-color"},
@@ -213,28 +213,27 @@ void TForm17::createColorsPage()
 void TForm17::createBoxPage()
 {
     TabSheet3 = page("TabSheet3", PageControl1);
-    const QString sides[4] = {QStringLiteral("Top:"), QStringLiteral("Bottom:"), QStringLiteral("Left:"),
-                              QStringLiteral("Right:")};
-    GroupBox1 = new QGroupBox(QStringLiteral("&Margins"), TabSheet3);
+    const QString sides[4] = {tr("Top:"), tr("Bottom:"), tr("Left:"), tr("Right:")};
+    GroupBox1 = new QGroupBox(tr("&Margins"), TabSheet3);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit9 = lineEdit("Edit9", nullptr, GroupBox1);
     Edit10 = lineEdit("Edit10", nullptr, GroupBox1);
     Edit11 = lineEdit("Edit11", nullptr, GroupBox1);
     Edit12 = lineEdit("Edit12", nullptr, GroupBox1);
-    GroupBox2 = new QGroupBox(QStringLiteral("&Padding"), TabSheet3);
+    GroupBox2 = new QGroupBox(tr("&Padding"), TabSheet3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     Edit13 = lineEdit("Edit13", nullptr, GroupBox2);
     Edit14 = lineEdit("Edit14", nullptr, GroupBox2);
     Edit15 = lineEdit("Edit15", nullptr, GroupBox2);
     Edit16 = lineEdit("Edit16", nullptr, GroupBox2);
-    GroupBox3 = new QGroupBox(QStringLiteral("Border &width"), TabSheet3);
+    GroupBox3 = new QGroupBox(tr("Border &width"), TabSheet3);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     ComboBox12 = comboBox("ComboBox12", kBorderWidths, nullptr, GroupBox3);
     ComboBox13 = comboBox("ComboBox13", kBorderWidths, nullptr, GroupBox3);
     ComboBox14 = comboBox("ComboBox14", kBorderWidths, nullptr, GroupBox3);
     ComboBox15 = comboBox("ComboBox15", kBorderWidths, nullptr, GroupBox3);
     Edit17 = lineEdit("Edit17", nullptr, TabSheet3);
-    Button2 = button(QStringLiteral("P&ick color"), "Button2", TabSheet3);
+    Button2 = button(tr("P&ick color"), "Button2", TabSheet3);
     ComboBox16 = comboBox("ComboBox16",
                           {QStringLiteral("none "), QStringLiteral("dotted "), QStringLiteral("dashed "),
                            QStringLiteral("solid "), QStringLiteral("double "), QStringLiteral("groove "),
@@ -245,7 +244,7 @@ void TForm17::createBoxPage()
     ComboBox17 = comboBox("ComboBox17", {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("none")},
                           nullptr, TabSheet3);
     ComboBox18 = comboBox("ComboBox18", {}, nullptr, TabSheet3);
-    BtnAddBox = button(QStringLiteral("&Add"), "BtnAddBox", TabSheet3);
+    BtnAddBox = button(tr("&Add"), "BtnAddBox", TabSheet3);
 
     auto *groups = new QHBoxLayout;
     // Three groups of the four sides; a group's accelerator leads to its first field.
@@ -266,17 +265,17 @@ void TForm17::createBoxPage()
         groups->addWidget(box);
     }
     QFormLayout *rows = formLayout();
-    addRow(rows, QStringLiteral("&Color:"), Edit17, Button2);
-    addRow(rows, QStringLiteral("&Style:"), ComboBox16);
-    addRow(rows, QStringLiteral("Widt&h:"), Edit18);
-    addRow(rows, QStringLiteral("H&eight:"), Edit19);
-    addRow(rows, QStringLiteral("&Float:"), ComboBox17);
-    addRow(rows, QStringLiteral("C&lear:"), ComboBox18);
+    addRow(rows, tr("&Color:"), Edit17, Button2);
+    addRow(rows, tr("&Style:"), ComboBox16);
+    addRow(rows, tr("Widt&h:"), Edit18);
+    addRow(rows, tr("H&eight:"), Edit19);
+    addRow(rows, tr("&Float:"), ComboBox17);
+    addRow(rows, tr("C&lear:"), ComboBox18);
     auto *all = new QVBoxLayout;
     all->addLayout(groups);
     all->addLayout(rows);
     layOutPage(TabSheet3, all, BtnAddBox);
-    PageControl1->addTab(TabSheet3, QStringLiteral("Box"));
+    PageControl1->addTab(TabSheet3, tr("Box"));
 
     m_fields[BoxPage] = {{Edit9, "margin-top"},
                          {Edit10, "margin-bottom"},
@@ -313,18 +312,18 @@ void TForm17::createClassificationPage()
                            QStringLiteral("lower-alpha "), QStringLiteral("upper-alpha "), QStringLiteral("none")},
                           nullptr, TabSheet4);
     Edit20 = lineEdit("Edit20", nullptr, TabSheet4);
-    BtnLocalImage = button(QStringLiteral("L&ocal image"), "BtnLocalImage", TabSheet4);
+    BtnLocalImage = button(tr("L&ocal image"), "BtnLocalImage", TabSheet4);
     ComboBox22 = comboBox("ComboBox22", {QStringLiteral("inside"), QStringLiteral("outside")}, nullptr, TabSheet4);
-    BtnAddClass = button(QStringLiteral("&Add"), "BtnAddClass", TabSheet4);
+    BtnAddClass = button(tr("&Add"), "BtnAddClass", TabSheet4);
 
     QFormLayout *rows = formLayout();
-    addRow(rows, QStringLiteral("&Display:"), ComboBox19);
-    addRow(rows, QStringLiteral("&White-space:"), ComboBox20);
-    addRow(rows, QStringLiteral("&List style:"), ComboBox21);
-    addRow(rows, QStringLiteral("List style &image:"), Edit20, BtnLocalImage);
-    addRow(rows, QStringLiteral("List style &positon:"), ComboBox22);
+    addRow(rows, tr("&Display:"), ComboBox19);
+    addRow(rows, tr("&White-space:"), ComboBox20);
+    addRow(rows, tr("&List style:"), ComboBox21);
+    addRow(rows, tr("List style &image:"), Edit20, BtnLocalImage);
+    addRow(rows, tr("List style &positon:"), ComboBox22);
     layOutPage(TabSheet4, rows, BtnAddClass);
-    PageControl1->addTab(TabSheet4, QStringLiteral("Classification"));
+    PageControl1->addTab(TabSheet4, tr("Classification"));
 
     m_fields[ClassificationPage] = {{ComboBox19->lineEdit(), "display"},
                                     {ComboBox20->lineEdit(), "white-space"},
@@ -357,19 +356,19 @@ void TForm17::createTextPage()
                           nullptr, TabSheet5);
     Edit7 = lineEdit("Edit7", nullptr, TabSheet5);
     Edit8 = lineEdit("Edit8", nullptr, TabSheet5);
-    BtnAddText = button(QStringLiteral("&Add"), "BtnAddText", TabSheet5);
+    BtnAddText = button(tr("&Add"), "BtnAddText", TabSheet5);
 
     QFormLayout *rows = formLayout();
-    addRow(rows, QStringLiteral("&Word spacing: "), Edit5);
-    addRow(rows, QStringLiteral("&Letter spacing:"), Edit6);
-    addRow(rows, QStringLiteral("Text &decoration:"), ComboBox8);
-    addRow(rows, QStringLiteral("&Vertical alignment:"), ComboBox9);
-    addRow(rows, QStringLiteral("Text t&ransformation:"), ComboBox10);
-    addRow(rows, QStringLiteral("Text alig&nment:"), ComboBox11);
-    addRow(rows, QStringLiteral("Text &indentation:"), Edit7);
-    addRow(rows, QStringLiteral("Line &height:"), Edit8);
+    addRow(rows, tr("&Word spacing: "), Edit5);
+    addRow(rows, tr("&Letter spacing:"), Edit6);
+    addRow(rows, tr("Text &decoration:"), ComboBox8);
+    addRow(rows, tr("&Vertical alignment:"), ComboBox9);
+    addRow(rows, tr("Text t&ransformation:"), ComboBox10);
+    addRow(rows, tr("Text alig&nment:"), ComboBox11);
+    addRow(rows, tr("Text &indentation:"), Edit7);
+    addRow(rows, tr("Line &height:"), Edit8);
     layOutPage(TabSheet5, rows, BtnAddText);
-    PageControl1->addTab(TabSheet5, QStringLiteral("Text"));
+    PageControl1->addTab(TabSheet5, tr("Text"));
 
     m_fields[TextPage] = {{Edit5, "word-spacing"},
                           {Edit6, "letter-spacing"},
@@ -476,7 +475,7 @@ void TForm17::BtnLocalImageClick()
 void TForm17::BtnOKClick()
 {
     if (EditTag->text().isEmpty()) {
-        m_platform.message(this, MessageKind::Information, windowTitle(), QString::fromLatin1(kNoTagMessage),
+        m_platform.message(this, MessageKind::Information, windowTitle(), tr(kNoTagMessage),
                            MessageButtons::Ok);
         EditTag->setFocus();
         return;

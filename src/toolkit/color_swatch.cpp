@@ -13,7 +13,7 @@ ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
 
 QString ColorSwatch::noColorDescription()
 {
-    return QStringLiteral("no colour");
+    return tr("no colour");
 }
 
 void ColorSwatch::setColor(const QColor &color, const QString &text)

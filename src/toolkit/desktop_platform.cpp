@@ -19,7 +19,7 @@ namespace velbrook {
 
 void showError(Platform &platform, QWidget *parent, const QString &text)
 {
-    platform.message(parent, MessageKind::Error, QStringLiteral("Error"), text, MessageButtons::Ok);
+    platform.message(parent, MessageKind::Error, QCoreApplication::translate("Platform", "Error"), text, MessageButtons::Ok);
 }
 
 int DesktopPlatform::showModal(QDialog *dialog)
@@ -79,7 +79,7 @@ QString followPick(QString &folder, const QString &picked)
 
 QString DesktopPlatform::openFileName(QWidget *parent, const QString &filter)
 {
-    return followPick(fileDialogFolder, QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), fileDialogFolder,
+    return followPick(fileDialogFolder, QFileDialog::getOpenFileName(parent, QCoreApplication::translate("Platform", "Open"), fileDialogFolder,
                                                                      qtFileFilter(filter)));
 }
 
@@ -87,7 +87,7 @@ QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter, co
 {
     // The main window asks before an existing file is replaced, with the question its tests see.
     return followPick(fileDialogFolder,
-                      QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"),
+                      QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Platform", "Save As"),
                                                    startPath.isEmpty() ? fileDialogFolder : startPath,
                                                    qtFileFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite));
 }
@@ -118,7 +118,7 @@ LockKeys DesktopPlatform::lockKeys()
 std::optional<QFont> DesktopPlatform::chooseFont(QWidget *parent, const QFont &initial)
 {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, initial, parent, QStringLiteral("Editor font"));
+    const QFont font = QFontDialog::getFont(&chosen, initial, parent, QCoreApplication::translate("Platform", "Editor font"));
     if (!chosen)
         return std::nullopt;
     return font;

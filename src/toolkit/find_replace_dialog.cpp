@@ -29,23 +29,23 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent) : QDialog(paren
 {
     const bool replace = kind == Kind::Replace;
     setObjectName(replace ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
-    setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    setWindowTitle(replace ? tr("Replace") : tr("Find"));
     setModal(false);
 
     // Created in tab order: texts, options, direction, then the buttons.
     auto *texts = new QFormLayout;
     FindEdit = named(new QLineEdit(this), "FindEdit");
-    auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto *findLabel = new QLabel(tr("Fi&nd what:"), this);
     findLabel->setBuddy(FindEdit);
     texts->addRow(findLabel, FindEdit);
     if (replace) {
         ReplaceEdit = named(new QLineEdit(this), "ReplaceEdit");
-        auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+        auto *replaceLabel = new QLabel(tr("Re&place with:"), this);
         replaceLabel->setBuddy(ReplaceEdit);
         texts->addRow(replaceLabel, ReplaceEdit);
     }
-    WholeWordBox = named(new QCheckBox(QStringLiteral("Match &whole word only"), this), "WholeWordBox");
-    MatchCaseBox = named(new QCheckBox(QStringLiteral("Match &case"), this), "MatchCaseBox");
+    WholeWordBox = named(new QCheckBox(tr("Match &whole word only"), this), "WholeWordBox");
+    MatchCaseBox = named(new QCheckBox(tr("Match &case"), this), "MatchCaseBox");
 
     auto *options = new QHBoxLayout;
     auto *checks = new QVBoxLayout;
@@ -54,9 +54,9 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent) : QDialog(paren
     checks->addStretch();
     options->addLayout(checks);
     if (!replace) {
-        auto *direction = named(new QGroupBox(QStringLiteral("Direction"), this), "DirectionBox");
-        UpButton = named(new QRadioButton(QStringLiteral("&Up"), direction), "UpButton");
-        DownButton = named(new QRadioButton(QStringLiteral("&Down"), direction), "DownButton");
+        auto *direction = named(new QGroupBox(tr("Direction"), this), "DirectionBox");
+        UpButton = named(new QRadioButton(tr("&Up"), direction), "UpButton");
+        DownButton = named(new QRadioButton(tr("&Down"), direction), "DownButton");
         DownButton->setChecked(true);
         tabToCheckedButton({UpButton, DownButton});
         auto *directionLayout = new QHBoxLayout(direction);
@@ -66,19 +66,19 @@ FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent) : QDialog(paren
     }
 
     auto *buttons = new QVBoxLayout;
-    FindNextButton = named(new QPushButton(QStringLiteral("&Find Next"), this), "FindNextButton");
+    FindNextButton = named(new QPushButton(tr("&Find Next"), this), "FindNextButton");
     FindNextButton->setDefault(true);
     buttons->addWidget(FindNextButton);
     connect(FindNextButton, &QPushButton::clicked, this, [this] { emit Find(this); });
     if (replace) {
-        ReplaceButton = named(new QPushButton(QStringLiteral("&Replace"), this), "ReplaceButton");
-        ReplaceAllButton = named(new QPushButton(QStringLiteral("Replace &All"), this), "ReplaceAllButton");
+        ReplaceButton = named(new QPushButton(tr("&Replace"), this), "ReplaceButton");
+        ReplaceAllButton = named(new QPushButton(tr("Replace &All"), this), "ReplaceAllButton");
         buttons->addWidget(ReplaceButton);
         buttons->addWidget(ReplaceAllButton);
         connect(ReplaceButton, &QPushButton::clicked, this, [this] { emit Replace(false); });
         connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { emit Replace(true); });
     }
-    CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    CancelButton = named(new QPushButton(tr("Cancel"), this), "CancelButton");
     buttons->addWidget(CancelButton);
     buttons->addStretch();
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

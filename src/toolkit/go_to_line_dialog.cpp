@@ -9,13 +9,13 @@ namespace velbrook {
 GoToLineDialog::GoToLineDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("GoToLineDialog"));
-    setWindowTitle(QStringLiteral("Go to line"));
+    setWindowTitle(tr("Go to line"));
     Label1 = controls::label(QString(), "Label1", this);
     Edit1 = controls::lineEdit("Edit1", Label1, this);
     Edit1->setMinimumWidth(200);
-    OKButton = controls::button(QStringLiteral("OK"), "OKButton", this);
+    OKButton = controls::button(tr("OK"), "OKButton", this);
     OKButton->setDefault(true);
-    CancelButton = controls::button(QStringLiteral("Cancel"), "CancelButton", this);
+    CancelButton = controls::button(tr("Cancel"), "CancelButton", this);
     connect(OKButton, &QPushButton::clicked, this, &GoToLineDialog::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     controls::layOutPrompt(this, Label1, Edit1, OKButton, CancelButton);
@@ -29,7 +29,7 @@ void GoToLineDialog::showEvent(QShowEvent *event)
 
 void GoToLineDialog::FormActivate()
 {
-    Label1->setText(QStringLiteral("&Line number (1 - %1):").arg(LineCount));
+    Label1->setText(tr("&Line number (1 - %1):").arg(LineCount));
     Edit1->setText(QString::number(Line));
     Edit1->selectAll();
     Edit1->setFocus();
@@ -37,15 +37,15 @@ void GoToLineDialog::FormActivate()
 
 QString GoToLineDialog::Complaint(const QString &text, int lineCount)
 {
-    const QString range = QStringLiteral("Please enter a whole number from 1 to %1.").arg(lineCount);
+    const QString range = tr("Please enter a whole number from 1 to %1.").arg(lineCount);
     if (text.trimmed().isEmpty())
         return range;
     bool ok = false;
     const qlonglong line = text.trimmed().toLongLong(&ok);
     if (!ok)
-        return QStringLiteral("\"%1\" is not a line number. %2").arg(text, range);
+        return tr("\"%1\" is not a line number. %2").arg(text, range);
     if (line < 1 || line > lineCount)
-        return QStringLiteral("The page has no line %1. %2").arg(line).arg(range);
+        return tr("The page has no line %1. %2").arg(line).arg(range);
     return QString();
 }
 
@@ -53,7 +53,7 @@ void GoToLineDialog::OKButtonClick()
 {
     const QString complaint = Complaint(Edit1->text(), LineCount);
     if (!complaint.isEmpty()) {
-        m_platform.message(this, MessageKind::Information, QStringLiteral("Go to line"), complaint,
+        m_platform.message(this, MessageKind::Information, tr("Go to line"), complaint,
                            MessageButtons::Ok);
         Edit1->selectAll();
         Edit1->setFocus();

@@ -24,7 +24,7 @@ QString listEntry(const CompletionItem &item)
 
 QString tipOf(const CompletionItem &item)
 {
-    return item.obsolete ? QStringLiteral("Obsolete. ") + item.description : item.description;
+    return item.obsolete ? HtmlTyping::tr("Obsolete. ") + item.description : item.description;
 }
 
 HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_memo(memo)

@@ -299,6 +299,31 @@ private slots:
         }
     }
 
+    // The window's encoding panel follows the document: each change of encoding or line ends is
+    // told once, and nothing else is.
+    void encodingChangesAreTold()
+    {
+        const QString file = path(QStringLiteral("told.htm"));
+        writeBytes(file, "caf\xe9\n");
+        Page page(recoveryFolder());
+        QList<FileEncoding> told;
+        connect(&page.document, &PageDocument::EncodingChanged, this, [&](const FileEncoding &e) { told << e; });
+        QCOMPARE(page.document.Open(file, never).result, PageDocument::OpenResult::Opened);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.last().statusText(), QStringLiteral("Windows-1252 · LF"));
+        page.document.SetLineEnds(LineEnds::Lf); // as it is
+        page.text.ReplaceSelection(QStringLiteral("x"));
+        QCOMPARE(told.size(), 1);
+        page.document.SetLineEnds(LineEnds::CrLf);
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.last().statusText(), QStringLiteral("Windows-1252 · CRLF"));
+        page.document.Reset();
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told.last().statusText(), QStringLiteral("UTF-8 · CRLF"));
+        page.document.Reset();
+        QCOMPARE(told.size(), 3);
+    }
+
     // Another program's change is reported once; a touch that keeps the content is none.
     void diskChangesAreReportedOnce()
     {

@@ -211,6 +211,27 @@ private slots:
                      QStringLiteral("rgb(1, 2, 3)"));
     }
 
+    // Saved under a name, the page takes its files from its new folder, though its text is the same.
+    void thePreviewFollowsThePageToItsFile()
+    {
+        QTemporaryDir dir;
+        QImage image(37, 21, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(dir.filePath(QStringLiteral("a.png"))));
+        PreviewFixture f;
+        f.setText(QStringLiteral("<img id=i src=a.png>"));
+        QVERIFY(f.showPreview());
+        QWidget *note = f.form.findChild<QWidget *>(QStringLiteral("PreviewUntitledNote"));
+        QVERIFY(note->isVisible());
+        const int before = f.loads;
+        f.platform.queueSaveFile(dir.filePath(QStringLiteral("page.htm")));
+        f.trigger("SaveAs1");
+        QCOMPARE(f.text(), QStringLiteral("<img id=i src=a.png>")); // nothing to stamp: no change of the text
+        QVERIFY(f.waitForLoad(before));
+        QVERIFY(!note->isVisible());
+        QTRY_COMPARE(f.js(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 37);
+    }
+
     void theScrollPositionSurvivesAnUpdate()
     {
         PreviewFixture f;
