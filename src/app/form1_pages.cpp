@@ -17,13 +17,15 @@ namespace velbrook {
 
 namespace {
 
-// The local files among dropped links; folders and other addresses are passed over.
+// The local files among dropped links, by their full paths (a drag source may name them relative
+// to its own folder); folders and other addresses are passed over.
 QStringList droppedFiles(const QStringList &paths)
 {
     QStringList files;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isDir())
-            files << path;
+        const QFileInfo file(path);
+        if (!file.isDir())
+            files << file.absoluteFilePath();
     }
     return files;
 }

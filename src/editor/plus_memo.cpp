@@ -24,9 +24,17 @@ namespace velbrook {
 
 namespace {
 
-// The engine's indicators that draw the problem marks.
+// The engine's indicators for the problem marks. Every mark is kept in a hidden indicator, which
+// moves with the text as it is edited; the drawn ones hold only the marks in and near the window.
+// The engine draws every mark of each line it shows, and a minified page is one line that can
+// hold thousands of them.
 constexpr int kErrorMark = 8;
 constexpr int kWarningMark = 9;
+constexpr int kErrorMarkKept = 10;
+constexpr int kWarningMarkKept = 11;
+constexpr std::pair<int, int> kDrawnAndKeptMarks[] = {{kErrorMark, kErrorMarkKept}, {kWarningMark, kWarningMarkKept}};
+// How far beyond the window marks are drawn (at least), so that scrolling a little draws nothing anew.
+constexpr long long kMarksAroundWindow = 4096;
 constexpr int kMarkDwellMilliseconds = 400;
 
 constexpr int kMeasuredRunsRemembered = 65536;
@@ -187,6 +195,8 @@ TPlusMemo::TPlusMemo(QWidget *parent)
         call(QsciScintillaBase::SCI_INDICSETSTYLE, indicator, QsciScintillaBase::INDIC_SQUIGGLE);
         engine.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, (unsigned long)indicator, colour);
     }
+    for (int kept : {kErrorMarkKept, kWarningMarkKept})
+        call(QsciScintillaBase::SCI_INDICSETSTYLE, kept, QsciScintillaBase::INDIC_HIDDEN);
     call(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, kMarkDwellMilliseconds);
     connect(m_engine, &QsciScintillaBase::SCN_DWELLSTART, this, &TPlusMemo::showMarkToolTip);
     connect(m_engine, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
@@ -194,6 +204,7 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     connect(m_engine, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
     connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
         MemoAccessible::reportCaret(m_engine);
+        drawMarksNearWindow();
         const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition()));
         if (line != m_caretLine) {
             m_caretLine = line;
@@ -269,10 +280,12 @@ int TPlusMemo::modificationEvents() const
     return kTextChanged;
 }
 
-void TPlusMemo::onModified(int position, int type, const char *, int, int, int, int, int, int, int)
+void TPlusMemo::onModified(int position, int type, const char *, int length, int, int, int, int, int, int)
 {
     if (!(type & (kTextChanged | kTextAboutToChange)))
         return;
+    if (type & kTextChanged)
+        m_marksDrift += length;
     if (position < m_columnMark.position)
         m_columnMark.lineStart = -1;
     if (m_batchDepth > 0) {
@@ -299,7 +312,7 @@ long long TPlusMemo::caretPosition() const
     return call(QsciScintillaBase::SCI_GETCURRENTPOS);
 }
 
-void TPlusMemo::styleThrough(long long position)
+void TPlusMemo::styleThrough(long long position) const
 {
     // The engine measures a line whole when the caret goes to it (to scroll it into view), and
     // again once the line is coloured for showing; colouring it first saves the first measuring,
@@ -653,11 +666,14 @@ int TPlusMemo::FirstLineContaining(const QString &text) const
 void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
 {
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
-    for (int indicator : {kErrorMark, kWarningMark}) {
-        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
-        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
+    for (const auto &[drawn, kept] : kDrawnAndKeptMarks) {
+        for (int indicator : {drawn, kept}) {
+            call(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+            call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
+        }
     }
     m_markMessages.clear();
+    m_marksDrawn.reset();
     const int lines = LineCount();
     // Placed in the order of the text, each counted on from the one before it.
     QList<const TextMark *> inOrder;
@@ -677,16 +693,67 @@ void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
         if (end <= start)
             end = std::min(start + 1, length);
         m_markMessages.append(mark.message);
-        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, mark.error ? kErrorMark : kWarningMark);
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, mark.error ? kErrorMarkKept : kWarningMarkKept);
         call(QsciScintillaBase::SCI_SETINDICATORVALUE, m_markMessages.size());
         call(QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
     }
+    drawMarksNearWindow();
+}
+
+void TPlusMemo::drawMarksNearWindow()
+{
+    if (m_markMessages.isEmpty() && !m_marksDrawn)
+        return;
+    const auto [from, to] = VisibleRange();
+    // Edits move the drawn marks with the kept ones; only a large one can bring marks into the
+    // window that were not drawn.
+    const long long around = std::max(kMarksAroundWindow, to - from);
+    if (m_marksDrawn && from >= m_marksDrawn->first && to <= m_marksDrawn->second && m_marksDrift < around / 2)
+        return;
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    const long long drawFrom = std::max(0LL, from - around);
+    const long long drawTo = std::min(length, to + around);
+    for (const auto &[drawn, kept] : kDrawnAndKeptMarks) {
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, drawn);
+        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
+        // Each run of one value in the kept indicator is one mark, or the gap between two.
+        for (long long pos = drawFrom; pos < drawTo;) {
+            const long long end = std::min<long long>(drawTo, call(QsciScintillaBase::SCI_INDICATOREND, kept, pos));
+            if (end <= pos)
+                break; // no marks of this kind, or none after pos
+            if (const long long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, kept, pos)) {
+                call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
+                call(QsciScintillaBase::SCI_INDICATORFILLRANGE, pos, end - pos);
+            }
+            pos = end;
+        }
+    }
+    m_marksDrawn = {drawFrom, drawTo};
+    m_marksDrift = 0;
+}
+
+QList<long long> TPlusMemo::TextMarksDrawn() const
+{
+    QList<long long> starts;
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    for (int drawn : {kErrorMark, kWarningMark}) {
+        for (long long pos = 0; pos < length;) {
+            const long long end = call(QsciScintillaBase::SCI_INDICATOREND, drawn, pos);
+            if (end <= pos)
+                break;
+            if (call(QsciScintillaBase::SCI_INDICATORVALUEAT, drawn, pos))
+                starts.append(pos);
+            pos = end;
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
 }
 
 QString TPlusMemo::markMessagesAt(long long position) const
 {
     QStringList messages;
-    for (int indicator : {kErrorMark, kWarningMark}) {
+    for (int indicator : {kErrorMarkKept, kWarningMarkKept}) {
         const long long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, position);
         if (value > 0 && value <= m_markMessages.size() && (call(QsciScintillaBase::SCI_INDICATORALLONFOR, position) & (1 << indicator)))
             messages.append(m_markMessages[value - 1]);

@@ -206,6 +206,8 @@ public:
         QString message;
     };
     void SetTextMarks(const QList<TextMark> &marks);
+    // Where the problem marks drawn now start: those in and around the window.
+    QList<long long> TextMarksDrawn() const;
     // The messages of the marks under a character position, one a line; empty when none.
     QString TextMarkMessages(int line, int column) const;
     // Puts the caret at a character position, scrolled into view, and the focus here.
@@ -247,7 +249,7 @@ private:
     long call(unsigned int message, long long wParam = 0, long long lParam = 0) const;
     long long caretPosition() const;
     // Colours the text through the end of the line that holds the position.
-    void styleThrough(long long position);
+    void styleThrough(long long position) const; // colouring is a cache of the text
     // A column's position; `from` is an earlier spot on the line to count on from, if any.
     struct ColumnSpot {
         int line;
@@ -299,6 +301,10 @@ private:
     bool typeKey(QKeyEvent *e);
 
     QStringList m_markMessages; // a mark's indicator value is its index here + 1
+    // Copies the problem marks in and around the window into the indicators that draw them.
+    void drawMarksNearWindow();
+    std::optional<std::pair<long long, long long>> m_marksDrawn; // the stretch whose marks are drawn
+    long long m_marksDrift = 0; // bytes inserted and removed since they were drawn
 };
 
 } // namespace velbrook

@@ -139,17 +139,27 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
 {
     const long long firstShown = call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const long long firstLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown);
-    const long long lastLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown + call(QsciScintillaBase::SCI_LINESONSCREEN) + 1);
+    // Past the page's end the engine answers with the line after the last.
+    const long long lastLine = std::min<long long>(call(QsciScintillaBase::SCI_GETLINECOUNT) - 1,
+        call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown + call(QsciScintillaBase::SCI_LINESONSCREEN) + 1));
     long long from = call(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
     long long to = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine);
     // Of a long line (a minified page is one) only the part in the window counts, and a little
     // around it; the engine has measured that line for showing it.
     constexpr long long kAround = 256;
+    // Asking where a point of a long line falls measures the line: coloured first, it is measured
+    // in the pieces its colouring cuts it into, which the engine keeps (see PairLexer).
+    if (call(QsciScintillaBase::SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine
+        || call(QsciScintillaBase::SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine)
+        styleThrough(to);
     if (call(QsciScintillaBase::SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine)
         from = std::max(from, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, 0) - kAround);
     if (call(QsciScintillaBase::SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine) {
+        // Below the last line of the page the engine answers with the page's end: ask at the
+        // line's own height when it ends above the window's bottom.
         const QRect area = m_engine->viewport()->rect();
-        to = std::min(to, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), area.bottom()) + kAround);
+        const long long bottom = std::min<long long>(area.bottom(), call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, to));
+        to = std::min(to, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), bottom) + kAround);
     }
     return {from, std::max(from, to)};
 }

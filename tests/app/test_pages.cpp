@@ -275,6 +275,18 @@ private slots:
         QCOMPARE(app.platform.newInstances, (QStringList{picture}));
     }
 
+    void aPageDroppedByARelativeNameOpensByItsFullPath()
+    {
+        AppFixture app;
+        app.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.form));
+        const QString a = page("relative/a.htm", "<p>a</p>");
+        const QList<QUrl> urls{QUrl::fromLocalFile(QDir::current().relativeFilePath(a))};
+        QVERIFY(drop(app.memo.TextArea(), urls, QPoint(40, 5)));
+        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
+        QCOMPARE(app.text(), QStringLiteral("<p>a</p>"));
+    }
+
     void foldersAndAddressesDroppedAreIgnored()
     {
         AppFixture app;

@@ -428,6 +428,43 @@ private slots:
         QCOMPARE(memo.TextMarkMessages(1, 6), QString());
         QCOMPARE(memo.TextMarkMessages(2, 1), QStringLiteral("end"));
     }
+
+    void onlyMarksNearTheWindowAreDrawn()
+    {
+        // The engine draws every mark of each line it shows, so of a long line only the marks
+        // around the window are drawn; every mark still answers with its message.
+        TPlusMemo memo;
+        memo.resize(400, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        const QString line = QStringLiteral("<td>x</td>").repeated(20000);
+        setText(memo, line);
+        QList<TPlusMemo::TextMark> marks;
+        for (int column = 0; column < line.size(); column += 10)
+            marks.append({0, column, 4, column % 20 == 0, QStringLiteral("at %1").arg(column)});
+        memo.SetTextMarks(marks);
+        QList<long long> drawn = memo.TextMarksDrawn();
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(drawn.first(), 0);
+        QVERIFY(drawn.size() < marks.size() / 10);
+        QCOMPARE(memo.TextMarkMessages(0, 150000), QStringLiteral("at 150000"));
+        QCOMPARE(memo.TextMarkMessages(0, 150010), QStringLiteral("at 150010"));
+
+        // Going to the end of the line draws the marks there.
+        memo.SetCaretPosition(line.size());
+        QApplication::processEvents();
+        drawn = memo.TextMarksDrawn();
+        QCOMPARE(drawn.last(), line.size() - 10);
+        QVERIFY(drawn.size() < marks.size() / 10);
+
+        // Removing most of the line brings marks into the window that were far from it.
+        memo.ReplaceRange(0, line.size() - 100, QString());
+        QApplication::processEvents();
+        drawn = memo.TextMarksDrawn();
+        QCOMPARE(drawn.first(), 0);
+        QCOMPARE(drawn.size(), 10);
+        QCOMPARE(memo.TextMarkMessages(0, 0), QStringLiteral("at %1").arg(line.size() - 100));
+    }
 };
 
 QTEST_MAIN(TestPlusMemo)
