@@ -1,5 +1,6 @@
 #include "web_preview_view.h"
 
+#include "in_place_update.h"
 #include "preview/source_lines.h"
 #include "preview_page.h"
 #include "preview_scheme.h"
@@ -16,6 +17,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <utility>
 
 namespace velbrook {
 
@@ -94,29 +96,56 @@ QString WebPreviewView::engineVersion() const
 void WebPreviewView::show(const PreviewContent &content)
 {
     const QUrl url = PreviewScheme::pageUrl(content.pagePath);
+    const QByteArray type = contentTypeFor(content.pagePath);
     m_untitledNote->setVisible(content.pagePath.isEmpty());
-    m_scheme->setPage(url, content.html, contentTypeFor(content.pagePath));
-    m_loading = true;
-    if (m_page->pageUrl == url && !m_page->url().isEmpty()) {
-        // The same page again: reloaded at the scroll position it has now (asked of the page
-        // itself, which knows it even when nothing is on screen), painted over the old page.
-        const int request = ++m_updateRequests;
-        m_page->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
-                              [this, request](const QVariant &at) {
-                                  if (request != m_updateRequests)
-                                      return; // a newer text is on its way
-                                  const QVariantList xy = at.toList();
-                                  m_scroll = QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
-                                  keepScrollPosition();
-                                  m_page->triggerAction(QWebEnginePage::Reload);
-                              });
-    } else {
-        ++m_updateRequests;
+    m_scheme->setPage(url, content.html, type);
+    const int request = ++m_updateRequests;
+    const bool samePage = m_page->pageUrl == url && !m_page->url().isEmpty();
+    const bool wasScripted = std::exchange(m_shownScripted, content.scripted);
+    if (!samePage) {
+        m_loading = true;
         m_scroll = {};
         keepScrollPosition();
         m_page->pageUrl = url;
         m_page->load(url);
+        return;
     }
+    // A page with scripts of its own is loaded afresh, so that they run once, as in a browser.
+    if (m_loading || wasScripted || content.scripted || !type.startsWith("text/html")) {
+        reload();
+        return;
+    }
+    // A query of its own, so that no cache answers for the page's address when a big text is
+    // fetched from it.
+    QUrl address = url;
+    address.setQuery(QStringLiteral("update=%1").arg(request));
+    m_page->runJavaScript(inPlaceUpdateScript(content, address),
+                          QWebEngineScript::ApplicationWorld,
+                          [this, request](const QVariant &updated) {
+                              if (updated.toBool()) {
+                                  if (loaded)
+                                      loaded(true);
+                              } else if (request == m_updateRequests) {
+                                  reload(); // else the newer text updates or reloads the page
+                              }
+                          });
+}
+
+void WebPreviewView::reload()
+{
+    // Reloaded at the scroll position the page has now (asked of the page itself, which knows it
+    // even when nothing is on screen), painted over the old page.
+    m_loading = true;
+    const int request = m_updateRequests;
+    m_page->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
+                          [this, request](const QVariant &at) {
+                              if (request != m_updateRequests)
+                                  return; // a newer text is on its way
+                              const QVariantList xy = at.toList();
+                              m_scroll = QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
+                              keepScrollPosition();
+                              m_page->triggerAction(QWebEnginePage::Reload);
+                          });
 }
 
 void WebPreviewView::revealLine(int line)

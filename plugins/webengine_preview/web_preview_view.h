@@ -27,6 +27,7 @@ public:
 
 private:
     void onLoadFinished(bool ok);
+    void reload();
     void keepScrollPosition();
 
     QLabel *m_untitledNote;
@@ -38,6 +39,7 @@ private:
     int m_updateRequests = 0; // counts updates, so that only the newest one reloads
     bool m_loading = false;
     int m_pendingLine = -1; // asked for while a load was under way
+    bool m_shownScripted = false; // the page shown has scripts of its own
 };
 
 } // namespace velbrook

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <malloc.h>
 
 namespace velbrook {
 
@@ -151,6 +152,9 @@ PageDocument::Opening PageDocument::Open(const QString &path, const std::functio
     setReadOnly(!isWritableFile(path));
     SetModified(false);
     DiscardRecoveryCopy();
+    // Reading a big page leaves the pieces it went through freed in the heap, which malloc keeps
+    // unless asked: give them back, so the page costs no more than the editor's buffers.
+    malloc_trim(0);
     opening.result = OpenResult::Opened;
     return opening;
 }

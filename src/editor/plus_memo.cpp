@@ -317,7 +317,12 @@ void TPlusMemo::styleThrough(long long position) const
     // The engine measures a line whole when the caret goes to it (to scroll it into view), and
     // again once the line is coloured for showing; colouring it first saves the first measuring,
     // which on a long line not yet coloured is the slow kind (see PairLexer).
-    const long long lineEnd = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, call(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    // A short line is measured quickly either way, and colouring a big page up to its last
+    // line (a save's stamp goes before "</head>") would take seconds.
+    const long long line = call(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+    if (call(QsciScintillaBase::SCI_LINELENGTH, line) < PairLexer::kLongLine)
+        return;
+    const long long lineEnd = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
     const long long styled = call(QsciScintillaBase::SCI_GETENDSTYLED);
     if (m_pairHighlighting && styled < lineEnd)
         call(QsciScintillaBase::SCI_COLOURISE, styled, lineEnd);

@@ -150,9 +150,8 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
     constexpr long long kAround = 256;
     // Asking where a point of a long line falls measures the line: coloured first, it is measured
     // in the pieces its colouring cuts it into, which the engine keeps (see PairLexer).
-    if (call(QsciScintillaBase::SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine
-        || call(QsciScintillaBase::SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine)
-        styleThrough(to);
+    styleThrough(call(QsciScintillaBase::SCI_GETLINEENDPOSITION, firstLine));
+    styleThrough(to);
     if (call(QsciScintillaBase::SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine)
         from = std::max(from, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, 0) - kAround);
     if (call(QsciScintillaBase::SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine) {

@@ -17,6 +17,24 @@ namespace {
 // The editor keeps this much room when a remembered pane width would take more.
 constexpr int kLeastEditorWidth = 150;
 
+struct TextChange {
+    int keptAfterLine; // lines after this one (of the text before) are unchanged...
+    int lineShift;     // ...but moved by this many lines
+};
+
+// The one stretch where two texts differ, as the lines after it and how far they moved.
+TextChange changeBetween(QByteArrayView before, QByteArrayView after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = std::mismatch(before.begin(), before.begin() + shorter, after.begin()).first - before.begin();
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const qsizetype linesBefore = before.count('\n');
+    const qsizetype keptAfter = before.first(before.size() - tail).count('\n');
+    return {int(keptAfter), int(after.count('\n') - linesBefore)};
+}
+
 } // namespace
 
 PreviewController::PreviewController(TPlusMemo &memo, QSplitter &splitter, Platform &platform,
@@ -92,7 +110,18 @@ void PreviewController::update()
     m_pause->stop();
     if (!isShown())
         return;
-    m_view->show({withSourceLines(m_memo.Bytes()), m_pagePath()});
+    const QByteArrayView text = m_memo.Bytes();
+    PreviewContent content;
+    content.html = withSourceLines(text, &content.scripted);
+    content.pagePath = m_pagePath();
+    if (content.pagePath == m_sentPath && !m_sentText.isNull()) {
+        const TextChange change = changeBetween(m_sentText, text);
+        content.keptAfterLine = change.keptAfterLine;
+        content.lineShift = change.lineShift;
+    }
+    m_sentText = text.toByteArray();
+    m_sentPath = content.pagePath;
+    m_view->show(content);
 }
 
 void PreviewController::caretLineChanged(int line)

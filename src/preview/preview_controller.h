@@ -6,6 +6,7 @@
 #include "preview/preview_loader.h"
 
 #include <QObject>
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -62,6 +63,8 @@ private:
     int m_paneWidth = 0;
     QTimer *m_pause;
     int m_shownLine = -1; // the caret line the pane was last scrolled to
+    QByteArray m_sentText; // the text the pane was last given, to tell what changed since
+    QString m_sentPath;
 };
 
 } // namespace velbrook

@@ -17,6 +17,11 @@ namespace velbrook {
 struct PreviewContent {
     QByteArray html;  // UTF-8, with source lines marked (see source_lines.h)
     QString pagePath; // absolute path of the page's file; empty for an untitled page
+    bool scripted = false; // the page has scripts of its own: every update is a full load
+    // What changed since the content shown before, so that marks after the change can be kept:
+    // source lines after keptAfterLine (of the text before) moved by lineShift. -1: not known.
+    int keptAfterLine = -1;
+    int lineShift = 0;
 };
 
 class PreviewView {
@@ -24,7 +29,8 @@ public:
     virtual ~PreviewView() = default;
 
     virtual QWidget *widget() = 0;
-    // Shows the content. A page already shown is updated in place: its scroll position stays.
+    // Shows the content. A page already shown is updated in place where that gives what a load
+    // would, else reloaded; either way its scroll position stays.
     virtual void show(const PreviewContent &content) = 0;
     // Scrolls the element that holds the source line (from 0) into view, when it is not in view.
     virtual void revealLine(int line) = 0;

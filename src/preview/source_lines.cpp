@@ -57,6 +57,16 @@ qsizetype findClosingTag(QByteArrayView text, qsizetype from, QByteArrayView nam
     return text.size();
 }
 
+// Whether the quote at i, in a tag whose attributes start at from, opens a value: only after
+// "=" (with blanks between).
+bool opensValue(QByteArrayView text, qsizetype from, qsizetype i)
+{
+    qsizetype back = i - 1;
+    while (back > from && (text[back] == ' ' || text[back] == '\t' || text[back] == '\n'))
+        --back;
+    return back > from && text[back] == '=';
+}
+
 // The end of the tag that starts at from (just after its ">"), with quoted attribute values
 // skipped; the text's end when the tag is not closed.
 qsizetype endOfTag(QByteArrayView text, qsizetype from)
@@ -67,13 +77,8 @@ qsizetype endOfTag(QByteArrayView text, qsizetype from)
         if (quote) {
             if (c == quote)
                 quote = 0;
-        } else if (c == '"' || c == '\'') {
-            // A quote opens a value only after "=" (with blanks between).
-            qsizetype back = i - 1;
-            while (back > from && (text[back] == ' ' || text[back] == '\t' || text[back] == '\n'))
-                --back;
-            if (back > from && text[back] == '=')
-                quote = c;
+        } else if ((c == '"' || c == '\'') && opensValue(text, from, i)) {
+            quote = c;
         } else if (c == '>') {
             return i + 1;
         }
@@ -81,15 +86,37 @@ qsizetype endOfTag(QByteArrayView text, qsizetype from)
     return text.size();
 }
 
+// Whether the tag from..end (after its name) has an attribute whose name starts with "on".
+bool hasEventHandler(QByteArrayView text, qsizetype from, qsizetype end)
+{
+    char quote = 0;
+    for (qsizetype i = from; i + 2 < end; ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if ((c == '"' || c == '\'') && opensValue(text, from, i)) {
+            quote = c;
+        } else if ((c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/')
+                   && lower(text[i + 1]) == 'o' && lower(text[i + 2]) == 'n') {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-QByteArray withSourceLines(QByteArrayView page)
+QByteArray withSourceLines(QByteArrayView page, bool *scripted)
 {
+    if (scripted)
+        *scripted = false;
     QByteArray out;
     out.reserve(page.size() + page.size() / 8);
     qsizetype copied = 0; // page[0, copied) is in out already
     qsizetype line = 0;
     qsizetype counted = 0; // line counts the line ends in page[0, counted)
+    qsizetype markedLine = -1; // only a line's first start tag is marked
     const auto lineAt = [&](qsizetype pos) {
         line += QByteArrayView(page.data() + counted, pos - counted).count('\n');
         counted = pos;
@@ -123,15 +150,21 @@ QByteArray withSourceLines(QByteArrayView page)
             ++nameEnd;
         const QByteArrayView name = page.sliced(open + 1, nameEnd - open - 1);
 
-        out.append(page.data() + copied, nameEnd - copied);
-        out.append(' ');
-        out.append(kSourceLineAttribute);
-        out.append("=\"");
-        out.append(QByteArray::number(lineAt(open)));
-        out.append('"');
-        copied = nameEnd;
+        if (lineAt(open) != markedLine) {
+            markedLine = line;
+            out.append(page.data() + copied, nameEnd - copied);
+            out.append(' ');
+            out.append(kSourceLineAttribute);
+            out.append("=\"");
+            out.append(QByteArray::number(line));
+            out.append('"');
+            copied = nameEnd;
+        }
 
         pos = endOfTag(page, nameEnd);
+        if (scripted && !*scripted)
+            *scripted = equalsNoCase(name, "script") || equalsNoCase(name, "noscript")
+                || hasEventHandler(page, nameEnd, pos);
         if (hasRawContent(name))
             pos = findClosingTag(page, pos, name);
     }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +65,25 @@ struct PreviewFixture : AppFixture {
         QWidget *target = form.findChild<QWebEngineView *>(QStringLiteral("PreviewEngineView"))->focusProxy();
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box.value(0).toInt(), box.value(1).toInt()));
     }
+    // Replaces length characters at line and column with text, as typed there.
+    void edit(int line, int column, int length, const QString &text)
+    {
+        memo.SetCaretLine(line);
+        memo.SetCaretColumn(column);
+        memo.SetSelectionLength(length);
+        memo.ReplaceSelection(text);
+    }
+    // A mark in the page's own script world, which a load clears and an update in place keeps.
+    void setMark() { js(QStringLiteral("window.velbrookTestMark = 1")); }
+    bool markKept() const { return js(QStringLiteral("window.velbrookTestMark === 1")).toBool(); }
+    // The body as a fresh load of the text as it stands, marked, would give it.
+    QString freshBody() const
+    {
+        const QString marked = QString::fromUtf8(withSourceLines(memo.Bytes()));
+        return js(QStringLiteral("new DOMParser().parseFromString(%1, 'text/html').body.innerHTML")
+                      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{marked}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)))
+            .toString();
+    }
     QVariant js(const QString &script) const
     {
         QVariant result;
@@ -97,13 +118,13 @@ private slots:
         const auto mark = [](int line) { return QByteArray(" data-velbrook-line=\"") + QByteArray::number(line) + '"'; };
         QTest::newRow("nested start tags on their lines")
             << QByteArray("<p>\n<b>x</b>\n</p>") << "<p" + mark(0) + ">\n<b" + mark(1) + ">x</b>\n</p>";
-        QTest::newRow("self-closing and attributes")
-            << QByteArray("<br/><img src=\"a>b.png\">") << "<br" + mark(0) + "/><img" + mark(0) + " src=\"a>b.png\">";
+        QTest::newRow("self-closing and attributes, the line's first tag only")
+            << QByteArray("<br/><img src=\"a>b.png\">\n<hr><i>") << "<br" + mark(0) + "/><img src=\"a>b.png\">\n<hr" + mark(1) + "><i>";
         QTest::newRow("comment and declaration untouched")
             << QByteArray("<!DOCTYPE html><!-- <p> -->\n<i>") << "<!DOCTYPE html><!-- <p> -->\n<i" + mark(1) + ">";
         QTest::newRow("script content untouched")
             << QByteArray("<script>if (a<b) x='<p>';</script><p>")
-            << "<script" + mark(0) + ">if (a<b) x='<p>';</script><p" + mark(0) + ">";
+            << "<script" + mark(0) + ">if (a<b) x='<p>';</script><p>";
         QTest::newRow("style and title content untouched, any case")
             << QByteArray("<STYLE>a<b{}</style>\n<Title><b></TITLE>")
             << "<STYLE" + mark(0) + ">a<b{}</style>\n<Title" + mark(1) + "><b></TITLE>";
@@ -115,6 +136,28 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QByteArray, expected);
         QCOMPARE(withSourceLines(page), expected);
+    }
+
+    // A page with scripts of its own is always loaded in full; a false alarm only costs time.
+    void scriptsOfThePageAreNoticed_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("scripted");
+        QTest::newRow("plain page") << QByteArray("<p class=one title=\"go on\" data-x='a onclick=b'>on</p>") << false;
+        QTest::newRow("script element") << QByteArray("<p>x</p><SCRIPT src=a.js></SCRIPT>") << true;
+        QTest::newRow("noscript element") << QByteArray("<noscript>Turn scripts on</noscript>") << true;
+        QTest::newRow("event handler") << QByteArray("<body\nonLoad=\"go()\">") << true;
+        QTest::newRow("handler after a quoted value") << QByteArray("<img alt='it is' onerror=x>") << true;
+        QTest::newRow("script inside a comment") << QByteArray("<!-- <script>x</script> -->") << false;
+        QTest::newRow("handler-like text in a style") << QByteArray("<style> p onclick{} </style>") << false;
+    }
+    void scriptsOfThePageAreNoticed()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, scripted);
+        bool found = !scripted;
+        withSourceLines(page, &found);
+        QCOMPARE(found, scripted);
     }
 
     void showsTheUnsavedTextAndFollowsTyping()
@@ -204,6 +247,91 @@ private slots:
         QCOMPARE(f.js(QStringLiteral("document.getElementById('new') !== null")).toBool(), true);
         const int scrolled = f.js(QStringLiteral("window.scrollY")).toInt();
         QVERIFY2(scrolled >= 2000 && scrolled <= 2060, qPrintable(QString::number(scrolled)));
+    }
+
+    // An update that the page can take in place changes only what differs: nothing reloads (a
+    // mark left on the page survives), the scroll position stays, and the source lines after the
+    // change still lead to their elements.
+    void anUpdateInPlaceKeepsThePageAndItsScrollPosition()
+    {
+        PreviewFixture f;
+        f.setText(QStringLiteral("<html><head><title>Old</title></head>") + numberedParagraphs(400).mid(6));
+        f.memo.SetCaretLine(201); // paragraph 200, in the middle of the pane once shown
+        QVERIFY(f.showPreview());
+        QTRY_VERIFY(f.js(QStringLiteral("window.scrollY")).toInt() > 3000);
+        const int scroll = f.js(QStringLiteral("window.scrollY")).toInt();
+        f.setMark();
+
+        // Typed where the user looks: a line broken in paragraph 200, a word further down, and a
+        // new title; one update for the three.
+        const int before = f.loads;
+        f.edit(201, 15, 0, QStringLiteral("-\n<br>"));
+        f.edit(207, 21, 3, QStringLiteral("two hundred and five"));
+        f.edit(0, 19, 3, QStringLiteral("New"));
+        QVERIFY(f.waitForLoad(before));
+        QVERIFY(f.markKept());
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('p200').innerHTML")).toString(),
+                 QStringLiteral("Para-\n<br data-velbrook-line=\"202\">graph 200 of the page"));
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('p205').textContent")).toString(),
+                 QStringLiteral("Paragraph two hundred and five of the page"));
+        QCOMPARE(f.js(QStringLiteral("document.title")).toString(), QStringLiteral("New"));
+        QCOMPARE(f.js(QStringLiteral("window.scrollY")).toInt(), scroll);
+        // Lines after the change moved by one; those before it stayed.
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('p399').getAttribute('data-velbrook-line')")).toString(),
+                 QStringLiteral("401"));
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('p9').getAttribute('data-velbrook-line')")).toString(),
+                 QStringLiteral("10"));
+        // The page is what a fresh load of the text gives.
+        QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
+
+        // The line joined again.
+        f.edit(201, 15, 6, QString());
+        QVERIFY(f.waitForLoad(f.loads));
+        QVERIFY(f.markKept());
+        QCOMPARE(f.js(QStringLiteral("window.scrollY")).toInt(), scroll);
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('p399').getAttribute('data-velbrook-line')")).toString(),
+                 QStringLiteral("400"));
+        QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
+    }
+
+    // What an update in place cannot give as a real load would, a full load gives: the page
+    // shows the new text either way.
+    void changesThatNeedALoadReloadThePage_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("reloads");
+        const QString head = QStringLiteral("<!DOCTYPE html><html><head><title>T</title><style>p { color: red }</style></head>");
+        QTest::newRow("text in the body") << head + "<body><p id=x>one</p></body>" << head + "<body><p id=x>two</p></body>" << false;
+        QTest::newRow("a paragraph added") << head + "<body><p id=x>one</p></body>" << head + "<body><p id=x>one</p><p>two</p></body>" << false;
+        QTest::newRow("a style changed") << head + "<body><p id=x>one</p></body>"
+                                         << QString(head).replace("red", "blue") + "<body><p id=x>two</p></body>" << true;
+        QTest::newRow("a style sheet added")
+            << head + "<body><p id=x>one</p></body>" << head + "<body><link rel=stylesheet href=a.css><p id=x>two</p></body>" << true;
+        QTest::newRow("a base address added")
+            << head + "<body><p id=x>one</p></body>" << QString(head).replace("<title>", "<base href=\"http://example.org/\"><title>") + "<body><p id=x>two</p></body>" << true;
+        QTest::newRow("body attributes changed")
+            << head + "<body><p id=x>one</p></body>" << head + "<body bgcolor=silver><p id=x>two</p></body>" << true;
+        QTest::newRow("another doctype") << head + "<body><p id=x>one</p></body>"
+                                         << QString(head).remove("<!DOCTYPE html>") + "<body><p id=x>two</p></body>" << true;
+        QTest::newRow("a page with a script, only its text changed")
+            << head + "<body><p id=x>one</p><script>document.title = 'ran'</script></body>"
+            << head + "<body><p id=x>two</p><script>document.title = 'ran'</script></body>" << true;
+        QTest::newRow("an event handler added")
+            << head + "<body><p id=x>one</p></body>" << head + "<body><p id=x onclick=\"f()\">two</p></body>" << true;
+    }
+    void changesThatNeedALoadReloadThePage()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, reloads);
+        PreviewFixture f;
+        f.setText(before);
+        QVERIFY(f.showPreview());
+        f.setMark();
+        QVERIFY(f.retype(after));
+        QCOMPARE(!f.markKept(), reloads);
+        QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
     }
 
     void aPageOverTwoMegabytesRenders()
