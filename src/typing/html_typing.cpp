@@ -31,9 +31,11 @@ QString tipOf(const CompletionItem &item)
 
 HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_memo(memo)
 {
-    // The completion table takes some milliseconds to read; it is read beside start-up, so that
-    // the first list shown does not wait for it.
-    QThreadPool::globalInstance()->start([] { WebData::builtIn(); });
+    // The completion table takes some milliseconds and megabytes to read: it is read beside the
+    // first key the user types, so that a start or an open that types nothing never pays for it,
+    // and the list shown after a few keys does not wait for it.
+    connect(&m_memo, &TPlusMemo::CharacterTyped, this, [] { QThreadPool::globalInstance()->start([] { WebData::builtIn(); }); },
+            Qt::SingleShotConnection);
     m_memo.SetTypingCompleter([this](QChar c) {
         TPlusMemo::TypedCompletion completion;
         if (!m_closingTags || m_memo.HasSelection() || pageKind() != PageKind::Html)
