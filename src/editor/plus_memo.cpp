@@ -721,17 +721,10 @@ void TPlusMemo::drawMarksNearWindow()
     for (const auto &[drawn, kept] : kDrawnAndKeptMarks) {
         call(QsciScintillaBase::SCI_SETINDICATORCURRENT, drawn);
         call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
-        // Each run of one value in the kept indicator is one mark, or the gap between two.
-        for (long long pos = drawFrom; pos < drawTo;) {
-            const long long end = std::min<long long>(drawTo, call(QsciScintillaBase::SCI_INDICATOREND, kept, pos));
-            if (end <= pos)
-                break; // no marks of this kind, or none after pos
-            if (const long long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, kept, pos)) {
-                call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
-                call(QsciScintillaBase::SCI_INDICATORFILLRANGE, pos, end - pos);
-            }
-            pos = end;
-        }
+        forEachIndicatorRun(kept, drawFrom, drawTo, [this](long long begin, long long end, long long value) {
+            call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
+            call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
+        });
     }
     m_marksDrawn = {drawFrom, drawTo};
     m_marksDrift = 0;
@@ -741,18 +734,23 @@ QList<long long> TPlusMemo::TextMarksDrawn() const
 {
     QList<long long> starts;
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
-    for (int drawn : {kErrorMark, kWarningMark}) {
-        for (long long pos = 0; pos < length;) {
-            const long long end = call(QsciScintillaBase::SCI_INDICATOREND, drawn, pos);
-            if (end <= pos)
-                break;
-            if (call(QsciScintillaBase::SCI_INDICATORVALUEAT, drawn, pos))
-                starts.append(pos);
-            pos = end;
-        }
-    }
+    for (int drawn : {kErrorMark, kWarningMark})
+        forEachIndicatorRun(drawn, 0, length, [&starts](long long begin, long long, long long) { starts.append(begin); });
     std::sort(starts.begin(), starts.end());
     return starts;
+}
+
+void TPlusMemo::forEachIndicatorRun(int indicator, long long from, long long to,
+                                    const std::function<void(long long, long long, long long)> &each) const
+{
+    for (long long pos = from; pos < to;) {
+        const long long end = std::min<long long>(to, call(QsciScintillaBase::SCI_INDICATOREND, indicator, pos));
+        if (end <= pos)
+            break; // the indicator holds nothing, or nothing after pos
+        if (const long long value = call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, pos))
+            each(pos, end, value);
+        pos = end;
+    }
 }
 
 QString TPlusMemo::markMessagesAt(long long position) const

@@ -260,6 +260,10 @@ private:
     long long positionOfColumn(int line, int column, const ColumnSpot &from) const;
     long long positionOfColumn(int line, int column) const { return positionOfColumn(line, column, ColumnSpot{-1, 0, 0}); }
     QString markMessagesAt(long long position) const;
+    // Each run of one value other than 0 that the engine's indicator holds within from..to, cut
+    // at to: its begin, end and value.
+    void forEachIndicatorRun(int indicator, long long from, long long to,
+                             const std::function<void(long long begin, long long end, long long value)> &each) const;
     void showMarkToolTip(int position, int x, int y);
     long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
                         bool wholeWord) const;

@@ -200,20 +200,9 @@ void TPlusMemo::SetMarks(Mark mark, const QList<MarkedRange> &ranges)
 QList<TPlusMemo::MarkedRange> TPlusMemo::Marks(Mark mark) const
 {
     QList<MarkedRange> ranges;
-    const int indicator = indicatorOf(mark);
-    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
-    for (long long pos = 0; pos < length;) {
-        const long long end = call(QsciScintillaBase::SCI_INDICATOREND, indicator, pos);
-        if (call(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, pos) != 0) {
-            MarkedRange range{pos, end, QColor()};
-            if (mark == Mark::ColourSwatch)
-                range.colour = *SwatchColourAt(pos);
-            ranges.append(range);
-        }
-        if (end <= pos)
-            break;
-        pos = end;
-    }
+    forEachIndicatorRun(indicatorOf(mark), 0, call(QsciScintillaBase::SCI_GETLENGTH), [&](long long begin, long long end, long long) {
+        ranges.append({begin, end, mark == Mark::ColourSwatch ? *SwatchColourAt(begin) : QColor()});
+    });
     return ranges;
 }
 

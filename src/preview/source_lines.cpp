@@ -67,42 +67,42 @@ bool opensValue(QByteArrayView text, qsizetype from, qsizetype i)
     return back > from && text[back] == '=';
 }
 
-// The end of the tag that starts at from (just after its ">"), with quoted attribute values
-// skipped; the text's end when the tag is not closed.
-qsizetype endOfTag(QByteArrayView text, qsizetype from)
+// The first position in from..end of a tag whose attributes start at from where `found` holds,
+// quoted attribute values skipped; -1 when there is none.
+template <typename Found>
+qsizetype firstOutsideValues(QByteArrayView text, qsizetype from, qsizetype end, Found found)
 {
     char quote = 0;
-    for (qsizetype i = from; i < text.size(); ++i) {
+    for (qsizetype i = from; i < end; ++i) {
         const char c = text[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
         } else if ((c == '"' || c == '\'') && opensValue(text, from, i)) {
             quote = c;
-        } else if (c == '>') {
-            return i + 1;
+        } else if (found(i)) {
+            return i;
         }
     }
-    return text.size();
+    return -1;
+}
+
+// The end of the tag that starts at from (just after its ">"); the text's end when the tag is
+// not closed.
+qsizetype endOfTag(QByteArrayView text, qsizetype from)
+{
+    const qsizetype close = firstOutsideValues(text, from, text.size(), [&](qsizetype i) { return text[i] == '>'; });
+    return close < 0 ? text.size() : close + 1;
 }
 
 // Whether the tag from..end (after its name) has an attribute whose name starts with "on".
 bool hasEventHandler(QByteArrayView text, qsizetype from, qsizetype end)
 {
-    char quote = 0;
-    for (qsizetype i = from; i + 2 < end; ++i) {
+    return firstOutsideValues(text, from, end - 2, [&](qsizetype i) {
         const char c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if ((c == '"' || c == '\'') && opensValue(text, from, i)) {
-            quote = c;
-        } else if ((c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/')
-                   && lower(text[i + 1]) == 'o' && lower(text[i + 2]) == 'n') {
-            return true;
-        }
-    }
-    return false;
+        return (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/')
+            && lower(text[i + 1]) == 'o' && lower(text[i + 2]) == 'n';
+    }) >= 0;
 }
 
 } // namespace

@@ -20,6 +20,16 @@ class TestPlusMemo : public QObject {
         memo.LoadText(text.toUtf8());
     }
 
+    // Tags drawn in blue on white, as the main window sets them up; shown, so it lays out.
+    static bool showWithTagColours(TPlusMemo &memo)
+    {
+        memo.SetPairHighlighting(true);
+        memo.AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1, Qt::white, Qt::blue);
+        memo.resize(400, 300);
+        memo.show();
+        return QTest::qWaitForWindowExposed(&memo);
+    }
+
 private slots:
     void selectionAndCaret()
     {
@@ -330,11 +340,7 @@ private slots:
     void tagColouring()
     {
         TPlusMemo memo;
-        memo.SetPairHighlighting(true);
-        memo.AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1, Qt::white, Qt::blue);
-        memo.resize(400, 300);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(showWithTagColours(memo));
         auto styles = [&memo](const QString &text) {
             memo.SelectAll();
             memo.ReplaceSelection(text);
@@ -365,11 +371,7 @@ private slots:
         // style and its twin: the same colours as ever, and no piece splits a character from
         // its accents or an emoji sequence.
         TPlusMemo memo;
-        memo.SetPairHighlighting(true);
-        memo.AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1, Qt::white, Qt::blue);
-        memo.resize(400, 300);
-        memo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(showWithTagColours(memo));
         const QString unit = QStringLiteral("<p class=\"a b\">Cafe\u0301 12 \U0001F469\u200D\U0001F4BB x</p>");
         QString text;
         while (text.size() < 3 * PairLexer::kLongLine)
