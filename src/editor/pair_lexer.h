@@ -37,6 +37,9 @@ public:
     const QList<HighlightPair> &pairs() const { return m_pairs; }
 
     const char *language() const override { return "Tags"; }
+    // Tag names are read without case: the engine's completion list matches "<PIC" to "picture"
+    // (the engine takes this as its list's case rule whenever the lexer is set).
+    bool caseSensitive() const override { return false; }
     QString description(int style) const override;
     void styleText(int start, int end) override;
 

@@ -288,6 +288,7 @@ void TPlusMemo::onModified(int position, int type, const char *, int length, int
         m_marksDrift += length;
     if (position < m_columnMark.position)
         m_columnMark.lineStart = -1;
+    emit TextChangedFrom(position);
     if (m_batchDepth > 0) {
         m_changePending = true;
     } else {
@@ -534,6 +535,7 @@ void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const Text
         call(QsciScintillaBase::SCI_SETXOFFSET, 0);
         m_changePending = true;
     }
+    emit TextChangedFrom(0);
     // Inside another operation's batch the event still comes now: whoever loaded the text (the
     // document, opening a page) decides what the new text means before the operation goes on.
     if (m_changePending) {

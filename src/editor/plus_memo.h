@@ -145,6 +145,8 @@ public:
     void ReplaceRange(long long from, long long to, const QString &text, long long caretOffset = -1);
     // From the start of the first line shown to the end of the last.
     std::pair<long long, long long> VisibleRange() const;
+    // How many bytes the text holds (the size Bytes() would give, without moving any text).
+    long long TextLength() const;
     // The bytes from..to (kept within the text) where the engine holds them. Unlike Bytes(), it
     // moves text in memory only when the range spans the insertion point, and then no more than
     // the range: reading near the caret of a huge page stays cheap.
@@ -217,6 +219,9 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // Raised for each piece of a change (and once for a loaded text, with 0), as it happens:
+    // the bytes before `position` are as they were.
+    void TextChangedFrom(long long position);
     // Raised when the selection becomes empty or stops being empty: whether there is text to copy.
     void CopyAvailable(bool available);
     // Raised when the caret moves to another place.
@@ -231,6 +236,8 @@ signals:
     // Ctrl+Space.
     void CompletionRequested();
     void CompletionChosen(const QString &entry);
+    // A character before the caret was deleted while the completion list stayed up.
+    void CompletionWordShortened();
     void CompletionHighlighted(const QString &entry);
     // The text, the caret or the lines shown changed.
     void ViewChanged();

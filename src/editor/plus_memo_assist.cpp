@@ -55,6 +55,9 @@ void TPlusMemo::setUpAssist()
     call(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0);
     call(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 0);
     call(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, 10);
+    // The list is shown anew as the word narrows it: deleting back into the word keeps it up (to
+    // widen it again) until the caret leaves the word.
+    call(QsciScintillaBase::SCI_AUTOCSETCANCELATSTART, 0);
 
     connect(m_engine, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) { emit CharacterTyped(QChar(c)); });
     connect(m_engine, qOverload<const char *, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
@@ -68,6 +71,10 @@ void TPlusMemo::setUpAssist()
     connect(m_engine, &QsciScintillaBase::SCN_AUTOCSELECTIONCHANGE, this,
             [this](const char *entry, int, int) { emit CompletionHighlighted(QString::fromUtf8(entry)); });
     connect(m_engine, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, &TPlusMemo::HideTip);
+    connect(m_engine, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this, [this] {
+        if (CompletionListShown())
+            emit CompletionWordShortened();
+    });
     connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { emit ViewChanged(); });
     connect(m_engine, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int pos, int, int) { emit DoubleClicked(pos); });
 }
@@ -162,6 +169,11 @@ std::pair<long long, long long> TPlusMemo::VisibleRange() const
         to = std::min(to, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), bottom) + kAround);
     }
     return {from, std::max(from, to)};
+}
+
+long long TPlusMemo::TextLength() const
+{
+    return call(QsciScintillaBase::SCI_GETLENGTH);
 }
 
 QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const

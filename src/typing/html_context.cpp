@@ -58,18 +58,14 @@ void describeTag(HtmlContext &c, QByteArrayView text, qsizetype pos, const Token
     }
 }
 
-} // namespace
-
-HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window)
+// Reads on from `scanner` to pos; `known`: the elements open where it began are those a reading
+// from the start of the text finds there.
+HtmlContext contextRead(QByteArrayView text, qsizetype pos, HtmlScanner &scanner, OpenElements &open, bool known)
 {
     HtmlContext c;
-    pos = std::clamp<qsizetype>(pos, 0, text.size());
-    const qsizetype sync = HtmlScanner::syncPoint(text, pos, window);
-    HtmlScanner scanner(text, sync, pos);
-    OpenElements open;
     const auto takeOpen = [&] {
         c.open = open.elements();
-        c.innermostKnown = sync == 0 || c.open.size() > open.unsure();
+        c.innermostKnown = known || c.open.size() > open.unsure();
     };
     Token token;
     while (scanner.next(token)) {
@@ -105,6 +101,33 @@ HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window)
     return c;
 }
 
+// What "</" typed at pos completes, given the context before the "<".
+QByteArray endTagFor(const HtmlContext &c)
+{
+    if (c.kind != HtmlContext::Text && c.kind != HtmlContext::RawText)
+        return QByteArray();
+    return c.open.isEmpty() ? QByteArray() : c.open.last().name + ">";
+}
+
+} // namespace
+
+HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window)
+{
+    pos = std::clamp<qsizetype>(pos, 0, text.size());
+    const qsizetype sync = HtmlScanner::syncPoint(text, pos, window);
+    HtmlScanner scanner(text, sync, pos);
+    OpenElements open;
+    return contextRead(text, pos, scanner, open, sync == 0);
+}
+
+HtmlContext contextAt(QByteArrayView text, qsizetype pos, const ScanState &start)
+{
+    pos = std::clamp<qsizetype>(pos, start.at, text.size());
+    HtmlScanner scanner(text, start.at, pos, start.rawElement);
+    OpenElements open(start.open);
+    return contextRead(text, pos, scanner, open, true);
+}
+
 QByteArray closingTagForGreaterThan(QByteArrayView text, qsizetype pos)
 {
     const HtmlContext c = contextAt(text, pos);
@@ -116,10 +139,12 @@ QByteArray closingTagForGreaterThan(QByteArrayView text, qsizetype pos)
     return "</" + c.element + ">";
 }
 
-QByteArray endTagForSlash(QByteArrayView text, qsizetype pos)
+QByteArray endTagForSlash(QByteArrayView text, qsizetype pos, const std::optional<ScanState> &known)
 {
     if (pos <= 0 || pos > text.size() || text[pos - 1] != '<')
         return QByteArray();
+    if (known && known->at <= pos - 1)
+        return endTagFor(contextAt(text, pos - 1, *known));
     // Nearly always the element is open within the usual window; else the window grows, four
     // times each time, so that what is read stays within a few times the distance to its start
     // tag.
@@ -128,7 +153,7 @@ QByteArray endTagForSlash(QByteArrayView text, qsizetype pos)
         if (c.kind != HtmlContext::Text && c.kind != HtmlContext::RawText)
             return QByteArray();
         if (c.innermostKnown)
-            return c.open.isEmpty() ? QByteArray() : c.open.last().name + ">";
+            return endTagFor(c);
     }
 }
 

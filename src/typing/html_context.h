@@ -45,15 +45,19 @@ struct HtmlContext {
 // The context at `pos`, reading at most about `window` bytes before it (all of them when
 // window is negative).
 HtmlContext contextAt(QByteArrayView text, qsizetype pos, qsizetype window = kContextWindow);
+// The context at `pos`, reading on from a state that a reading from the start of the text
+// reached (at or before pos): the open elements it gives are all known.
+HtmlContext contextAt(QByteArrayView text, qsizetype pos, const ScanState &start);
 
 // The end tag that typing ">" at pos completes, as "</b>"; empty when none: outside a start
 // tag, in a quoted attribute value, for void elements, closing or self-closing tags, comments
 // and the content of script and style.
 QByteArray closingTagForGreaterThan(QByteArrayView text, qsizetype pos);
 // The rest of the end tag that typing "/" at pos (right after "<") completes, as "div>": the
-// innermost element open there; empty when none is open or the "<" is not markup. It reads
-// back from pos only as far as it takes to know that element, however far its start tag is.
-QByteArray endTagForSlash(QByteArrayView text, qsizetype pos);
+// innermost element open there; empty when none is open or the "<" is not markup. Given a state
+// `known` before the "<" (see OpenElementRecord), it reads on from there; else it reads back from
+// pos only as far as it takes to know that element, however far its start tag is.
+QByteArray endTagForSlash(QByteArrayView text, qsizetype pos, const std::optional<ScanState> &known = std::nullopt);
 
 // A tag and, where it has one, its partner.
 struct TagMatch {

@@ -70,8 +70,8 @@ void resetToken(Token &token)
 
 } // namespace
 
-HtmlScanner::HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit)
-    : m_text(text), m_pos(from), m_limit(std::min(limit, text.size()))
+HtmlScanner::HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit, QByteArray rawElement)
+    : m_text(text), m_pos(from), m_limit(std::min(limit, text.size())), m_rawElement(std::move(rawElement))
 {
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <utility>
 
 namespace velbrook::typing {
 
@@ -42,9 +43,10 @@ struct Token {
 
 class HtmlScanner {
 public:
-    // Reads text from `from` (which should be the start of the page or a point chosen by
-    // syncPoint) up to `limit`.
-    HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit);
+    // Reads text from `from` (which should be the start of the page, a point chosen by
+    // syncPoint, or a point between tokens where an earlier reading stopped) up to `limit`.
+    // `rawElement`: the reading starts in the content of that script or style element.
+    HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit, QByteArray rawElement = {});
 
     // The next token, false when none is left before the limit. Text between tokens is skipped.
     bool next(Token &token);
@@ -81,6 +83,8 @@ struct OpenElement {
 // element without an end tag (a new "li" ends the previous one).
 class OpenElements {
 public:
+    // `open`: the elements open where the reading starts, outermost first.
+    explicit OpenElements(QList<OpenElement> open = {}) : m_open(std::move(open)) {}
     // Takes the token in; gives how many elements it closed.
     qsizetype take(const Token &token);
     const QList<OpenElement> &elements() const { return m_open; }
@@ -95,6 +99,15 @@ private:
     QList<OpenElement> m_open;
     QList<OpenElement> m_closed;
     qsizetype m_unsure = 0;
+};
+
+// Where a reading from the start of the page stands between two tokens: the elements open
+// there and, in the content of script or style, that element. Reading on from it gives what
+// reading from the start would.
+struct ScanState {
+    qsizetype at = 0;
+    QList<OpenElement> open;
+    QByteArray rawElement;
 };
 
 } // namespace velbrook::typing

@@ -17,6 +17,14 @@ const QString kObsoleteSuffix = QStringLiteral(" (obsolete)");
 // Read beyond the aids' own window, so that a stretch never ends where they would look.
 constexpr long long kStretchMargin = 8 * 1024;
 
+// The record of open elements is read once the page has been left alone this long, a slice of
+// this many bytes at a time (a few milliseconds), so that neither opening a page nor typing
+// waits for it.
+constexpr int kQuietBeforeLearning = 200;
+constexpr qsizetype kLearningSlice = 1024 * 1024;
+// "</" reads on from the record's last point before it when that is at most this far back.
+constexpr qsizetype kRecordReach = 1024 * 1024;
+
 } // namespace
 
 QString listEntry(const CompletionItem &item)
@@ -52,7 +60,8 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
             // The element's start tag may lie anywhere before: all the text before the caret is
             // at hand (reading up to the caret moves nothing while the user types there), and
             // only as much of it is read as the answer needs.
-            const QByteArray rest = endTagForSlash(m_memo.BytesBetween(0, caret), caret);
+            const QByteArray rest = endTagForSlash(m_memo.BytesBetween(0, caret), caret,
+                                                   m_openElements.stateBefore(caret - 1, kRecordReach));
             completion.text = QString::fromUtf8(rest);
             completion.caretAfter = true;
             if (!rest.isEmpty())
@@ -62,10 +71,38 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     });
     connect(&m_memo, &TPlusMemo::CharacterTyped, this, &HtmlTyping::characterTyped);
     connect(&m_memo, &TPlusMemo::CompletionRequested, this, &HtmlTyping::ShowCompletions);
+    connect(&m_memo, &TPlusMemo::CompletionWordShortened, this, &HtmlTyping::ShowCompletions);
     connect(&m_memo, &TPlusMemo::CompletionChosen, this, &HtmlTyping::completionChosen);
     connect(&m_memo, &TPlusMemo::CompletionHighlighted, this, &HtmlTyping::completionHighlighted);
     connect(&m_memo, &TPlusMemo::ViewChanged, this, &HtmlTyping::RefreshMarks);
     connect(&m_memo, &TPlusMemo::DoubleClicked, this, &HtmlTyping::doubleClicked);
+    m_learning.setSingleShot(true);
+    connect(&m_learning, &QTimer::timeout, this, &HtmlTyping::learnOpenElements);
+    connect(&m_memo, &TPlusMemo::TextChangedFrom, this, &HtmlTyping::textChangedFrom);
+}
+
+void HtmlTyping::SetClosingTags(bool on)
+{
+    m_closingTags = on;
+    if (on && !m_openElementsLearnt)
+        m_learning.start(kQuietBeforeLearning);
+}
+
+void HtmlTyping::textChangedFrom(long long pos)
+{
+    m_openElements.forgetFrom(pos);
+    m_openElementsLearnt = false;
+    m_learning.start(kQuietBeforeLearning);
+}
+
+void HtmlTyping::learnOpenElements()
+{
+    if (!m_closingTags || pageKind() != PageKind::Html)
+        return;
+    const auto read = [this](qsizetype from, qsizetype to) { return m_memo.BytesBetween(from, to); };
+    m_openElementsLearnt = m_openElements.learn(read, m_memo.TextLength(), kLearningSlice);
+    if (!m_openElementsLearnt)
+        m_learning.start(0); // the next slice once the events waiting now are handled
 }
 
 HtmlTyping::Stretch HtmlTyping::stretchAround(long long from, long long to) const
@@ -139,17 +176,17 @@ void HtmlTyping::ShowCompletions()
         m_memo.HideTip();
         return;
     }
-    // The list shown for this word stays as it is while the word grows: the engine moves its
-    // highlight to the first entry that starts with what is typed. Making the list anew at
-    // each key would cost a new list window with every entry measured again.
-    if (m_memo.CompletionListShown() && found.what == m_shown.what && found.wordBegin == m_shown.wordBegin
-        && m_memo.ShownCompletionList().contains(listEntry(found.items.first())))
-        return;
-    m_shown = std::move(found);
+    // The list narrows to the entries that start with the word as it grows, and widens again as
+    // it shrinks; it is made anew only when its entries change.
     QStringList entries;
-    entries.reserve(m_shown.items.size());
-    for (const CompletionItem &item : m_shown.items)
+    entries.reserve(found.items.size());
+    for (const CompletionItem &item : std::as_const(found.items))
         entries.append(listEntry(item));
+    const bool same = m_memo.CompletionListShown() && found.what == m_shown.what && found.wordBegin == m_shown.wordBegin
+        && entries == m_memo.ShownCompletionList();
+    m_shown = std::move(found);
+    if (same)
+        return;
     const int typed = QString::fromUtf8(s.text.sliced(s.at(m_shown.wordBegin), caret - m_shown.wordBegin)).size();
     m_memo.ShowCompletionList(typed, entries);
     completionHighlighted(m_memo.HighlightedCompletion());

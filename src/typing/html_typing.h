@@ -5,9 +5,11 @@
 
 #include "typing/colour_values.h"
 #include "typing/completion.h"
+#include "typing/open_element_record.h"
 #include "editor/plus_memo.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -21,7 +23,7 @@ public:
     explicit HtmlTyping(TPlusMemo &memo, QObject *parent = nullptr);
 
     // Typing ">" of a start tag adds its end tag, typing "</" completes one; on at first.
-    void SetClosingTags(bool on) { m_closingTags = on; }
+    void SetClosingTags(bool on);
     bool ClosingTags() const { return m_closingTags; }
     // Tells whether the page is HTML or a style sheet (asked each time it matters).
     void SetPageKindSource(std::function<PageKind()> source) { m_pageKind = std::move(source); }
@@ -40,6 +42,9 @@ public:
     const Completions &ShownCompletions() const { return m_shown; }
     // Marks the tag at the caret and its partner, and the swatches of the lines shown.
     void RefreshMarks();
+    // Whether the record of open elements has been read to the end of the page since it last
+    // changed (it is read while the page is left alone).
+    bool OpenElementsLearnt() const { return m_openElementsLearnt; }
 
 signals:
     // A swatch was double-clicked.
@@ -65,12 +70,17 @@ private:
     void completionChosen(const QString &entry);
     void completionHighlighted(const QString &entry);
     void doubleClicked(long long pos);
+    void textChangedFrom(long long pos);
+    void learnOpenElements();
 
     TPlusMemo &m_memo;
     bool m_closingTags = true;
     std::function<PageKind()> m_pageKind;
     Completions m_shown;
     bool m_refreshing = false;
+    OpenElementRecord m_openElements;
+    QTimer m_learning;
+    bool m_openElementsLearnt = false;
     // The end tag just written after a typed ">", marked once the ">" is in.
     struct Pending {
         long long at = 0;

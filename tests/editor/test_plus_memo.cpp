@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 using namespace velbrook;
 
@@ -171,6 +172,37 @@ private slots:
         memo.UndoLastEdit();
         QCOMPARE(memo.Text(), QStringLiteral("<b>word</b>"));
         QCOMPARE(changes.count(), 3);
+    }
+
+    // Each change tells the first byte it touched; the bytes before it are as they were.
+    void changesTellWhereTheyBegin()
+    {
+        struct Case {
+            const char *what;
+            std::function<void(TPlusMemo &)> edit;
+            long long from;
+        };
+        const QString page = QStringLiteral("<p>one <b>two</b> three <b>four</b></p>");
+        const QList<Case> cases = {
+            {"a key typed", [](TPlusMemo &m) { m.SetCaretPosition(7); QTest::keyClick(&m, Qt::Key_X); }, 7},
+            {"a range replaced", [](TPlusMemo &m) { m.ReplaceRange(10, 13, QStringLiteral("2")); }, 10},
+            {"a selection deleted", [](TPlusMemo &m) { m.SetCaretPosition(4); m.SetSelectionLength(3); m.DeleteSelection(); }, 4},
+            {"backspace", [](TPlusMemo &m) { m.SetCaretPosition(12); QTest::keyClick(&m, Qt::Key_Backspace); }, 11},
+            {"replace all", [](TPlusMemo &m) { m.ReplaceAll(QStringLiteral("<b>"), QStringLiteral("<i>"), true, false); }, 7},
+            {"undo of a later edit", [](TPlusMemo &m) { m.ReplaceRange(30, 30, QStringLiteral("x")); m.SetCaretPosition(0); m.UndoLastEdit(); }, 30},
+            {"a text loaded", [&page](TPlusMemo &m) { m.LoadText(page.toUtf8()); }, 0},
+        };
+        for (const Case &c : cases) {
+            TPlusMemo memo;
+            setText(memo, page);
+            QSignalSpy changes(&memo, &TPlusMemo::TextChangedFrom);
+            c.edit(memo);
+            QVERIFY2(!changes.isEmpty(), c.what);
+            long long first = std::numeric_limits<long long>::max();
+            for (const QList<QVariant> &change : changes)
+                first = std::min(first, change.at(0).toLongLong());
+            QVERIFY2(first == c.from, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what)).arg(first)));
+        }
     }
 
     void clearAllAndDelete()

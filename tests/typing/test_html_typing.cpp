@@ -7,6 +7,7 @@
 #include "typing/html_typing.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <QScrollBar>
 #include <QTest>
 
@@ -266,37 +267,48 @@ private slots:
             QVERIFY(!app.memo.ShownTip().isEmpty());
     }
 
-    void listStaysWhileTheWordGrows()
+    void listNarrowsAsTheWordGrows()
     {
-        // The list is not made anew at each key: the engine's highlight follows the word, and
-        // a word that no entry starts with takes the list away.
+        // The list holds only the entries that start with the word typed, narrowing as it
+        // grows and widening again as it shrinks; a word that no entry starts with takes the
+        // list away.
         AppFixture app;
         showWindow(app);
         setPage(app, QStringLiteral("<body>|"));
-        type(app, QStringLiteral("<"));
-        const auto shownList = [&app]() -> QListWidget * {
-            for (QListWidget *list : app.memo.findChildren<QListWidget *>()) {
-                if (list->isVisible())
-                    return list;
-            }
-            return nullptr;
+        const auto startingWith = [](const QStringList &entries, const QString &word) {
+            return std::all_of(entries.begin(), entries.end(), [&word](const QString &e) { return e.startsWith(word); });
         };
-        QVERIFY(shownList());
-        shownList()->setProperty("firstShown", true);
+        type(app, QStringLiteral("<"));
         const QStringList all = app.memo.ShownCompletionList();
-        type(app, QStringLiteral("sec"));
-        QVERIFY(shownList() && shownList()->property("firstShown").toBool());
-        QCOMPARE(app.memo.ShownCompletionList(), all);
+        QVERIFY(all.contains(QStringLiteral("main")) && all.contains(QStringLiteral("section")));
+        type(app, QStringLiteral("s"));
+        const QStringList s = app.memo.ShownCompletionList();
+        QVERIFY(s.contains(QStringLiteral("section")) && s.contains(QStringLiteral("span")));
+        QVERIFY(s.size() < all.size() && startingWith(s, QStringLiteral("s")));
+        type(app, QStringLiteral("ec"));
+        QCOMPARE(app.memo.ShownCompletionList(), QStringList{QStringLiteral("section")});
         QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("section"));
         QVERIFY(app.memo.ShownTip().startsWith(QStringLiteral("The section element")));
+        QTest::keyClick(&app.memo, Qt::Key_Backspace);
+        QTest::keyClick(&app.memo, Qt::Key_Backspace);
+        QCOMPARE(app.memo.ShownCompletionList(), s);
+        QCOMPARE(app.memo.HighlightedCompletion(), s.first());
         type(app, QStringLiteral("x"));
         QVERIFY(!app.memo.CompletionListShown());
         QVERIFY(!app.memo.TipShown());
+        // Case does not matter; what is chosen is the entry as listed.
+        setPage(app, QStringLiteral("<body>|</body>"));
+        type(app, QStringLiteral("<PIC"));
+        QCOMPARE(app.memo.ShownCompletionList(), QStringList{QStringLiteral("picture")});
+        QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("picture"));
+        choose(app);
+        QCOMPARE(pageWithCaret(app), QStringLiteral("<body><picture|</body>"));
         // A new word in the tag gets the list that fits it.
         setPage(app, QStringLiteral("<body>|"));
         type(app, QStringLiteral("<img s"));
         QVERIFY(!app.memo.ShownCompletionList().contains(QStringLiteral("img")));
         QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("srcset")));
+        QVERIFY(startingWith(app.memo.ShownCompletionList(), QStringLiteral("s")));
         QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("sizes"));
     }
 
@@ -332,6 +344,31 @@ private slots:
         choose(app);
         QCOMPARE(pageWithCaret(app), QStringLiteral("<p style=\"font-weight: |\">"));
         QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("bold")));
+    }
+
+    void endTagFromFarBackAcrossEdits()
+    {
+        // Tags in a comment opened further back than the aids read around the caret: only the
+        // page read from its start tells that they are not markup. That reading is kept while
+        // the page is left alone, and read again after an edit before it.
+        AppFixture app;
+        const QString paragraphs = QStringLiteral("<p>x\n").repeated(30000);
+        setPage(app, QStringLiteral("<div><!--") + paragraphs + QStringLiteral("-->|"));
+        QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
+        type(app, QStringLiteral("</"));
+        QVERIFY2(app.text().endsWith(QStringLiteral("--></div>")), qPrintable(app.text().right(20)));
+
+        setPage(app, QStringLiteral("<div>") + paragraphs + QStringLiteral("-->|"));
+        QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
+        type(app, QStringLiteral("</"));
+        QVERIFY2(app.text().endsWith(QStringLiteral("--></p>")), qPrintable(app.text().right(20)));
+        // The comment opened at the top: the paragraphs are in it now.
+        app.memo.ReplaceRange(5, 5, QStringLiteral("<!--"));
+        QVERIFY(!app.form.TypingAids->OpenElementsLearnt());
+        app.memo.SetCaretPosition(app.memo.TextLength());
+        QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
+        type(app, QStringLiteral("</"));
+        QVERIFY2(app.text().endsWith(QStringLiteral("--></p></div>")), qPrintable(app.text().right(20)));
     }
 
     void styleSheetPagesCompleteCss()
