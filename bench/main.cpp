@@ -288,8 +288,10 @@ struct Bench {
     // put there (as pasted, so no end tag is written after it) and `typedBefore` typed: what the
     // key adds and whether a completion list is up are checked. The paint is of what the key
     // changed, as the program paints after a key, or of the whole text area with repaintAll.
+    // With leftAlone, the key comes after the page was left alone long enough for the aids to
+    // read what they read while the user does nothing (the record of open elements).
     Reading velbrookTypeAided(const Page &page, const QString &before, const QString &typedBefore, Qt::Key key,
-                              const QString &text, int growth, bool listShown)
+                              const QString &text, int growth, bool listShown, bool leftAlone)
     {
         std::unique_ptr<VelbrookSession> session;
         int length = 0;
@@ -306,6 +308,13 @@ struct Bench {
                             for (const QChar c : typedBefore)
                                 typeKey(&session->memo, Qt::Key(c.toUpper().unicode()), QString(c));
                             session->paints.paintNow();
+                            if (leftAlone) {
+                                QElapsedTimer waited;
+                                waited.start();
+                                while (!session->form.TypingAids->OpenElementsLearnt() && waited.elapsed() < 60000)
+                                    QTest::qWait(10);
+                                require(session->form.TypingAids->OpenElementsLearnt(), "open elements learnt");
+                            }
                             length = session->memo.Bytes().size();
                         },
                         [&] {
@@ -749,18 +758,20 @@ int main(int argc, char *argv[])
         rows << row;
     }
     if (wanted("aids")) {
-        struct Aided { const char *before; const char *typedBefore; Qt::Key key; const char *text; int growth; bool list; const char *what; };
-        for (const Aided &a : {Aided{"", "", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown; first keystroke after opening)"},
-                               Aided{" ", "", Qt::Key_Less, "<", 1, true, "\"<\" (element list shown)"},
-                               Aided{"<b", "", Qt::Key_Greater, ">", 5, false, "\">\" after \"<b\" (\"</b>\" added)"},
-                               Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
-                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back)"},
-                               Aided{"<img ", "s", Qt::Key_R, "r", 1, true, "\"r\" in \"<img sr\" (attribute list shown since the \"s\")"}}) {
+        struct Aided { const char *before; const char *typedBefore; Qt::Key key; const char *text; int growth; bool list; bool leftAlone; const char *what; };
+        for (const Aided &a : {Aided{"", "", Qt::Key_Less, "<", 1, true, false, "\"<\" (element list shown; first keystroke after opening)"},
+                               Aided{" ", "", Qt::Key_Less, "<", 1, true, false, "\"<\" (element list shown)"},
+                               Aided{"<b", "", Qt::Key_Greater, ">", 5, false, false, "\">\" after \"<b\" (\"</b>\" added)"},
+                               Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, false, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; right after opening, before the open elements are learnt)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, true, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; the page left alone after opening)"},
+                               Aided{"<img ", "s", Qt::Key_R, "r", 1, true, false, "\"r\" in \"<img sr\" (attribute list narrowed)"},
+                               Aided{"<style>p {", " ", Qt::Key_B, "b", 1, true, false, "\"b\" in \"<style>p { b\" (list of all CSS properties narrowed)"}}) {
             step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));
             Row row(QStringLiteral("Type %1 at the end of the last line until painted, typing aids on").arg(QLatin1String(a.what)),
                     table.label);
             row.velbrook = bench.velbrookTypeAided(table, QString::fromLatin1(a.before), QString::fromLatin1(a.typedBefore),
-                                                   a.key, QString::fromLatin1(a.text), a.growth, a.list);
+                                                   a.key, QString::fromLatin1(a.text), a.growth, a.list, a.leftAlone);
             row.target = QStringLiteral("≤ 16 ms");
             row.met = row.velbrook->ms <= 16;
             rows << row;

@@ -108,6 +108,18 @@ struct ScanState {
     qsizetype at = 0;
     QList<OpenElement> open;
     QByteArray rawElement;
+
+    // The same state for a reading of the text from `origin` on, positions counted from there.
+    ScanState relativeTo(qsizetype origin) const
+    {
+        ScanState moved = *this;
+        moved.at -= origin;
+        for (OpenElement &e : moved.open) {
+            e.begin -= origin;
+            e.end -= origin;
+        }
+        return moved;
+    }
 };
 
 } // namespace velbrook::typing

@@ -20,7 +20,7 @@ constexpr long long kStretchMargin = 8 * 1024;
 // The record of open elements is read once the page has been left alone this long, a slice of
 // this many bytes at a time (a few milliseconds), so that neither opening a page nor typing
 // waits for it.
-constexpr int kQuietBeforeLearning = 200;
+constexpr int kQuietBeforeLearning = 100;
 constexpr qsizetype kLearningSlice = 1024 * 1024;
 // "</" reads on from the record's last point before it when that is at most this far back.
 constexpr qsizetype kRecordReach = 1024 * 1024;
@@ -57,11 +57,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
             if (!completion.text.isEmpty())
                 m_endTagToMark = {caret + 1, completion.text.toUtf8().size()};
         } else if (c == QLatin1Char('/') && s.at(caret) > 0 && s.text[s.at(caret) - 1] == '<') {
-            // The element's start tag may lie anywhere before: all the text before the caret is
-            // at hand (reading up to the caret moves nothing while the user types there), and
-            // only as much of it is read as the answer needs.
-            const QByteArray rest = endTagForSlash(m_memo.BytesBetween(0, caret), caret,
-                                                   m_openElements.stateBefore(caret - 1, kRecordReach));
+            const QByteArray rest = endTagBefore(caret);
             completion.text = QString::fromUtf8(rest);
             completion.caretAfter = true;
             if (!rest.isEmpty())
@@ -103,6 +99,18 @@ void HtmlTyping::learnOpenElements()
     m_openElementsLearnt = m_openElements.learn(read, m_memo.TextLength(), kLearningSlice);
     if (!m_openElementsLearnt)
         m_learning.start(0); // the next slice once the events waiting now are handled
+}
+
+QByteArray HtmlTyping::endTagBefore(long long caret) const
+{
+    // Read on from the record's last point before the "<", when it has one near.
+    if (const std::optional<ScanState> known = m_openElements.stateBefore(caret - 1, kRecordReach)) {
+        const long long from = known->at;
+        return endTagForSlash(m_memo.BytesBetween(from, caret), caret - from, known->relativeTo(from));
+    }
+    // Else the element's start tag may lie anywhere before: all the text before the caret is at
+    // hand, and only as much of it is read as the answer needs.
+    return endTagForSlash(m_memo.BytesBetween(0, caret), caret);
 }
 
 HtmlTyping::Stretch HtmlTyping::stretchAround(long long from, long long to) const

@@ -66,6 +66,8 @@ private:
     PageKind pageKind() const { return m_pageKind ? m_pageKind() : PageKind::Html; }
     // What typing c does to text the program wrote for the user just before: goes over it.
     std::optional<TPlusMemo::TypedCompletion> typedOver(const Stretch &s, long long caret, QChar c);
+    // What "</" typed at the caret completes (see endTagForSlash).
+    QByteArray endTagBefore(long long caret) const;
     void characterTyped(QChar c);
     void completionChosen(const QString &entry);
     void completionHighlighted(const QString &entry);
