@@ -307,6 +307,7 @@ private:
     int m_typedTextPieces = 0;
     QString m_tip;
     QLabel *m_tipLabel = nullptr;
+    void placeTip(long long pos);
 
     void setUpAssist();
     // A key typed into the engine: true when the typing aids took it.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
 
 namespace velbrook {
 
@@ -293,6 +294,15 @@ void TPlusMemo::ShowTip(long long pos, const QString &text)
     }
     m_tipLabel->setText(text);
     m_tipLabel->adjustSize();
+    placeTip(pos);
+    // A list shown anew (narrowed or widened) takes its size once the event loop turns.
+    QTimer::singleShot(0, m_tipLabel, [this, pos] { placeTip(pos); });
+    m_tipLabel->show();
+}
+
+void TPlusMemo::placeTip(long long pos)
+{
+    // Beside the list when one is shown, else below the position.
     QPoint at;
     const auto lists = findChildren<QListWidget *>();
     const auto shownList = std::find_if(lists.begin(), lists.end(), [](QListWidget *l) { return l->isVisible(); });
@@ -304,7 +314,6 @@ void TPlusMemo::ShowTip(long long pos, const QString &text)
         at = m_engine->viewport()->mapToGlobal(QPoint(x, y));
     }
     m_tipLabel->move(at);
-    m_tipLabel->show();
 }
 
 void TPlusMemo::HideTip()

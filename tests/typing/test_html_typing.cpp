@@ -6,6 +6,7 @@
 #include "fetch.h"
 #include "typing/html_typing.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <algorithm>
 #include <QScrollBar>
@@ -293,6 +294,13 @@ private slots:
         QTest::keyClick(&app.memo, Qt::Key_Backspace);
         QCOMPARE(app.memo.ShownCompletionList(), s);
         QCOMPARE(app.memo.HighlightedCompletion(), s.first());
+        // The tip stands beside the list shown now, not over it.
+        const QWidget *tip = app.memo.findChild<QLabel *>(QStringLiteral("CompletionTip"));
+        QVERIFY(tip && tip->isVisible());
+        for (const QListWidget *list : app.memo.findChildren<QListWidget *>()) {
+            if (list->isVisible() && list->count() == s.size())
+                QVERIFY(tip->geometry().left() >= list->mapToGlobal(QPoint(list->width(), 0)).x());
+        }
         type(app, QStringLiteral("x"));
         QVERIFY(!app.memo.CompletionListShown());
         QVERIFY(!app.memo.TipShown());
