@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSplitter>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,8 +182,24 @@ int main(int argc, char **argv)
                                                                                           : "a full load";
         std::printf("| Update after one key, %s page (end of the pause to page loaded; %s) | %.0f ms (first %.0f ms) | bare engine reloading the saved page: %.0f ms |\n",
                     label, how, median(updates), updates.front(), timeBareEngineReload(pageOfSize(size)));
-        std::printf("| Keystroke in the editor, %s page, preview shown / hidden | %.1f ms / %.1f ms | |\n", label,
-                    median(keysWith), median(keysWithout));
+        // The same key beside a bare engine view of a fixed page, the preview hidden: what the
+        // window's repainting costs with any web view in it, whatever the preview does.
+        w.trigger("Preview1");
+        std::vector<double> keysBesideBare;
+        {
+            QWebEngineView bare;
+            w.form.Splitter1->addWidget(&bare);
+            int bareLoads = 0;
+            QObject::connect(&bare, &QWebEngineView::loadFinished, [&bareLoads](bool) { ++bareLoads; });
+            bare.setHtml(QStringLiteral("<p>A fixed page beside the editor.</p>"));
+            if (!QTest::qWaitFor([&] { return bareLoads > 0; }, 60000))
+                std::fprintf(stderr, "The bare engine view did not load\n");
+            QTest::qWait(200);
+            for (int n = 0; n < repetitions; ++n)
+                keysBesideBare.push_back(w.timeKeystroke());
+        }
+        std::printf("| Keystroke in the editor, %s page, preview shown / hidden / a bare engine view of a fixed page beside it | %.1f ms / %.1f ms / %.1f ms | |\n",
+                    label, median(keysWith), median(keysWithout), median(keysBesideBare));
     }
     return 0;
 }
