@@ -279,6 +279,9 @@ private:
         long long column = 0;
     };
     mutable ColumnMark m_columnMark;
+    // Moves the column mark past a change before it on its line, or forgets it.
+    void moveColumnMark(long long position, int type, const char *text, int length);
+    long long m_caretShown = -1; // the caret's position at the last screen update
 
     PairLexer *m_lexer;
     QList<HighlightPair> m_pairs;
