@@ -743,29 +743,39 @@ void TPlusMemo::drawMarksNearWindow()
 {
     if (m_markMessages.isEmpty() && !m_marksDrawn)
         return;
-    const auto [from, to] = VisibleRange();
-    // Edits move the drawn marks with the kept ones; only a large one can bring marks into the
-    // window that were not drawn.
-    const long long around = std::max(kMarksAroundWindow, to - from);
-    if (m_marksDrawn && from >= m_marksDrawn->first && to <= m_marksDrawn->second && m_marksDrift < around / 2)
+    const QList<Stretch> shown = VisibleStretches();
+    if (shown.isEmpty())
         return;
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
-    // Along a long line the window already reaches a little beyond what is shown: marks further
-    // along it would be drawn off the window's sides, a squiggle at a time.
-    const auto onLongLine = [this](long long position) {
-        return call(QsciScintillaBase::SCI_LINELENGTH, call(QsciScintillaBase::SCI_LINEFROMPOSITION, position)) >= PairLexer::kLongLine;
-    };
-    const long long drawFrom = onLongLine(from) ? from : std::max(0LL, from - around);
-    const long long drawTo = onLongLine(to) ? to : std::min(length, to + around);
-    for (const auto &[drawn, kept] : kDrawnAndKeptMarks) {
-        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, drawn);
-        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
-        forEachIndicatorRun(kept, drawFrom, drawTo, [this](long long begin, long long end, long long value) {
-            call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
-            call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
-        });
+    const long long from = shown.first().from;
+    const long long to = std::max(from, shown.last().to);
+    QList<std::pair<long long, long long>> drawn;
+    if (std::any_of(shown.begin(), shown.end(), [](const Stretch &s) { return s.partOfLine; })) {
+        // A long line in the window: only what the window shows of it, as marks off its sides
+        // would be drawn a squiggle at a time. The window's parts are few and cheap to redo.
+        for (const Stretch &s : shown)
+            drawn.append({s.from, s.to});
+    } else {
+        // Edits move the drawn marks with the kept ones; only a large one can bring marks into
+        // the window that were not drawn.
+        const long long around = std::max(kMarksAroundWindow, to - from);
+        if (m_marksDrawn && !m_marksDrawnInParts && from >= m_marksDrawn->first && to <= m_marksDrawn->second
+            && m_marksDrift < around / 2)
+            return;
+        drawn.append({std::max(0LL, from - around), std::min(length, to + around)});
     }
-    m_marksDrawn = {drawFrom, drawTo};
+    for (const auto &[shownMark, kept] : kDrawnAndKeptMarks) {
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, shownMark);
+        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
+        for (const auto &[drawFrom, drawTo] : drawn) {
+            forEachIndicatorRun(kept, drawFrom, drawTo, [this](long long begin, long long end, long long value) {
+                call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
+                call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
+            });
+        }
+    }
+    m_marksDrawn = {drawn.first().first, drawn.last().second};
+    m_marksDrawnInParts = drawn.size() > 1 || shown.first().partOfLine;
     m_marksDrift = 0;
 }
 

@@ -459,7 +459,7 @@ private slots:
         memo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&memo));
         const QString line = QStringLiteral("<td>x</td>").repeated(20000);
-        setText(memo, line);
+        setText(memo, line + QStringLiteral("\nend")); // a short line shown below it
         QList<TPlusMemo::TextMark> marks;
         for (int column = 0; column < line.size(); column += 10)
             marks.append({0, column, 4, column % 20 == 0, QStringLiteral("at %1").arg(column)});
