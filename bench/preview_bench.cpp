@@ -1,5 +1,5 @@
-// Times the live preview as the user waits for it: its first showing, an update after one key on
-// a small and on a big page (from the end of the typing pause until the page has loaded), what a
+// Times the live preview as the user waits for it: its first showing, an update after one key (in
+// the middle of the body) on a small and on a big page (from the end of the typing pause until the page has loaded), what a
 // keystroke costs in the editor while the preview is shown, and the memory the preview adds (this
 // process and the engine's own processes). Not a test: it prints what it measured.
 //
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSplitter>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +104,8 @@ struct Window : AppFixture {
         form.resize(1200, 800);
         form.show();
         memo.LoadText(page);
-        memo.SetCaretLine(2);
+        // Keys go in the middle of the body, at the start of a paragraph's line.
+        memo.SetCaretLine(memo.LineCount() / 2);
         QTest::qWait(50);
     }
     bool waitForLoad(int before) { return QTest::qWaitFor([&] { return loads > before; }, 60000); }
@@ -170,15 +172,34 @@ int main(int argc, char **argv)
         std::vector<double> updates, keysWith;
         for (int n = 0; n < repetitions; ++n) {
             updates.push_back(w.timeUpdateAfterOneKey());
+            const int before = w.loads;
             keysWith.push_back(w.timeKeystroke());
-            QTest::qWait(PreviewController::kPauseMs + 50); // the update after that key, untimed
-            w.waitForLoad(w.loads - 1);
+            w.waitForLoad(before); // the update after that key, once typing pauses; untimed
         }
         const char *label = size > 1024 * 1024 ? "5 MB" : "100 KB";
-        std::printf("| Update after one key, %s page (end of the pause to page loaded) | %.0f ms (first %.0f ms) | bare engine reloading the saved page: %.0f ms |\n",
-                    label, median(updates), updates.front(), timeBareEngineReload(pageOfSize(size)));
-        std::printf("| Keystroke in the editor, %s page, preview shown / hidden | %.1f ms / %.1f ms | |\n", label,
-                    median(keysWith), median(keysWithout));
+        const char *how = w.form.Preview->view()->lastUpdate() == PreviewUpdate::Stretch ? "the stretch around the change"
+            : w.form.Preview->view()->lastUpdate() == PreviewUpdate::Whole                ? "the whole text compared"
+                                                                                          : "a full load";
+        std::printf("| Update after one key, %s page (end of the pause to page loaded; %s) | %.0f ms (first %.0f ms) | bare engine reloading the saved page: %.0f ms |\n",
+                    label, how, median(updates), updates.front(), timeBareEngineReload(pageOfSize(size)));
+        // The same key beside a bare engine view of a fixed page, the preview hidden: what the
+        // window's repainting costs with any web view in it, whatever the preview does.
+        w.trigger("Preview1");
+        std::vector<double> keysBesideBare;
+        {
+            QWebEngineView bare;
+            w.form.Splitter1->addWidget(&bare);
+            int bareLoads = 0;
+            QObject::connect(&bare, &QWebEngineView::loadFinished, [&bareLoads](bool) { ++bareLoads; });
+            bare.setHtml(QStringLiteral("<p>A fixed page beside the editor.</p>"));
+            if (!QTest::qWaitFor([&] { return bareLoads > 0; }, 60000))
+                std::fprintf(stderr, "The bare engine view did not load\n");
+            QTest::qWait(200);
+            for (int n = 0; n < repetitions; ++n)
+                keysBesideBare.push_back(w.timeKeystroke());
+        }
+        std::printf("| Keystroke in the editor, %s page, preview shown / hidden / a bare engine view of a fixed page beside it | %.1f ms / %.1f ms / %.1f ms | |\n",
+                    label, median(keysWith), median(keysWithout), median(keysBesideBare));
     }
     return 0;
 }

@@ -13,10 +13,16 @@ namespace {
 // kept is equal (isEqualNode) to its counterpart in the new text, so the page ends exactly as the
 // new text parses; what differs is moved over from the parsed copy, and its images load as in a
 // real load.
-constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShift) {
+// What a full load must bring: new scripts, style sheets or a base address.
+constexpr char kNeedsLoad[] = "script,noscript,style,link,base,meta[http-equiv],frameset,frame";
+
+// The functions both updates share: patchNodes makes a row of the page's nodes equal to the new
+// ones, replacing only the stretch between the equal ones at either end, and going down into a
+// single changed element when its tag and attributes stayed. It gives false, having changed
+// nothing, when what it would bring in or take out needs a full load.
+constexpr char kPatch[] = R"JS(
   var mark = '%1';
-  // What a full load must bring: new scripts, style sheets or a base address.
-  var needsLoad = 'script,noscript,style,link,base,meta[http-equiv],frameset,frame';
+  var needsLoad = '%2';
   function sameAttributes(a, b) {
     if (a.attributes.length !== b.attributes.length) return false;
     for (var i = 0; i < a.attributes.length; ++i) {
@@ -30,10 +36,10 @@ constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShi
     if (inHead) return node.tagName === 'TITLE' || (node.tagName === 'META' && !node.hasAttribute('http-equiv'));
     return !node.matches(needsLoad) && !node.querySelector(needsLoad);
   }
-  // Makes live's children equal to fresh's, replacing only the stretch between the equal ones at
-  // either end, and going down into a single changed element when its tag and attributes stayed.
-  function patch(live, fresh, inHead) {
-    var a = live.childNodes, b = fresh.childNodes;
+  function nodesOf(parent) { return Array.prototype.slice.call(parent.childNodes); }
+  function patch(live, fresh, inHead) { return patchNodes(live, nodesOf(live), nodesOf(fresh), null, inHead); }
+  // a: children of parent in a row, followed by the node following (null: the last child).
+  function patchNodes(parent, a, b, following, inHead) {
     var start = 0, endA = a.length, endB = b.length;
     while (start < endA && start < endB && a[start].isEqualNode(b[start])) ++start;
     while (endA > start && endB > start && a[endA - 1].isEqualNode(b[endB - 1])) { --endA; --endB; }
@@ -47,14 +53,20 @@ constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShi
     var i, gone = [], come = [];
     for (i = start; i < endA; ++i) { if (!allowed(a[i], inHead)) return false; gone.push(a[i]); }
     for (i = start; i < endB; ++i) { if (!allowed(b[i], inHead)) return false; come.push(b[i]); }
-    var before = endA < a.length ? a[endA] : null;
+    var before = endA < a.length ? a[endA] : following;
     var added = document.createDocumentFragment();
     for (i = 0; i < come.length; ++i) added.appendChild(document.adoptNode(come[i]));
-    for (i = 0; i < gone.length; ++i) live.removeChild(gone[i]);
-    live.insertBefore(added, before);
+    for (i = 0; i < gone.length; ++i) parent.removeChild(gone[i]);
+    parent.insertBefore(added, before);
     return true;
   }
+)JS";
 
+// The page's own scripts never run here: pages with scripts are always loaded in full. Every node
+// kept is equal (isEqualNode) to its counterpart in the new text, so the page ends exactly as the
+// new text parses; what differs is moved over from the parsed copy, and its images load as in a
+// real load.
+constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShift) {%1
   if (html === null) {
     var request = new XMLHttpRequest();
     try {
@@ -88,6 +100,137 @@ constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShi
   return true;
 }).apply(null, %2))JS";
 
+// Finds the stretch: the marked elements just before and after the changed lines, then the
+// innermost element holding both, and among its children the ones that hold them, each taken
+// back (forth) to a sibling that is the first start tag on its line. Where there is none, the
+// stretch widens to the holding element itself, up to the body.
+constexpr char kFindStretch[] = R"JS((function (fromLine, toLine) {
+  var mark = '%1';
+  window.velbrookStretch = null;
+  var body = document.body;
+  if (!body || body.tagName !== 'BODY') return null;
+  var marked = body.querySelectorAll('[' + mark + ']');
+  function lineOf(el) { return +el.getAttribute(mark); }
+  // Marks come in source order: halving finds the last before the change and the first after it.
+  var lo = 0, hi = marked.length - 1, before = -1, after = marked.length, mid;
+  while (lo <= hi) {
+    mid = (lo + hi) >> 1;
+    if (lineOf(marked[mid]) < fromLine) { before = mid; lo = mid + 1; } else { hi = mid - 1; }
+  }
+  lo = before + 1; hi = marked.length - 1;
+  while (lo <= hi) {
+    mid = (lo + hi) >> 1;
+    if (lineOf(marked[mid]) > toLine) { after = mid; hi = mid - 1; } else { lo = mid + 1; }
+  }
+  if (before < 0 || after >= marked.length) return null;
+  var a = marked[before], b = marked[after];
+  function startsBefore(n) { return n.nodeType === 1 && n.hasAttribute(mark) && lineOf(n) < fromLine; }
+  function startsAfter(n) { return n.nodeType === 1 && n.hasAttribute(mark) && lineOf(n) > toLine; }
+  function childOf(box, n) {
+    if (n === box) return null;
+    while (n.parentNode !== box) n = n.parentNode;
+    return n;
+  }
+  var box = a;
+  while (!box.contains(b)) box = box.parentNode;
+  for (;;) {
+    var first = childOf(box, a), next = childOf(box, b);
+    while (first && !startsBefore(first)) first = first.previousSibling;
+    while (next && !startsAfter(next)) next = next.nextSibling;
+    if (first && next) {
+      window.velbrookStretch = {box: box, first: first, next: next, marked: marked, toLine: toLine};
+      return [lineOf(first), lineOf(next)];
+    }
+    if (box === body) return null;
+    a = b = box;
+    box = box.parentNode;
+  }
+})(%2, %3))JS";
+
+// Parses the stretch before and after the change on its own: inside bare start tags of the
+// elements that hold it, followed by the start tag of the element after it. Where the stretch
+// before gives exactly the page's nodes there, and each ends with that start tag as the last child
+// of the holder, the parser stood in the same state at either end of the stretch as in the whole
+// text: the new stretch gives what the whole new text gives there.
+constexpr char kStretchUpdate[] = R"JS((function (oldText, newText, lineShift) {%1
+  var noted = window.velbrookStretch;
+  window.velbrookStretch = null;
+  var body = document.body;
+  if (!noted || noted.first.parentNode !== noted.box || noted.next.parentNode !== noted.box
+      || !body.contains(noted.box)
+      || !(noted.first.compareDocumentPosition(noted.next) & Node.DOCUMENT_POSITION_FOLLOWING))
+    return 'whole';
+  var names = [];
+  for (var n = noted.box; n !== body; n = n.parentNode) names.unshift(n.localName);
+  var holders = names.map(function (name) { return '<' + name + '>'; }).join('');
+  var endName = noted.next.localName;
+  var doctype = document.compatMode === 'BackCompat' ? '' : '<!DOCTYPE html>';
+  function parse(text) {
+    var page = new DOMParser().parseFromString(doctype + '<body>' + holders + text + '<' + endName + ' data-velbrook-end>', 'text/html');
+    var root = page.documentElement;
+    if (root.attributes.length || page.body.attributes.length || page.head.firstChild || root.childNodes.length !== 2)
+      return null;
+    var at = page.body;
+    for (var i = 0; i < names.length; ++i) {
+      if (at.childNodes.length !== 1 || at.firstChild.localName !== names[i]) return null;
+      at = at.firstChild;
+    }
+    var end = at.lastChild;
+    if (!end || end.nodeType !== 1 || end.localName !== endName || end.attributes.length !== 1
+        || !end.hasAttribute('data-velbrook-end') || end.firstChild)
+      return null;
+    at.removeChild(end);
+    return nodesOf(at);
+  }
+  var was = parse(oldText), now = parse(newText);
+  if (!was || !now) return 'whole';
+  var live = [];
+  for (n = noted.first; n !== noted.next; n = n.nextSibling) live.push(n);
+  if (live.length !== was.length) return 'whole';
+  for (var i = 0; i < live.length; ++i)
+    if (!live[i].isEqualNode(was[i])) return 'whole';
+  // Elements after the change keep their place but their source lines moved.
+  if (lineShift !== 0) {
+    for (i = noted.marked.length - 1; i >= 0; --i) {
+      var line = +noted.marked[i].getAttribute(mark);
+      if (line <= noted.toLine) break;
+      noted.marked[i].setAttribute(mark, line + lineShift);
+    }
+  }
+  if (!patchNodes(noted.box, live, now, noted.next, false)) return 'load';
+  void body.offsetHeight; // laid out now: the update is ready to paint when this answers
+  return 'done';
+}).apply(null, %2))JS";
+
+// Where the start tag marked with the line begins, at or after from; -1 when the mark is not
+// found right after a tag's name.
+qsizetype markedTagAt(const QByteArray &html, int line, qsizetype from)
+{
+    const QByteArray needle = QByteArray(" ") + kSourceLineAttribute + "=\"" + QByteArray::number(line) + '"';
+    const qsizetype at = html.indexOf(needle, from);
+    if (at < 0)
+        return -1;
+    const qsizetype open = html.lastIndexOf('<', at);
+    if (open < 0 || at - open < 2)
+        return -1;
+    for (qsizetype i = open + 1; i < at; ++i) {
+        const char c = html[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/' || c == '>' || c == '"' || c == '\'')
+            return -1;
+    }
+    return open;
+}
+
+QString patchFunctions()
+{
+    return QString::fromLatin1(kPatch).arg(QLatin1String(kSourceLineAttribute), QLatin1String(kNeedsLoad));
+}
+
+QString json(const QJsonArray &array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QString inPlaceUpdateScript(const PreviewContent &content, const QUrl &address)
@@ -98,9 +241,35 @@ QString inPlaceUpdateScript(const PreviewContent &content, const QUrl &address)
     const bool inScript = content.html.size() <= kLargestInScript;
     const QJsonArray arguments{inScript ? QJsonValue(QString::fromUtf8(content.html)) : QJsonValue(QJsonValue::Null),
                                address.toString(QUrl::FullyEncoded), content.keptAfterLine, content.lineShift};
-    return QString::fromLatin1(kUpdate)
-        .arg(QLatin1String(kSourceLineAttribute),
-             QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+    return QString::fromLatin1(kUpdate).arg(patchFunctions(), json(arguments));
+}
+
+QString findStretchScript(const PreviewContent &content)
+{
+    return QString::fromLatin1(kFindStretch)
+        .arg(QLatin1String(kSourceLineAttribute))
+        .arg(content.changedFromLine)
+        .arg(content.keptAfterLine);
+}
+
+Stretch stretchBetween(const QByteArray &before, const QByteArray &after, int firstLine, int nextLine,
+                       int lineShift)
+{
+    // The text before the change is the same in both, marks and all.
+    const qsizetype first = markedTagAt(before, firstLine, 0);
+    if (first < 0 || markedTagAt(after, firstLine, first) != first)
+        return {};
+    const qsizetype nextBefore = markedTagAt(before, nextLine, first);
+    const qsizetype nextAfter = markedTagAt(after, nextLine + lineShift, first);
+    if (nextBefore < 0 || nextAfter < 0)
+        return {};
+    return {before.sliced(first, nextBefore - first), after.sliced(first, nextAfter - first)};
+}
+
+QString stretchUpdateScript(const PreviewContent &content, const Stretch &stretch)
+{
+    const QJsonArray arguments{QString::fromUtf8(stretch.before), QString::fromUtf8(stretch.after), content.lineShift};
+    return QString::fromLatin1(kStretchUpdate).arg(patchFunctions(), json(arguments));
 }
 
 } // namespace velbrook

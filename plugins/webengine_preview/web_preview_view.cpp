@@ -99,11 +99,13 @@ void WebPreviewView::show(const PreviewContent &content)
     const QByteArray type = contentTypeFor(content.pagePath);
     m_untitledNote->setVisible(content.pagePath.isEmpty());
     m_scheme->setPage(url, content.html, type);
-    const int request = ++m_updateRequests;
+    ++m_updateRequests;
     const bool samePage = m_page->pageUrl == url && !m_page->url().isEmpty();
     const bool wasScripted = std::exchange(m_shownScripted, content.scripted);
+    const QByteArray shownHtml = std::exchange(m_shownHtml, content.html);
     if (!samePage) {
         m_loading = true;
+        m_lastUpdate = PreviewUpdate::Load;
         m_scroll = {};
         keepScrollPosition();
         m_page->pageUrl = url;
@@ -115,20 +117,60 @@ void WebPreviewView::show(const PreviewContent &content)
         reload();
         return;
     }
+    if (content.changedFromLine >= 0 && content.keptAfterLine >= 0 && !shownHtml.isEmpty())
+        updateStretch(content, shownHtml);
+    else
+        updateWhole(content);
+}
+
+void WebPreviewView::updateStretch(const PreviewContent &content, const QByteArray &shownHtml)
+{
+    // Two steps: the page says which elements bracket the change, then gets the text between them.
+    m_page->runJavaScript(findStretchScript(content), QWebEngineScript::ApplicationWorld,
+                          [this, content, shownHtml](const QVariant &found) {
+                              const QVariantList lines = found.toList();
+                              const Stretch stretch = lines.size() == 2
+                                  ? stretchBetween(shownHtml, content.html, lines[0].toInt(), lines[1].toInt(), content.lineShift)
+                                  : Stretch{};
+                              if (stretch.before.isNull()) {
+                                  updateWhole(content);
+                                  return;
+                              }
+                              m_page->runJavaScript(stretchUpdateScript(content, stretch), QWebEngineScript::ApplicationWorld,
+                                                    [this, content](const QVariant &result) {
+                                                        const QString how = result.toString();
+                                                        if (how == QLatin1String("done"))
+                                                            updatedInPlace(PreviewUpdate::Stretch);
+                                                        else if (how == QLatin1String("load"))
+                                                            reload();
+                                                        else
+                                                            updateWhole(content);
+                                                    });
+                          });
+}
+
+void WebPreviewView::updateWhole(const PreviewContent &content)
+{
     // A query of its own, so that no cache answers for the page's address when a big text is
     // fetched from it.
-    QUrl address = url;
-    address.setQuery(QStringLiteral("update=%1").arg(request));
-    m_page->runJavaScript(inPlaceUpdateScript(content, address),
-                          QWebEngineScript::ApplicationWorld,
-                          [this, request](const QVariant &updated) {
-                              if (updated.toBool()) {
-                                  if (loaded)
-                                      loaded(true);
-                              } else if (request == m_updateRequests) {
-                                  reload(); // else the newer text updates or reloads the page
-                              }
+    QUrl address = PreviewScheme::pageUrl(content.pagePath);
+    address.setQuery(QStringLiteral("update=%1").arg(m_updateRequests));
+    m_page->runJavaScript(inPlaceUpdateScript(content, address), QWebEngineScript::ApplicationWorld,
+                          [this](const QVariant &updated) {
+                              if (updated.toBool())
+                                  updatedInPlace(PreviewUpdate::Whole);
+                              else
+                                  reload();
                           });
+}
+
+void WebPreviewView::updatedInPlace(PreviewUpdate how)
+{
+    m_lastUpdate = how;
+    if (loaded)
+        loaded(true);
+    if (settled)
+        settled();
 }
 
 void WebPreviewView::reload()
@@ -136,6 +178,7 @@ void WebPreviewView::reload()
     // Reloaded at the scroll position the page has now (asked of the page itself, which knows it
     // even when nothing is on screen), painted over the old page.
     m_loading = true;
+    m_lastUpdate = PreviewUpdate::Load;
     const int request = m_updateRequests;
     m_page->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
                           [this, request](const QVariant &at) {
@@ -210,6 +253,8 @@ void WebPreviewView::onLoadFinished(bool ok)
     }
     if (loaded)
         loaded(ok);
+    if (settled)
+        settled();
 }
 
 } // namespace velbrook

@@ -24,9 +24,13 @@ public:
     void show(const PreviewContent &content) override;
     void revealLine(int line) override;
     QString engineVersion() const override;
+    PreviewUpdate lastUpdate() const override { return m_lastUpdate; }
 
 private:
     void onLoadFinished(bool ok);
+    void updateStretch(const PreviewContent &content, const QByteArray &shownHtml);
+    void updateWhole(const PreviewContent &content);
+    void updatedInPlace(PreviewUpdate how);
     void reload();
     void keepScrollPosition();
 
@@ -40,6 +44,8 @@ private:
     bool m_loading = false;
     int m_pendingLine = -1; // asked for while a load was under way
     bool m_shownScripted = false; // the page shown has scripts of its own
+    QByteArray m_shownHtml; // the marked text the page shows (or is about to)
+    PreviewUpdate m_lastUpdate = PreviewUpdate::Load;
 };
 
 } // namespace velbrook

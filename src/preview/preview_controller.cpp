@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace velbrook {
 
@@ -16,24 +17,6 @@ namespace {
 
 // The editor keeps this much room when a remembered pane width would take more.
 constexpr int kLeastEditorWidth = 150;
-
-struct TextChange {
-    int keptAfterLine; // lines after this one (of the text before) are unchanged...
-    int lineShift;     // ...but moved by this many lines
-};
-
-// The one stretch where two texts differ, as the lines after it and how far they moved.
-TextChange changeBetween(QByteArrayView before, QByteArrayView after)
-{
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = std::mismatch(before.begin(), before.begin() + shorter, after.begin()).first - before.begin();
-    qsizetype tail = 0;
-    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    const qsizetype linesBefore = before.count('\n');
-    const qsizetype keptAfter = before.first(before.size() - tail).count('\n');
-    return {int(keptAfter), int(after.count('\n') - linesBefore)};
-}
 
 } // namespace
 
@@ -49,6 +32,11 @@ PreviewController::PreviewController(TPlusMemo &memo, QSplitter &splitter, Platf
     connect(m_pause, &QTimer::timeout, this, &PreviewController::update);
     connect(&m_memo, &TPlusMemo::Change, this, &PreviewController::textChanged);
     connect(&m_memo, &TPlusMemo::CaretLineChanged, this, &PreviewController::caretLineChanged);
+}
+
+void PreviewController::setPause(int ms)
+{
+    m_pause->setInterval(ms);
 }
 
 void PreviewController::PageFileChanged()
@@ -77,6 +65,7 @@ bool PreviewController::setShown(bool shown)
         }
         m_view = plugin->createView(&m_splitter);
         m_view->linkClicked = [this](const QUrl &url) { m_platform.openLink(m_window, url); };
+        m_view->settled = [this] { settled(); };
         m_splitter.addWidget(m_view->widget());
         // Editor and page side by side: half each, or the width the pane had last time while
         // the editor keeps some room.
@@ -110,18 +99,35 @@ void PreviewController::update()
     m_pause->stop();
     if (!isShown())
         return;
+    if (m_viewBusy) {
+        m_updateWanted = true;
+        return;
+    }
     const QByteArrayView text = m_memo.Bytes();
     PreviewContent content;
     content.html = withSourceLines(text, &content.scripted);
     content.pagePath = m_pagePath();
-    if (content.pagePath == m_sentPath && !m_sentText.isNull()) {
-        const TextChange change = changeBetween(m_sentText, text);
-        content.keptAfterLine = change.keptAfterLine;
+    if (content.pagePath == m_sentPath && !m_sent.isNull()) {
+        const TextChange change = m_sent.changeTo(text);
+        content.changedFromLine = change.fromLine;
+        content.keptAfterLine = change.toLine;
         content.lineShift = change.lineShift;
     }
-    m_sentText = text.toByteArray();
+    m_sent.set(text.toByteArray());
     m_sentPath = content.pagePath;
+    m_viewBusy = true;
+    m_updateWanted = false;
     m_view->show(content);
+}
+
+void PreviewController::settled()
+{
+    m_viewBusy = false;
+    if (m_updateWanted) {
+        update();
+    } else if (m_lineToReveal >= 0) {
+        reveal(std::exchange(m_lineToReveal, -1));
+    }
 }
 
 void PreviewController::caretLineChanged(int line)
@@ -129,6 +135,19 @@ void PreviewController::caretLineChanged(int line)
     if (!isShown() || line == m_shownLine)
         return;
     m_shownLine = line;
+    reveal(line);
+}
+
+void PreviewController::reveal(int line)
+{
+    // The pane's marks count the lines of the text it was given; typed lines since move them.
+    if (m_viewBusy) {
+        m_lineToReveal = line; // the lines it shows are about to change
+        return;
+    }
+    m_lineToReveal = -1;
+    if (!m_sent.isNull())
+        line = SentText::sentLine(line, m_sent.changeTo(m_memo.Bytes()));
     m_view->revealLine(line);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "preview/preview_loader.h"
+#include "preview/text_change.h"
 
 #include <QObject>
 #include <QByteArray>
@@ -40,7 +41,10 @@ public:
     int paneWidth() const;
     void setPaneWidth(int width) { m_paneWidth = width; }
 
-    // Sends the text now instead of after the pause (the pause's end does this).
+    // How long typing must pause before the preview follows (kPauseMs unless set).
+    void setPause(int ms);
+    // Sends the text now instead of after the pause (the pause's end does this). While the view
+    // is still taking the text sent before, the text follows once it has.
     void update();
     // The page stands for another file (or none): it is shown again after the pause, as after
     // typing, with its files found from the new place.
@@ -52,6 +56,9 @@ public:
 private:
     void textChanged();
     void caretLineChanged(int line);
+    void settled();
+    // Scrolls the pane to the element of a line of the text as it stands.
+    void reveal(int line);
 
     TPlusMemo &m_memo;
     QSplitter &m_splitter;
@@ -63,8 +70,11 @@ private:
     int m_paneWidth = 0;
     QTimer *m_pause;
     int m_shownLine = -1; // the caret line the pane was last scrolled to
-    QByteArray m_sentText; // the text the pane was last given, to tell what changed since
+    SentText m_sent; // the text the pane was last given, to tell what changed since
     QString m_sentPath;
+    bool m_viewBusy = false; // the view is still taking the text last sent
+    bool m_updateWanted = false; // ...and the text has changed since
+    int m_lineToReveal = -1; // the caret line to scroll to once the view has settled
 };
 
 } // namespace velbrook

@@ -18,10 +18,19 @@ struct PreviewContent {
     QByteArray html;  // UTF-8, with source lines marked (see source_lines.h)
     QString pagePath; // absolute path of the page's file; empty for an untitled page
     bool scripted = false; // the page has scripts of its own: every update is a full load
-    // What changed since the content shown before, so that marks after the change can be kept:
-    // source lines after keptAfterLine (of the text before) moved by lineShift. -1: not known.
+    // What changed since the content shown before: the source lines changedFromLine to
+    // keptAfterLine of the text before (counted from 0) changed; the lines after them are kept but
+    // moved by lineShift. -1: not known.
+    int changedFromLine = -1;
     int keptAfterLine = -1;
     int lineShift = 0;
+};
+
+// How the view took the last content it was given.
+enum class PreviewUpdate {
+    Load,    // loaded in full
+    Whole,   // updated in place, the whole new text parsed and compared with the page
+    Stretch, // updated in place, only the stretch of elements around the change parsed and replaced
 };
 
 class PreviewView {
@@ -30,8 +39,10 @@ public:
 
     virtual QWidget *widget() = 0;
     // Shows the content. A page already shown is updated in place where that gives what a load
-    // would, else reloaded; either way its scroll position stays.
+    // would, else reloaded; either way its scroll position stays. The next content may come only
+    // once `settled` has been called for this one: each update builds on the one before.
     virtual void show(const PreviewContent &content) = 0;
+    virtual PreviewUpdate lastUpdate() const = 0;
     // Scrolls the element that holds the source line (from 0) into view, when it is not in view.
     virtual void revealLine(int line) = 0;
     // The engine's name and version, for the user to know what renders the page.
@@ -41,6 +52,8 @@ public:
     std::function<void(const QUrl &)> linkClicked;
     // The shown content has finished loading (tests and the benchmark wait for it).
     std::function<void(bool ok)> loaded;
+    // The view is ready for the next content (the one given is shown, or has failed to load).
+    std::function<void()> settled;
 };
 
 class PreviewPlugin {

@@ -1,5 +1,7 @@
 #include "preview/source_lines.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace velbrook {
@@ -105,20 +107,28 @@ bool hasEventHandler(QByteArrayView text, qsizetype from, qsizetype end)
     }) >= 0;
 }
 
+// Line ends in the text (a loop the compiler vectorises, unlike QByteArrayView::count).
+qsizetype lineEnds(const char *from, const char *to)
+{
+    return std::count(from, to, '\n');
+}
+
 } // namespace
 
 QByteArray withSourceLines(QByteArrayView page, bool *scripted)
 {
     if (scripted)
         *scripted = false;
+    // Room for a mark on every line, so the copy of a big page is never moved while it grows.
+    const qsizetype lines = lineEnds(page.begin(), page.end()) + 1;
     QByteArray out;
-    out.reserve(page.size() + page.size() / 8);
+    out.reserve(page.size() + lines * qsizetype(sizeof(kSourceLineAttribute) + 16));
     qsizetype copied = 0; // page[0, copied) is in out already
     qsizetype line = 0;
     qsizetype counted = 0; // line counts the line ends in page[0, counted)
     qsizetype markedLine = -1; // only a line's first start tag is marked
     const auto lineAt = [&](qsizetype pos) {
-        line += QByteArrayView(page.data() + counted, pos - counted).count('\n');
+        line += lineEnds(page.data() + counted, page.data() + pos);
         counted = pos;
         return line;
     };
@@ -153,10 +163,12 @@ QByteArray withSourceLines(QByteArrayView page, bool *scripted)
         if (lineAt(open) != markedLine) {
             markedLine = line;
             out.append(page.data() + copied, nameEnd - copied);
+            char number[24];
+            const char *numberEnd = std::to_chars(number, number + sizeof number, line).ptr;
             out.append(' ');
             out.append(kSourceLineAttribute);
             out.append("=\"");
-            out.append(QByteArray::number(line));
+            out.append(number, numberEnd - number);
             out.append('"');
             copied = nameEnd;
         }

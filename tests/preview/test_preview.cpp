@@ -5,6 +5,7 @@
 #include "preview/preview_controller.h"
 #include "preview/preview_view.h"
 #include "preview/source_lines.h"
+#include "preview/text_change.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -53,6 +54,28 @@ struct PreviewFixture : AppFixture {
         memo.ReplaceSelection(text);
         return waitForLoad(before);
     }
+    // Replaces the first `before` in the text with `after`, as typed there, and waits for the
+    // update that follows the pause.
+    bool retypeFrom(const QString &before, const QString &after)
+    {
+        const QString text = memo.Text();
+        const qsizetype at = text.indexOf(before);
+        if (at < 0)
+            return false;
+        qsizetype start = 0;
+        while (start < before.size() && start < after.size() && before[start] == after[start])
+            ++start;
+        qsizetype end = 0;
+        while (end < before.size() - start && end < after.size() - start
+               && before[before.size() - 1 - end] == after[after.size() - 1 - end])
+            ++end;
+        const QString head = text.left(at + start);
+        const int line = int(head.count(QLatin1Char('\n')));
+        const int column = int(head.size() - head.lastIndexOf(QLatin1Char('\n')) - 1);
+        const int loadsBefore = loads;
+        edit(line, column, int(before.size() - start - end), after.mid(start, after.size() - start - end));
+        return waitForLoad(loadsBefore);
+    }
     QWebEnginePage *page() const
     {
         return form.findChild<QWebEngineView *>(QStringLiteral("PreviewEngineView"))->page();
@@ -72,6 +95,12 @@ struct PreviewFixture : AppFixture {
         memo.SetCaretColumn(column);
         memo.SetSelectionLength(length);
         memo.ReplaceSelection(text);
+    }
+    // Whether the element is wholly inside the pane.
+    bool inView(const QString &id) const
+    {
+        return js(QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                                 "return r.top >= 0 && r.bottom <= innerHeight;})()").arg(id)).toBool();
     }
     // A mark in the page's own script world, which a load clears and an update in place keeps.
     void setMark() { js(QStringLiteral("window.velbrookTestMark = 1")); }
@@ -158,6 +187,60 @@ private slots:
         bool found = !scripted;
         withSourceLines(page, &found);
         QCOMPARE(found, scripted);
+    }
+
+    // What changed since the text the preview was given, in its lines: the edits are found from
+    // either end of the texts, and a line of the text as it stands leads to the line that shows it.
+    void changesAreFoundInTheLinesSent_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("fromLine");
+        QTest::addColumn<int>("toLine");
+        QTest::addColumn<int>("lineShift");
+        const QByteArray five = "a\nb\nc\nd\ne";
+        QTest::newRow("a letter in a line") << five << QByteArray("a\nb\ncx\nd\ne") << 2 << 2 << 0;
+        QTest::newRow("a line added") << five << QByteArray("a\nb\nc\n\nd\ne") << 3 << 3 << 1;
+        QTest::newRow("two lines taken out") << five << QByteArray("a\nd\ne") << 1 << 3 << -2;
+        QTest::newRow("edits on two lines are one stretch") << five << QByteArray("ax\nb\nc\ndx\ne") << 0 << 3 << 0;
+        QTest::newRow("at the very start") << five << QByteArray("\n\na\nb\nc\nd\ne") << 0 << 0 << 2;
+        QTest::newRow("at the very end") << five << QByteArray("a\nb\nc\nd\ne\nf") << 4 << 4 << 1;
+        QTest::newRow("a repeated line doubled") << QByteArray("x\nx\nx") << QByteArray("x\nx\nx\nx") << 2 << 2 << 1;
+        QTest::newRow("nothing") << five << five << 4 << 4 << 0;
+        QByteArray big(20000, 'a');
+        for (int i = 100; i < big.size(); i += 100)
+            big[i] = '\n';
+        QByteArray bigAfter = big;
+        bigAfter.insert(10050, "\n\n\n");
+        QTest::newRow("far into a long text") << big << bigAfter << 100 << 100 << 3;
+    }
+    void changesAreFoundInTheLinesSent()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, fromLine);
+        QFETCH(int, toLine);
+        QFETCH(int, lineShift);
+        SentText sent;
+        sent.set(before);
+        const TextChange change = sent.changeTo(after);
+        QCOMPARE(change.fromLine, fromLine);
+        QCOMPARE(change.toLine, toLine);
+        QCOMPARE(change.lineShift, lineShift);
+    }
+    void linesAsTheyStandLeadToTheLinesSent()
+    {
+        // Lines 10 to 12 of the text sent became 10 to 15: lines after them moved down by three.
+        const TextChange change{10, 12, 3};
+        QCOMPARE(SentText::sentLine(4, change), 4);
+        QCOMPARE(SentText::sentLine(11, change), 11);
+        QCOMPARE(SentText::sentLine(15, change), 12); // a new line shows where the changed ones were
+        QCOMPARE(SentText::sentLine(16, change), 13);
+        QCOMPARE(SentText::sentLine(100, change), 97);
+        // Lines 10 to 14 became line 10 alone.
+        const TextChange removed{10, 14, -4};
+        QCOMPARE(SentText::sentLine(10, removed), 10);
+        QCOMPARE(SentText::sentLine(11, removed), 15);
     }
 
     void showsTheUnsavedTextAndFollowsTyping()
@@ -334,6 +417,82 @@ private slots:
         QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
     }
 
+    // An update in place replaces only the stretch of elements around the change, parsed on its
+    // own, where that gives what the whole text gives; where it might not (markup before the
+    // stretch still open, the change reaching past it), the whole text is compared instead. Either
+    // way the page ends as a fresh load of the text would show it.
+    void anUpdateReplacesTheStretchAroundTheChange_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("expected"); // how it is taken; -1: either way in place
+        const int stretch = int(PreviewUpdate::Stretch);
+        const int load = int(PreviewUpdate::Load);
+        const QString paragraphs = QStringLiteral("<p id=a>one</p>\n<p id=b>two</p>\n<p id=c>three</p>\n<p id=d>four</p>\n");
+        QTest::newRow("a word in a paragraph") << paragraphs << QString(paragraphs).replace("two", "deux") << stretch;
+        QTest::newRow("a paragraph added") << paragraphs << QString(paragraphs).replace("two</p>\n", "two</p>\n<p>new</p>\n<p>lines</p>\n") << stretch;
+        QTest::newRow("a paragraph taken out") << paragraphs << QString(paragraphs).remove("<p id=b>two</p>\n") << stretch;
+        QTest::newRow("inside a wrapper, an item of a list")
+            << "<div id=w>\n<h1>Title</h1>\n<ul>\n<li>one\n<li>two\n<li>three\n</ul>\n</div>\n<p>after</p>"
+            << "<div id=w>\n<h1>Title</h1>\n<ul>\n<li>one\n<li>two and <b>a half</b>\n<li>three\n</ul>\n</div>\n<p>after</p>" << stretch;
+        QTest::newRow("a table cell")
+            << "<table>\n<tr><td>1<td>2\n<tr><td>3<td>4\n<tr><td>5<td>6\n</table>"
+            << "<table>\n<tr><td>1<td>2\n<tr><td>3<td>4<td>added\n<tr><td>5<td>6\n</table>" << stretch;
+        QTest::newRow("a paragraph left open before the next one")
+            << paragraphs << QString(paragraphs).replace("two</p>", "two") << stretch;
+        QTest::newRow("bold left open lines before the change")
+            << "<p><b>bold</p>\n<p>one</p>\n<p>two</p>\n<p>three</p>\n" << "<p><b>bold</p>\n<p>one</p>\n<p>2</p>\n<p>three</p>\n" << -1;
+        QTest::newRow("bold left open at the change")
+            << paragraphs << QString(paragraphs).replace("two", "<b>two") << -1;
+        QTest::newRow("an end tag taken out: the rest goes into the division")
+            << "<div id=x>\n<p>a</p>\n</div>\n<p>b</p>\n<p>c</p>" << "<div id=x>\n<p>a</p>\n\n<p>b</p>\n<p>c</p>" << -1;
+        QTest::newRow("a comment opened and not closed")
+            << paragraphs << QString(paragraphs).replace("two", "two <!-- to the end") << -1;
+        QTest::newRow("a text area opened and not closed")
+            << paragraphs << QString(paragraphs).replace("two", "<textarea>two") << -1;
+        QTest::newRow("a row left without its table")
+            << "<table>\n<tr><td>1\n</table>\n<p>a</p>\n<p>b</p>" << "<table>\n<tr><td>1\n\n<p>a</p>\n<p>b</p>" << -1;
+        QTest::newRow("a style element added") << paragraphs << QString(paragraphs).replace("two", "<style>p { color: red }</style>two") << load;
+    }
+    void anUpdateReplacesTheStretchAroundTheChange()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, expected);
+        PreviewFixture f;
+        f.setText(QStringLiteral("<!DOCTYPE html><html><head><title>T</title></head><body>\n") + before + QStringLiteral("\n<p id=end>end</p></body></html>"));
+        QVERIFY(f.showPreview());
+        f.setMark();
+        QVERIFY(f.retypeFrom(before, after));
+        QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
+        const PreviewUpdate how = f.form.Preview->view()->lastUpdate();
+        if (expected >= 0)
+            QCOMPARE(int(how), expected);
+        else
+            QVERIFY(how != PreviewUpdate::Load);
+        QCOMPARE(f.markKept(), how != PreviewUpdate::Load);
+        // The elements after the change still lead to their lines (where the change left them
+        // elements: not after an open comment).
+        QCOMPARE(f.js(QStringLiteral("(function(){var e=document.getElementById('end');return e?e.getAttribute('data-velbrook-line'):'none';})()")).toString(),
+                 f.text().contains(QStringLiteral("<!--")) || f.text().contains(QStringLiteral("<textarea>")) ? QStringLiteral("none") : QString::number(f.memo.LineCount() - 1));
+    }
+
+    // Text typed while the pane still takes the text before follows once it has.
+    void textTypedDuringAnUpdateFollows()
+    {
+        PreviewFixture f;
+        f.setText(numberedParagraphs(50));
+        QVERIFY(f.showPreview());
+        const int before = f.loads;
+        f.edit(10, 2, 0, QStringLiteral(" class=first"));
+        f.form.Preview->update();
+        f.edit(20, 2, 0, QStringLiteral(" class=second"));
+        f.form.Preview->update(); // the view is busy with the first: this one waits for it
+        QVERIFY(f.waitForLoad(before + 1));
+        QTRY_COMPARE(f.js(QStringLiteral("document.querySelectorAll('.first, .second').length")).toInt(), 2);
+        QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
+    }
+
     void aPageOverTwoMegabytesRenders()
     {
         PreviewFixture f;
@@ -378,6 +537,39 @@ private slots:
         QTRY_VERIFY(f.js(QStringLiteral("window.scrollY")).toInt() > 5000);
         QTRY_VERIFY(f.js(QStringLiteral("(function(){var r=document.getElementById('p399').getBoundingClientRect();"
                                         "return r.top >= 0 && r.bottom <= innerHeight;})()")).toBool());
+    }
+
+    // Lines typed or taken out above the caret move the elements' lines: before the pane has the
+    // new text, the caret still leads to its own element, not one as many lines away.
+    void theCaretLeadsToItsElementBeforeTheUpdate()
+    {
+        PreviewFixture f;
+        f.setText(numberedParagraphs(400)); // paragraph n on line n + 1
+        f.memo.SetCaretLine(0);
+        QVERIFY(f.showPreview());
+        f.form.Preview->setPause(600000); // no update comes on its own
+
+        f.edit(1, 0, 0, QString(40, QLatin1Char('\n')));
+        f.memo.SetCaretLine(300 + 41);
+        QTRY_VERIFY(f.inView(QStringLiteral("p300")));
+        // A line among those typed leads to where they were typed.
+        f.memo.SetCaretLine(20);
+        QTRY_VERIFY(f.inView(QStringLiteral("p0")));
+
+        // The blank lines and the first ten paragraphs taken out: the lines after come ten up.
+        const int tenParagraphs = int(numberedParagraphs(10).size() - numberedParagraphs(0).size());
+        f.edit(1, 0, 40 + tenParagraphs, QString());
+        f.memo.SetCaretLine(250 - 10 + 1);
+        QTRY_VERIFY(f.inView(QStringLiteral("p250")));
+
+        // Once the pane has the text, lines lead as before.
+        const int before = f.loads;
+        f.form.Preview->update();
+        QVERIFY(f.waitForLoad(before));
+        f.memo.SetCaretLine(20 - 10 + 1);
+        QTRY_VERIFY(f.inView(QStringLiteral("p20")));
+        f.memo.SetCaretLine(350 - 10 + 1);
+        QTRY_VERIFY(f.inView(QStringLiteral("p350")));
     }
 
     // The pane comes back at the width the user gave it, and a remembered width never leaves the
