@@ -109,10 +109,13 @@ struct Window : AppFixture {
         QTest::qWait(50);
     }
     bool waitForLoad(int before) { return QTest::qWaitFor([&] { return loads > before; }, 60000); }
-    // Types one character and times from the end of the pause to the page loaded.
-    double timeUpdateAfterOneKey()
+    // Types one key and times from the end of the pause to the page loaded.
+    double timeUpdateAfterOneKey(const QString &key = QStringLiteral("x"))
     {
-        memo.ReplaceSelection(QStringLiteral("x"));
+        memo.ReplaceSelection(key);
+        // The pause the user makes before the update: the timer is held off (see below) so that
+        // its end is timed from here.
+        QTest::qWait(PreviewController::kPauseMs);
         const int before = loads;
         QElapsedTimer timer;
         timer.start();
@@ -169,14 +172,23 @@ int main(int argc, char **argv)
         w.trigger("Preview1");
         w.form.Preview->view()->loaded = [&w](bool) { ++w.loads; };
         w.waitForLoad(0);
+        w.form.Preview->setPause(3600 * 1000); // timed updates come from update(), at the pause's end
         std::vector<double> updates, keysWith;
         for (int n = 0; n < repetitions; ++n) {
             updates.push_back(w.timeUpdateAfterOneKey());
             const int before = w.loads;
             keysWith.push_back(w.timeKeystroke());
-            w.waitForLoad(before); // the update after that key, once typing pauses; untimed
+            QTest::qWait(PreviewController::kPauseMs);
+            w.form.Preview->update(); // the update after that key, untimed
+            w.waitForLoad(before);
         }
+        // Enter: a line added, so that the lines of everything after it move.
+        std::vector<double> enters;
+        for (int n = 0; n < repetitions; ++n)
+            enters.push_back(w.timeUpdateAfterOneKey(QStringLiteral("\n")));
         const char *label = size > 1024 * 1024 ? "5 MB" : "100 KB";
+        std::printf("| Update after Enter, %s page (a line added in the middle) | %.0f ms (first %.0f ms) | |\n", label,
+                    median(enters), enters.front());
         const char *how = w.form.Preview->view()->lastUpdate() == PreviewUpdate::Stretch ? "the stretch around the change"
             : w.form.Preview->view()->lastUpdate() == PreviewUpdate::Whole                ? "the whole text compared"
                                                                                           : "a full load";

@@ -16,12 +16,23 @@ namespace {
 // What a full load must bring: new scripts, style sheets or a base address.
 constexpr char kNeedsLoad[] = "script,noscript,style,link,base,meta[http-equiv],frameset,frame";
 
+// The marked elements in source order, collected once (a big page has tens of thousands) and kept
+// until an update changes the page; a load starts a fresh page without them.
+// Lines moved by an update are put right in the marks after the update is painted (see
+// kStretchUpdate), or at once when the marks are wanted before that.
+constexpr char kMarked[] = R"JS(
+  var mark = '%1';
+  function markedElements() {
+    if (window.velbrookMoveLines) window.velbrookMoveLines();
+    return window.velbrookMarked || (window.velbrookMarked = document.querySelectorAll('[' + mark + ']'));
+  }
+)JS";
+
 // The functions both updates share: patchNodes makes a row of the page's nodes equal to the new
 // ones, replacing only the stretch between the equal ones at either end, and going down into a
 // single changed element when its tag and attributes stayed. It gives false, having changed
 // nothing, when what it would bring in or take out needs a full load.
-constexpr char kPatch[] = R"JS(
-  var mark = '%1';
+constexpr char kPatch[] = R"JS(%1
   var needsLoad = '%2';
   function sameAttributes(a, b) {
     if (a.attributes.length !== b.attributes.length) return false;
@@ -84,9 +95,10 @@ constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShi
       || document.compatMode !== page.compatMode
       || !(document.doctype ? page.doctype && document.doctype.isEqualNode(page.doctype) : !page.doctype))
     return false;
+  var marked = markedElements();
+  window.velbrookMarked = null; // the page changes from here
   // Elements after the change keep their place but their source lines moved.
   if (lineShift !== 0 && keptAfterLine >= 0) {
-    var marked = document.querySelectorAll('[' + mark + ']');
     for (var i = marked.length - 1; i >= 0; --i) {
       var line = +marked[i].getAttribute(mark);
       if (line <= keptAfterLine) break;
@@ -104,12 +116,11 @@ constexpr char kUpdate[] = R"JS((function (html, address, keptAfterLine, lineShi
 // innermost element holding both, and among its children the ones that hold them, each taken
 // back (forth) to a sibling that is the first start tag on its line. Where there is none, the
 // stretch widens to the holding element itself, up to the body.
-constexpr char kFindStretch[] = R"JS((function (fromLine, toLine) {
-  var mark = '%1';
+constexpr char kFindStretch[] = R"JS((function (fromLine, toLine) {%1
   window.velbrookStretch = null;
   var body = document.body;
   if (!body || body.tagName !== 'BODY') return null;
-  var marked = body.querySelectorAll('[' + mark + ']');
+  var marked = markedElements();
   function lineOf(el) { return +el.getAttribute(mark); }
   // Marks come in source order: halving finds the last before the change and the first after it.
   var lo = 0, hi = marked.length - 1, before = -1, after = marked.length, mid;
@@ -124,6 +135,7 @@ constexpr char kFindStretch[] = R"JS((function (fromLine, toLine) {
   }
   if (before < 0 || after >= marked.length) return null;
   var a = marked[before], b = marked[after];
+  if (a === body || !body.contains(a) || !body.contains(b)) return null;
   function startsBefore(n) { return n.nodeType === 1 && n.hasAttribute(mark) && lineOf(n) < fromLine; }
   function startsAfter(n) { return n.nodeType === 1 && n.hasAttribute(mark) && lineOf(n) > toLine; }
   function childOf(box, n) {
@@ -189,18 +201,47 @@ constexpr char kStretchUpdate[] = R"JS((function (oldText, newText, lineShift) {
   if (live.length !== was.length) return 'whole';
   for (var i = 0; i < live.length; ++i)
     if (!live[i].isEqualNode(was[i])) return 'whole';
-  // Elements after the change keep their place but their source lines moved.
-  if (lineShift !== 0) {
-    for (i = noted.marked.length - 1; i >= 0; --i) {
-      var line = +noted.marked[i].getAttribute(mark);
-      if (line <= noted.toLine) break;
-      noted.marked[i].setAttribute(mark, line + lineShift);
-    }
-  }
   if (!patchNodes(noted.box, live, now, noted.next, false)) return 'load';
+  window.velbrookMarked = null;
+  // Elements after the change keep their place but their source lines moved. On a big page that
+  // is tens of thousands of marks to change, which nothing shows: it waits until the update is
+  // painted (or the marks are wanted).
+  if (lineShift !== 0) {
+    var moveLines = function () {
+      window.velbrookMoveLines = null;
+      for (var i = noted.marked.length - 1; i >= 0; --i) {
+        var line = +noted.marked[i].getAttribute(mark);
+        if (line <= noted.toLine) break;
+        noted.marked[i].setAttribute(mark, line + lineShift);
+      }
+    };
+    window.velbrookMoveLines = moveLines;
+    var later = function () { if (window.velbrookMoveLines === moveLines) moveLines(); };
+    requestAnimationFrame(function () { setTimeout(later, 0); });
+    setTimeout(later, 200); // a hidden page draws no frames
+  }
   void body.offsetHeight; // laid out now: the update is ready to paint when this answers
   return 'done';
 }).apply(null, %2))JS";
+
+// The last element that starts on or before the line and has a box on screen is scrolled to the
+// middle, when it is out of view. Elements come in source order, so the search halves.
+constexpr char kRevealLine[] = R"JS((function (line) {%1
+  var all = markedElements();
+  var lo = 0, hi = all.length - 1, best = -1;
+  while (lo <= hi) {
+    var mid = (lo + hi) >> 1;
+    if (+all[mid].getAttribute(mark) <= line) { best = mid; lo = mid + 1; } else { hi = mid - 1; }
+  }
+  for (var i = best; i >= 0; --i) {
+    var el = all[i];
+    if (!el.isConnected || !el.getClientRects().length) continue;
+    var r = el.getBoundingClientRect();
+    if (r.bottom < 0 || r.top > window.innerHeight) el.scrollIntoView({block: 'center'});
+    return true;
+  }
+  return false;
+})(%2))JS";
 
 // Where the start tag marked with the line begins, at or after from; -1 when the mark is not
 // found right after a tag's name.
@@ -221,9 +262,14 @@ qsizetype markedTagAt(const QByteArray &html, int line, qsizetype from)
     return open;
 }
 
+QString markedFunction()
+{
+    return QString::fromLatin1(kMarked).arg(QLatin1String(kSourceLineAttribute));
+}
+
 QString patchFunctions()
 {
-    return QString::fromLatin1(kPatch).arg(QLatin1String(kSourceLineAttribute), QLatin1String(kNeedsLoad));
+    return QString::fromLatin1(kPatch).arg(markedFunction(), QLatin1String(kNeedsLoad));
 }
 
 QString json(const QJsonArray &array)
@@ -247,9 +293,12 @@ QString inPlaceUpdateScript(const PreviewContent &content, const QUrl &address)
 QString findStretchScript(const PreviewContent &content)
 {
     return QString::fromLatin1(kFindStretch)
-        .arg(QLatin1String(kSourceLineAttribute))
-        .arg(content.changedFromLine)
-        .arg(content.keptAfterLine);
+        .arg(markedFunction(), QString::number(content.changedFromLine), QString::number(content.keptAfterLine));
+}
+
+QString revealLineScript(int line)
+{
+    return QString::fromLatin1(kRevealLine).arg(markedFunction(), QString::number(line));
 }
 
 Stretch stretchBetween(const QByteArray &before, const QByteArray &after, int firstLine, int nextLine,

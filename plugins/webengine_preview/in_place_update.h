@@ -39,4 +39,8 @@ Stretch stretchBetween(const QByteArray &before, const QByteArray &after, int fi
 // whole text gives (the page is then left as it was).
 QString stretchUpdateScript(const PreviewContent &content, const Stretch &stretch);
 
+// A script that scrolls the element that holds the source line (from 0) into view, when it is not
+// in view.
+QString revealLineScript(int line);
+
 } // namespace velbrook

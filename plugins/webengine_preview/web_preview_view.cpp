@@ -197,27 +197,7 @@ void WebPreviewView::revealLine(int line)
         m_pendingLine = line;
         return;
     }
-    // The last element that starts on or before the line and has a box on screen is scrolled to
-    // the middle, when it is out of view. Elements come in source order, so the search halves.
-    const QString script = QStringLiteral(R"((function (line) {
-  var all = document.querySelectorAll('[%1]');
-  var lo = 0, hi = all.length - 1, best = -1;
-  while (lo <= hi) {
-    var mid = (lo + hi) >> 1;
-    if (+all[mid].getAttribute('%1') <= line) { best = mid; lo = mid + 1; } else { hi = mid - 1; }
-  }
-  for (var i = best; i >= 0; --i) {
-    var el = all[i];
-    if (!el.getClientRects().length) continue;
-    var r = el.getBoundingClientRect();
-    if (r.bottom < 0 || r.top > window.innerHeight) el.scrollIntoView({block: 'center'});
-    return true;
-  }
-  return false;
-})(%2))")
-                               .arg(QLatin1String(kSourceLineAttribute))
-                               .arg(line);
-    m_page->runJavaScript(script);
+    m_page->runJavaScript(revealLineScript(line), QWebEngineScript::ApplicationWorld);
 }
 
 void WebPreviewView::keepScrollPosition()

@@ -472,8 +472,8 @@ private slots:
             QVERIFY(how != PreviewUpdate::Load);
         QCOMPARE(f.markKept(), how != PreviewUpdate::Load);
         // The elements after the change still lead to their lines (where the change left them
-        // elements: not after an open comment).
-        QCOMPARE(f.js(QStringLiteral("(function(){var e=document.getElementById('end');return e?e.getAttribute('data-velbrook-line'):'none';})()")).toString(),
+        // elements: not after an open comment), once the update is painted.
+        QTRY_COMPARE(f.js(QStringLiteral("(function(){var e=document.getElementById('end');return e?e.getAttribute('data-velbrook-line'):'none';})()")).toString(),
                  f.text().contains(QStringLiteral("<!--")) || f.text().contains(QStringLiteral("<textarea>")) ? QStringLiteral("none") : QString::number(f.memo.LineCount() - 1));
     }
 
