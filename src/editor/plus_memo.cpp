@@ -202,10 +202,19 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     connect(m_engine, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 
     connect(m_engine, &QsciScintillaBase::SCN_MODIFIED, this, &TPlusMemo::onModified);
+    // QScintilla's own screen-update handler counts the caret's column from the start of its
+    // line for its cursor-position signal: a pass over the whole line of a minified page at
+    // every move. The caret is followed here instead, and its column counted only when asked.
+    QObject::disconnect(m_engine, SIGNAL(SCN_UPDATEUI(int)), m_engine, SLOT(handleUpdateUI(int)));
     connect(m_engine, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
         MemoAccessible::reportCaret(m_engine);
         drawMarksNearWindow();
-        const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition()));
+        const long long caret = caretPosition();
+        const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+        if (caret != m_caretShown) {
+            m_caretShown = caret;
+            emit CaretMoved();
+        }
         if (line != m_caretLine) {
             m_caretLine = line;
             emit CaretLineChanged(line);
@@ -216,7 +225,6 @@ TPlusMemo::TPlusMemo(QWidget *parent)
     // change; its cursor-position signal waits for the next screen update. Typing moves the caret
     // without a selection change, so the end of each change counts as a move as well.
     connect(m_engine, &QsciScintilla::selectionChanged, this, &TPlusMemo::CaretMoved);
-    connect(m_engine, &QsciScintilla::cursorPositionChanged, this, &TPlusMemo::CaretMoved);
     connect(this, &TPlusMemo::Change, this, &TPlusMemo::CaretMoved);
     connect(m_engine, &QsciScintillaBase::SCN_ZOOM, this, [this] { fitLineNumberMargin(true); });
     connect(this, &TPlusMemo::Change, this, [this] { fitLineNumberMargin(false); });
@@ -280,19 +288,45 @@ int TPlusMemo::modificationEvents() const
     return kTextChanged;
 }
 
-void TPlusMemo::onModified(int position, int type, const char *, int length, int, int, int, int, int, int)
+void TPlusMemo::onModified(int position, int type, const char *text, int length, int, int, int, int, int, int)
 {
     if (!(type & (kTextChanged | kTextAboutToChange)))
         return;
     if (type & kTextChanged)
         m_marksDrift += length;
     if (position < m_columnMark.position)
-        m_columnMark.lineStart = -1;
+        moveColumnMark(position, type, text, length);
     if (m_batchDepth > 0) {
         m_changePending = true;
     } else {
         emit Change();
     }
+}
+
+void TPlusMemo::moveColumnMark(long long position, int type, const char *text, int length)
+{
+    // A change wholly inside the mark's line moves the mark by what it added or took away;
+    // counting the column again would read the line from its start. The text is at hand for
+    // insertions and done deletions; before a deletion it is still in the page.
+    ColumnMark &mark = m_columnMark;
+    const bool inserting = type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_BEFOREINSERT);
+    const bool deleting = type & (QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    const bool beforeMark = inserting || position + length <= mark.position;
+    if (mark.lineStart < 0 || position < mark.lineStart || !beforeMark || inserting == deleting) {
+        mark.lineStart = -1;
+        return;
+    }
+    if (!text)
+        text = BytesBetween(position, position + length).data();
+    const char *end = text + length;
+    if (std::find_if(text, end, [](char c) { return c == '\n' || c == '\r'; }) != end) {
+        mark.lineStart = -1;
+        return;
+    }
+    // Characters are counted by their first bytes: UTF-8 continuation bytes are 10xxxxxx.
+    const long long characters = std::count_if(text, end, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    mark.position += inserting ? length : -length;
+    mark.column += inserting ? characters : -characters;
 }
 
 long TPlusMemo::call(unsigned int message, long long wParam, long long lParam) const
@@ -709,24 +743,39 @@ void TPlusMemo::drawMarksNearWindow()
 {
     if (m_markMessages.isEmpty() && !m_marksDrawn)
         return;
-    const auto [from, to] = VisibleRange();
-    // Edits move the drawn marks with the kept ones; only a large one can bring marks into the
-    // window that were not drawn.
-    const long long around = std::max(kMarksAroundWindow, to - from);
-    if (m_marksDrawn && from >= m_marksDrawn->first && to <= m_marksDrawn->second && m_marksDrift < around / 2)
+    const QList<Stretch> shown = VisibleStretches();
+    if (shown.isEmpty())
         return;
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
-    const long long drawFrom = std::max(0LL, from - around);
-    const long long drawTo = std::min(length, to + around);
-    for (const auto &[drawn, kept] : kDrawnAndKeptMarks) {
-        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, drawn);
-        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
-        forEachIndicatorRun(kept, drawFrom, drawTo, [this](long long begin, long long end, long long value) {
-            call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
-            call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
-        });
+    const long long from = shown.first().from;
+    const long long to = std::max(from, shown.last().to);
+    QList<std::pair<long long, long long>> drawn;
+    if (std::any_of(shown.begin(), shown.end(), [](const Stretch &s) { return s.partOfLine; })) {
+        // A long line in the window: only what the window shows of it, as marks off its sides
+        // would be drawn a squiggle at a time. The window's parts are few and cheap to redo.
+        for (const Stretch &s : shown)
+            drawn.append({s.from, s.to});
+    } else {
+        // Edits move the drawn marks with the kept ones; only a large one can bring marks into
+        // the window that were not drawn.
+        const long long around = std::max(kMarksAroundWindow, to - from);
+        if (m_marksDrawn && !m_marksDrawnInParts && from >= m_marksDrawn->first && to <= m_marksDrawn->second
+            && m_marksDrift < around / 2)
+            return;
+        drawn.append({std::max(0LL, from - around), std::min(length, to + around)});
     }
-    m_marksDrawn = {drawFrom, drawTo};
+    for (const auto &[shownMark, kept] : kDrawnAndKeptMarks) {
+        call(QsciScintillaBase::SCI_SETINDICATORCURRENT, shownMark);
+        call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
+        for (const auto &[drawFrom, drawTo] : drawn) {
+            forEachIndicatorRun(kept, drawFrom, drawTo, [this](long long begin, long long end, long long value) {
+                call(QsciScintillaBase::SCI_SETINDICATORVALUE, value);
+                call(QsciScintillaBase::SCI_INDICATORFILLRANGE, begin, end - begin);
+            });
+        }
+    }
+    m_marksDrawn = {drawn.first().first, drawn.last().second};
+    m_marksDrawnInParts = drawn.size() > 1 || shown.first().partOfLine;
     m_marksDrift = 0;
 }
 

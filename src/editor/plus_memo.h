@@ -143,7 +143,15 @@ public:
     // Replaces from..to with the text as one undo step and one change; the caret ends
     // `caretOffset` bytes into the new text, or after it when negative.
     void ReplaceRange(long long from, long long to, const QString &text, long long caretOffset = -1);
-    // From the start of the first line shown to the end of the last.
+    // What the window shows, line by line: a line whole, or of a long line (a minified page is
+    // one) the part in the window and a little around it. Adjacent lines shown whole are joined.
+    struct Stretch {
+        long long from = 0;
+        long long to = 0;
+        bool partOfLine = false; // a long line's part in the window
+    };
+    QList<Stretch> VisibleStretches() const;
+    // From the first stretch shown to the end of the last.
     std::pair<long long, long long> VisibleRange() const;
     // The bytes from..to (kept within the text) where the engine holds them. Unlike Bytes(), it
     // moves text in memory only when the range spans the insertion point, and then no more than
@@ -279,6 +287,9 @@ private:
         long long column = 0;
     };
     mutable ColumnMark m_columnMark;
+    // Moves the column mark past a change before it on its line, or forgets it.
+    void moveColumnMark(long long position, int type, const char *text, int length);
+    long long m_caretShown = -1; // the caret's position at the last screen update
 
     PairLexer *m_lexer;
     QList<HighlightPair> m_pairs;
@@ -309,6 +320,7 @@ private:
     // Copies the problem marks in and around the window into the indicators that draw them.
     void drawMarksNearWindow();
     std::optional<std::pair<long long, long long>> m_marksDrawn; // the stretch whose marks are drawn
+    bool m_marksDrawnInParts = false; // only the window's parts of long lines were drawn
     long long m_marksDrift = 0; // bytes inserted and removed since they were drawn
 };
 

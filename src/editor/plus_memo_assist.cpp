@@ -136,32 +136,45 @@ void TPlusMemo::ReplaceRange(long long from, long long to, const QString &text, 
     call(QsciScintillaBase::SCI_ENDUNDOACTION);
 }
 
-std::pair<long long, long long> TPlusMemo::VisibleRange() const
+QList<TPlusMemo::Stretch> TPlusMemo::VisibleStretches() const
 {
     const long long firstShown = call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const long long firstLine = call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown);
     // Past the page's end the engine answers with the line after the last.
     const long long lastLine = std::min<long long>(call(QsciScintillaBase::SCI_GETLINECOUNT) - 1,
         call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, firstShown + call(QsciScintillaBase::SCI_LINESONSCREEN) + 1));
-    long long from = call(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
-    long long to = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine);
-    // Of a long line (a minified page is one) only the part in the window counts, and a little
-    // around it; the engine has measured that line for showing it.
+    const QRect area = m_engine->viewport()->rect();
+    // A little of a long line beyond the window's sides counts as shown.
     constexpr long long kAround = 256;
-    // Asking where a point of a long line falls measures the line: coloured first, it is measured
-    // in the pieces its colouring cuts it into, which the engine keeps (see PairLexer).
-    styleThrough(call(QsciScintillaBase::SCI_GETLINEENDPOSITION, firstLine));
-    styleThrough(to);
-    if (call(QsciScintillaBase::SCI_LINELENGTH, firstLine) >= PairLexer::kLongLine)
-        from = std::max(from, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, 0) - kAround);
-    if (call(QsciScintillaBase::SCI_LINELENGTH, lastLine) >= PairLexer::kLongLine) {
-        // Below the last line of the page the engine answers with the page's end: ask at the
-        // line's own height when it ends above the window's bottom.
-        const QRect area = m_engine->viewport()->rect();
-        const long long bottom = std::min<long long>(area.bottom(), call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, to));
-        to = std::min(to, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), bottom) + kAround);
+    QList<Stretch> stretches;
+    for (long long line = firstLine; line <= lastLine; ++line) {
+        const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long long end = call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        if (call(QsciScintillaBase::SCI_LINELENGTH, line) < PairLexer::kLongLine) {
+            if (!stretches.isEmpty() && !stretches.last().partOfLine && stretches.last().to + 2 >= start)
+                stretches.last().to = end;
+            else
+                stretches.append({start, end, false});
+            continue;
+        }
+        // Asking where a point of a long line falls measures the line: coloured first, it is
+        // measured in the pieces its colouring cuts it into, which the engine keeps (see PairLexer).
+        styleThrough(end);
+        // Above the window's top or below its bottom the engine answers with the nearest line.
+        const long long y = std::clamp<long long>(call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, start), 0, area.bottom());
+        const long long left = call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y);
+        const long long right = call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), y);
+        stretches.append({std::max(start, left - kAround), std::min(end, std::max(left, right) + kAround), true});
     }
-    return {from, std::max(from, to)};
+    return stretches;
+}
+
+std::pair<long long, long long> TPlusMemo::VisibleRange() const
+{
+    const QList<Stretch> stretches = VisibleStretches();
+    if (stretches.isEmpty())
+        return {0, 0};
+    return {stretches.first().from, std::max(stretches.first().from, stretches.last().to)};
 }
 
 QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const

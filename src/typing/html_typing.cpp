@@ -212,12 +212,13 @@ void HtmlTyping::RefreshMarks()
     m_memo.SetMarks(TPlusMemo::Mark::MatchingTag, matching);
     m_memo.SetMarks(TPlusMemo::Mark::UnmatchedTag, unmatched);
     QList<TPlusMemo::MarkedRange> swatches;
-    const auto [from, to] = m_memo.VisibleRange();
-    const Stretch s = stretchAround(from, to);
-    for (const ColourValue &found : coloursIn(s.text, s.at(from), s.at(to), pageKind())) {
-        const ColourValue v = inPage(s, found);
-        if (v.begin > 0)
-            swatches.append({v.begin - 1, v.begin, v.colour});
+    for (const TPlusMemo::Stretch &shown : m_memo.VisibleStretches()) {
+        const Stretch s = stretchAround(shown.from, shown.to);
+        for (const ColourValue &found : coloursIn(s.text, s.at(shown.from), s.at(shown.to), pageKind())) {
+            const ColourValue v = inPage(s, found);
+            if (v.begin > 0)
+                swatches.append({v.begin - 1, v.begin, v.colour});
+        }
     }
     m_memo.SetMarks(TPlusMemo::Mark::ColourSwatch, swatches);
     m_refreshing = false;

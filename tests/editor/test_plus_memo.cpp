@@ -117,6 +117,25 @@ private slots:
         setText(memo, QStringLiteral("abc")); // a new text
         memo.SetCaretColumn(2);
         expectColumn(2);
+
+        // Text changed before the caret while it stays put: deleted, undone, inserted, across a
+        // line end and back.
+        setText(memo, QStringLiteral("a\u00E9\U0001F600bc\nxy"));
+        memo.SetCaretColumn(5);
+        expectColumn(5);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_DELETERANGE, 1, 2); // the é, two bytes
+        expectColumn(4);
+        memo.UndoLastEdit(); // puts the caret after the é it brings back
+        expectColumn(2);
+        memo.SetCaretColumn(5);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, "\xF0\x9F\x98\x81z");
+        expectColumn(7);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_INSERTTEXT, 0UL, "\n");
+        QCOMPARE(memo.CaretLine(), 1);
+        expectColumn(7);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_DELETERANGE, 0, 1);
+        QCOMPARE(memo.CaretLine(), 0);
+        expectColumn(7);
     }
 
     void replaceSelection_data()
@@ -440,7 +459,7 @@ private slots:
         memo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&memo));
         const QString line = QStringLiteral("<td>x</td>").repeated(20000);
-        setText(memo, line);
+        setText(memo, line + QStringLiteral("\nend")); // a short line shown below it
         QList<TPlusMemo::TextMark> marks;
         for (int column = 0; column < line.size(); column += 10)
             marks.append({0, column, 4, column % 20 == 0, QStringLiteral("at %1").arg(column)});
@@ -448,7 +467,9 @@ private slots:
         QList<long long> drawn = memo.TextMarksDrawn();
         QVERIFY(!drawn.isEmpty());
         QCOMPARE(drawn.first(), 0);
-        QVERIFY(drawn.size() < marks.size() / 10);
+        // Along the line, only marks in and just beside the window: each squiggle drawn off its
+        // sides costs as much as one in it.
+        QVERIFY2(drawn.last() < 1024, qPrintable(QString::number(drawn.last())));
         QCOMPARE(memo.TextMarkMessages(0, 150000), QStringLiteral("at 150000"));
         QCOMPARE(memo.TextMarkMessages(0, 150010), QStringLiteral("at 150010"));
 
@@ -457,7 +478,7 @@ private slots:
         QApplication::processEvents();
         drawn = memo.TextMarksDrawn();
         QCOMPARE(drawn.last(), line.size() - 10);
-        QVERIFY(drawn.size() < marks.size() / 10);
+        QVERIFY2(drawn.first() > line.size() - 1024, qPrintable(QString::number(drawn.first())));
 
         // Removing most of the line brings marks into the window that were far from it.
         memo.ReplaceRange(0, line.size() - 100, QString());
