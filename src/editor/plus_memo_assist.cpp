@@ -160,11 +160,15 @@ QList<TPlusMemo::Stretch> TPlusMemo::VisibleStretches() const
         // Asking where a point of a long line falls measures the line: coloured first, it is
         // measured in the pieces its colouring cuts it into, which the engine keeps (see PairLexer).
         styleThrough(end);
-        // Above the window's top or below its bottom the engine answers with the nearest line.
-        const long long y = std::clamp<long long>(call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, start), 0, area.bottom());
-        const long long left = call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y);
-        const long long right = call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), y);
-        stretches.append({std::max(start, left - kAround), std::min(end, std::max(left, right) + kAround), true});
+        // The line after the last one shown may lie below the window, where the engine would
+        // answer for another line.
+        const long long top = call(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, start);
+        if (top > area.bottom())
+            continue;
+        const long long y = std::max(0LL, top);
+        const long long left = std::max(start, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, 0, y) - kAround);
+        const long long right = std::min(end, call(QsciScintillaBase::SCI_POSITIONFROMPOINT, area.right(), y) + kAround);
+        stretches.append({left, std::max(left, right), true});
     }
     return stretches;
 }

@@ -450,6 +450,36 @@ private slots:
         QCOMPARE(memo.TextMarkMessages(2, 1), QStringLiteral("end"));
     }
 
+    void aLongLineShowsOnlyItsPartInTheWindow()
+    {
+        TPlusMemo memo;
+        memo.resize(400, 200);
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        const QString longLine = QStringLiteral("<td>x</td>").repeated(5000);
+        setText(memo, QStringLiteral("<p>one</p>\n") + longLine + QStringLiteral("\n<p>three</p>"));
+        const long long longStart = 11;
+        const long long longEnd = longStart + longLine.size();
+        QList<TPlusMemo::Stretch> shown = memo.VisibleStretches();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0].from, 0);
+        QCOMPARE(shown[0].to, 10);
+        QVERIFY(!shown[0].partOfLine);
+        QVERIFY(shown[1].partOfLine);
+        QCOMPARE(shown[1].from, longStart);
+        QVERIFY2(shown[1].to > longStart + 40 && shown[1].to < longStart + 1024, qPrintable(QString::number(shown[1].to)));
+        QCOMPARE(shown[2].from, longEnd + 1);
+        QCOMPARE(memo.VisibleRange(), std::make_pair(0LL, shown[2].to));
+
+        // Scrolled to the long line's end, the short lines show their starts, the long one its end.
+        memo.SetCaretPosition(longEnd);
+        QApplication::processEvents();
+        shown = memo.VisibleStretches();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[1].to, longEnd);
+        QVERIFY2(shown[1].from > longEnd - 1024, qPrintable(QString::number(shown[1].from)));
+    }
+
     void onlyMarksNearTheWindowAreDrawn()
     {
         // The engine draws every mark of each line it shows, so of a long line only the marks
