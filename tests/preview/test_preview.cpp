@@ -367,13 +367,13 @@ private slots:
         // The page is what a fresh load of the text gives.
         QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
 
-        // The line joined again.
+        // The line joined again (the marks after it move once the update is painted).
         f.edit(201, 15, 6, QString());
         QVERIFY(f.waitForLoad(f.loads));
         QVERIFY(f.markKept());
         QCOMPARE(f.js(QStringLiteral("window.scrollY")).toInt(), scroll);
-        QCOMPARE(f.js(QStringLiteral("document.getElementById('p399').getAttribute('data-velbrook-line')")).toString(),
-                 QStringLiteral("400"));
+        QTRY_COMPARE(f.js(QStringLiteral("document.getElementById('p399').getAttribute('data-velbrook-line')")).toString(),
+                     QStringLiteral("400"));
         QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
     }
 
@@ -464,7 +464,7 @@ private slots:
         QVERIFY(f.showPreview());
         f.setMark();
         QVERIFY(f.retypeFrom(before, after));
-        QCOMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
+        QTRY_COMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
         const PreviewUpdate how = f.form.Preview->view()->lastUpdate();
         if (expected >= 0)
             QCOMPARE(int(how), expected);
@@ -475,6 +475,46 @@ private slots:
         // elements: not after an open comment), once the update is painted.
         QTRY_COMPARE(f.js(QStringLiteral("(function(){var e=document.getElementById('end');return e?e.getAttribute('data-velbrook-line'):'none';})()")).toString(),
                  f.text().contains(QStringLiteral("<!--")) || f.text().contains(QStringLiteral("<textarea>")) ? QStringLiteral("none") : QString::number(f.memo.LineCount() - 1));
+    }
+
+    // Edits at random places (a fixed sequence) in a page of lists, tables, sections and loose
+    // markup: after each update the page is what a fresh load of the text gives, whichever way
+    // the update went.
+    void randomEditsEndAsAFreshLoad()
+    {
+        PreviewFixture f;
+        QString page = QStringLiteral("<!DOCTYPE html><html><head><title>T</title></head><body>\n");
+        for (int n = 0; n < 6; ++n)
+            page += QStringLiteral("<div class=s%1>\n<h2>Part %1</h2>\n<p>Words <b>bold</b> and <i>it\n<ul>\n<li>one\n<li>two</li>\n</ul>\n"
+                                   "<table>\n<tr><td>a<td>b\n<tr><td>c</td></tr>\n</table>\n<p>Loose <a href=#x>link</a>\n</div>\n").arg(n);
+        page += QStringLiteral("<p id=end>end</p>\n</body></html>");
+        f.setText(page);
+        QVERIFY(f.showPreview());
+        f.form.Preview->setPause(600000);
+        const QStringList pieces{QStringLiteral("<p>new"), QStringLiteral("</div>"), QStringLiteral("<b>"), QStringLiteral("\n"),
+                                 QStringLiteral("</td>"), QStringLiteral("<li>x"), QStringLiteral("<div>\n"), QStringLiteral("</p>"),
+                                 QStringLiteral("text"), QStringLiteral("<table><tr><td>t"), QStringLiteral("</ul>")};
+        quint32 seed = 12345;
+        const auto next = [&seed](quint32 range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % range;
+        };
+        for (int round = 0; round < 30; ++round) {
+            const int lines = f.memo.LineCount();
+            const int line = 2 + int(next(quint32(lines - 4)));
+            f.memo.SetCaretLine(line);
+            if (next(3) == 0) {
+                f.memo.SetSelectionLength(int(next(12)));
+                f.memo.ReplaceSelection(QString());
+            } else {
+                f.memo.ReplaceSelection(pieces.at(int(next(quint32(pieces.size())))));
+            }
+            const int before = f.loads;
+            f.form.Preview->update();
+            QVERIFY(f.waitForLoad(before));
+            // (The marks after a stretch update are moved once it is painted.)
+            QTRY_COMPARE(f.js(QStringLiteral("document.body.innerHTML")).toString(), f.freshBody());
+        }
     }
 
     // Text typed while the pane still takes the text before follows once it has.
