@@ -309,6 +309,9 @@ struct Bench {
                                 typeKey(&session->memo, Qt::Key(c.toUpper().unicode()), QString(c));
                             session->paints.paintNow();
                             if (leftAlone) {
+                                // A key typed (and taken back) starts the reading of the open elements.
+                                typeKey(&session->memo, Qt::Key_Space, QStringLiteral(" "));
+                                typeKey(&session->memo, Qt::Key_Backspace, QString());
                                 QElapsedTimer waited;
                                 waited.start();
                                 while (!session->form.TypingAids->OpenElementsLearnt() && waited.elapsed() < 60000)
@@ -763,8 +766,8 @@ int main(int argc, char *argv[])
                                Aided{" ", "", Qt::Key_Less, "<", 1, true, false, "\"<\" (element list shown)"},
                                Aided{"<b", "", Qt::Key_Greater, ">", 5, false, false, "\">\" after \"<b\" (\"</b>\" added)"},
                                Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
-                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, false, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; right after opening, before the open elements are learnt)"},
-                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, true, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; the page left alone after opening)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, false, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; before the open elements are learnt)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, true, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; the page left alone after a first key)"},
                                Aided{"<img ", "s", Qt::Key_R, "r", 1, true, false, "\"r\" in \"<img sr\" (attribute list narrowed)"},
                                Aided{"<style>p {", " ", Qt::Key_B, "b", 1, true, false, "\"b\" in \"<style>p { b\" (list of all CSS properties narrowed)"}}) {
             step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));

@@ -80,7 +80,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
 void HtmlTyping::SetClosingTags(bool on)
 {
     m_closingTags = on;
-    if (on && !m_openElementsLearnt)
+    if (on && m_learningWanted && !m_openElementsLearnt)
         m_learning.start(kQuietBeforeLearning);
 }
 
@@ -88,7 +88,8 @@ void HtmlTyping::textChangedFrom(long long pos)
 {
     m_openElements.forgetFrom(pos);
     m_openElementsLearnt = false;
-    m_learning.start(kQuietBeforeLearning);
+    if (m_learningWanted)
+        m_learning.start(kQuietBeforeLearning);
 }
 
 void HtmlTyping::learnOpenElements()
@@ -161,6 +162,11 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(const Stretch &s
 
 void HtmlTyping::characterTyped(QChar c)
 {
+    if (!m_learningWanted) {
+        m_learningWanted = true;
+        if (!m_openElementsLearnt)
+            m_learning.start(kQuietBeforeLearning);
+    }
     if (m_endTagToMark.length > 0) {
         m_memo.MarkTypedText(m_endTagToMark.at, m_endTagToMark.at + m_endTagToMark.length);
         m_endTagToMark = {};

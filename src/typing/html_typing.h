@@ -83,6 +83,9 @@ private:
     OpenElementRecord m_openElements;
     QTimer m_learning;
     bool m_openElementsLearnt = false;
+    // The record is learnt only once the user has typed in the window: opening a page (a big
+    // one is read in about half a second of slices) costs nothing more.
+    bool m_learningWanted = false;
     // The end tag just written after a typed ">", marked once the ">" is in.
     struct Pending {
         long long at = 0;

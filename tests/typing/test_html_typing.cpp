@@ -362,9 +362,13 @@ private slots:
         AppFixture app;
         const QString paragraphs = QStringLiteral("<p>x\n").repeated(30000);
         setPage(app, QStringLiteral("<div><!--") + paragraphs + QStringLiteral("-->|"));
+        // Opening alone reads nothing more; the first key typed starts the reading.
+        QTest::qWait(300);
+        QVERIFY(!app.form.TypingAids->OpenElementsLearnt());
+        type(app, QStringLiteral(" "));
         QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
         type(app, QStringLiteral("</"));
-        QVERIFY2(app.text().endsWith(QStringLiteral("--></div>")), qPrintable(app.text().right(20)));
+        QVERIFY2(app.text().endsWith(QStringLiteral("--> </div>")), qPrintable(app.text().right(20)));
 
         setPage(app, QStringLiteral("<div>") + paragraphs + QStringLiteral("-->|"));
         QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
