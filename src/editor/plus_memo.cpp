@@ -714,7 +714,7 @@ void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
         }
     }
     m_markMessages.clear();
-    m_marksDrawn.reset();
+    m_marksDrawn.clear();
     const int lines = LineCount();
     // Placed in the order of the text, each counted on from the one before it.
     QList<const TextMark *> inOrder;
@@ -743,25 +743,27 @@ void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)
 
 void TPlusMemo::drawMarksNearWindow()
 {
-    if (m_markMessages.isEmpty() && !m_marksDrawn)
+    if (m_markMessages.isEmpty() && m_marksDrawn.isEmpty())
         return;
     const QList<Stretch> shown = VisibleStretches();
     if (shown.isEmpty())
         return;
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
-    const long long from = shown.first().from;
-    const long long to = std::max(from, shown.last().to);
     QList<std::pair<long long, long long>> drawn;
     if (std::any_of(shown.begin(), shown.end(), [](const Stretch &s) { return s.partOfLine; })) {
         // A long line in the window: only what the window shows of it, as marks off its sides
         // would be drawn a squiggle at a time. The window's parts are few and cheap to redo.
         for (const Stretch &s : shown)
             drawn.append({s.from, s.to});
+        if (drawn == m_marksDrawn && m_marksDrift == 0)
+            return;
     } else {
         // Edits move the drawn marks with the kept ones; only a large one can bring marks into
         // the window that were not drawn.
+        const long long from = shown.first().from;
+        const long long to = std::max(from, shown.last().to);
         const long long around = std::max(kMarksAroundWindow, to - from);
-        if (m_marksDrawn && !m_marksDrawnInParts && from >= m_marksDrawn->first && to <= m_marksDrawn->second
+        if (m_marksDrawn.size() == 1 && from >= m_marksDrawn.first().first && to <= m_marksDrawn.first().second
             && m_marksDrift < around / 2)
             return;
         drawn.append({std::max(0LL, from - around), std::min(length, to + around)});
@@ -776,8 +778,7 @@ void TPlusMemo::drawMarksNearWindow()
             });
         }
     }
-    m_marksDrawn = {drawn.first().first, drawn.last().second};
-    m_marksDrawnInParts = drawn.size() > 1 || shown.first().partOfLine;
+    m_marksDrawn = drawn;
     m_marksDrift = 0;
 }
 

@@ -151,8 +151,6 @@ public:
         bool partOfLine = false; // a long line's part in the window
     };
     QList<Stretch> VisibleStretches() const;
-    // From the first stretch shown to the end of the last.
-    std::pair<long long, long long> VisibleRange() const;
     // How many bytes the text holds (the size Bytes() would give, without moving any text).
     long long TextLength() const;
     // The bytes from..to (kept within the text) where the engine holds them. Unlike Bytes(), it
@@ -327,8 +325,7 @@ private:
     QStringList m_markMessages; // a mark's indicator value is its index here + 1
     // Copies the problem marks in and around the window into the indicators that draw them.
     void drawMarksNearWindow();
-    std::optional<std::pair<long long, long long>> m_marksDrawn; // the stretch whose marks are drawn
-    bool m_marksDrawnInParts = false; // only the window's parts of long lines were drawn
+    QList<std::pair<long long, long long>> m_marksDrawn; // the stretches whose marks are drawn
     long long m_marksDrift = 0; // bytes inserted and removed since they were drawn
 };
 

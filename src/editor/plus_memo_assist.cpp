@@ -181,14 +181,6 @@ QList<TPlusMemo::Stretch> TPlusMemo::VisibleStretches() const
     return stretches;
 }
 
-std::pair<long long, long long> TPlusMemo::VisibleRange() const
-{
-    const QList<Stretch> stretches = VisibleStretches();
-    if (stretches.isEmpty())
-        return {0, 0};
-    return {stretches.first().from, std::max(stretches.first().from, stretches.last().to)};
-}
-
 long long TPlusMemo::TextLength() const
 {
     return call(QsciScintillaBase::SCI_GETLENGTH);
