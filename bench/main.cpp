@@ -284,31 +284,56 @@ struct Bench {
         return reading;
     }
 
-    // A key typed with the typing aids at work, at the end of the last line, after `before` was
-    // put there (as pasted, so no end tag is written after it) and `typedBefore` typed: what the
-    // key adds and whether a completion list is up are checked. The paint is of what the key
-    // changed, as the program paints after a key, or of the whole text area with repaintAll.
-    // With leftAlone, the key comes after the page was left alone long enough for the aids to
-    // read what they read while the user does nothing (the record of open elements).
+    // How the user came to the key timed with the aids: `before` put at the end of the last line
+    // as pasted (no key pressed yet, so the record of open elements is not read); or pressed
+    // Ctrl+End and typed `before` at once (no turn of the event loop between the keys, so nothing
+    // is read while the user does nothing); or the same with a typist's pauses (0.2 s after
+    // Ctrl+End, 0.15 s between keys), the event loop turning meanwhile; or pasted, then a key
+    // typed and taken back, then left alone until the record is read to the end.
+    enum class Lead { Pasted, CtrlEndAtOnce, CtrlEndWithPauses, LeftAlone };
+
+    // A key typed with the typing aids at work, at the end of the last line, after `before` (see
+    // Lead) and `typedBefore` typed: what the key adds and whether a completion list is up are
+    // checked. The paint is of what the key changed, as the program paints after a key, or of
+    // the whole text area with repaintAll.
     Reading velbrookTypeAided(const Page &page, const QString &before, const QString &typedBefore, Qt::Key key,
-                              const QString &text, int growth, bool listShown, bool leftAlone)
+                              const QString &text, int growth, bool listShown, Lead lead)
     {
         std::unique_ptr<VelbrookSession> session;
         int length = 0;
+        const auto typeEach = [&](const QString &keys, int pauseMs) {
+            for (const QChar c : keys) {
+                if (pauseMs > 0)
+                    QTest::qWait(pauseMs);
+                typeKey(&session->memo, Qt::Key(c.toUpper().unicode()), QString(c));
+            }
+        };
         return measure(velbrookRepetitions,
                        {[&] {
                             session.reset();
                             session = std::make_unique<VelbrookSession>();
                             session->open(page);
-                            session->memo.SetCaretLine(session->memo.LineCount() - 1);
-                            session->memo.SetCaretColumn(1 << 30);
-                            const long long end = session->memo.CaretPosition();
-                            session->memo.ReplaceRange(end, end, before);
-                            session->paints.paintNow();
-                            for (const QChar c : typedBefore)
-                                typeKey(&session->memo, Qt::Key(c.toUpper().unicode()), QString(c));
-                            session->paints.paintNow();
-                            if (leftAlone) {
+                            if (lead == Lead::CtrlEndAtOnce || lead == Lead::CtrlEndWithPauses) {
+                                const int pause = lead == Lead::CtrlEndWithPauses ? 150 : 0;
+                                QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                                QApplication::sendEvent(&session->memo, &press);
+                                session->paints.paintNow();
+                                if (pause > 0)
+                                    QTest::qWait(200 - pause);
+                                typeEach(before + typedBefore, pause);
+                                session->paints.paintNow();
+                                if (pause > 0)
+                                    QTest::qWait(pause);
+                            } else {
+                                session->memo.SetCaretLine(session->memo.LineCount() - 1);
+                                session->memo.SetCaretColumn(1 << 30);
+                                const long long end = session->memo.CaretPosition();
+                                session->memo.ReplaceRange(end, end, before);
+                                session->paints.paintNow();
+                                typeEach(typedBefore, 0);
+                                session->paints.paintNow();
+                            }
+                            if (lead == Lead::LeftAlone) {
                                 // A key typed (and taken back) starts the reading of the open elements.
                                 typeKey(&session->memo, Qt::Key_Space, QStringLiteral(" "));
                                 typeKey(&session->memo, Qt::Key_Backspace, QString());
@@ -761,20 +786,22 @@ int main(int argc, char *argv[])
         rows << row;
     }
     if (wanted("aids")) {
-        struct Aided { const char *before; const char *typedBefore; Qt::Key key; const char *text; int growth; bool list; bool leftAlone; const char *what; };
-        for (const Aided &a : {Aided{"", "", Qt::Key_Less, "<", 1, true, false, "\"<\" (element list shown; first keystroke after opening)"},
-                               Aided{" ", "", Qt::Key_Less, "<", 1, true, false, "\"<\" (element list shown)"},
-                               Aided{"<b", "", Qt::Key_Greater, ">", 5, false, false, "\">\" after \"<b\" (\"</b>\" added)"},
-                               Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, false, "\"/\" after \"<p><\" (\"/p>\" completed)"},
-                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, false, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; before the open elements are learnt)"},
-                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, true, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; the page left alone after a first key)"},
-                               Aided{"<img ", "s", Qt::Key_R, "r", 1, true, false, "\"r\" in \"<img sr\" (attribute list narrowed)"},
-                               Aided{"<style>p {", " ", Qt::Key_B, "b", 1, true, false, "\"b\" in \"<style>p { b\" (list of all CSS properties narrowed)"}}) {
+        using Lead = Bench::Lead;
+        struct Aided { const char *before; const char *typedBefore; Qt::Key key; const char *text; int growth; bool list; Lead lead; const char *what; };
+        for (const Aided &a : {Aided{"", "", Qt::Key_Less, "<", 1, true, Lead::Pasted, "\"<\" (element list shown; first keystroke after opening)"},
+                               Aided{" ", "", Qt::Key_Less, "<", 1, true, Lead::Pasted, "\"<\" (element list shown)"},
+                               Aided{"<b", "", Qt::Key_Greater, ">", 5, false, Lead::Pasted, "\">\" after \"<b\" (\"</b>\" added)"},
+                               Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, Lead::LeftAlone, "\"/\" after \"<p><\" (\"/p>\" completed; the page left alone after a first key)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::CtrlEndAtOnce, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; opened, Ctrl+End and \"</\" typed at once: the open elements read up to the caret then)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::CtrlEndWithPauses, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; opened, Ctrl+End and \"</\" typed with a typist's pauses, 0.2 s and 0.15 s)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::LeftAlone, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; the page left alone after a first key)"},
+                               Aided{"<img ", "s", Qt::Key_R, "r", 1, true, Lead::Pasted, "\"r\" in \"<img sr\" (attribute list narrowed)"},
+                               Aided{"<style>p {", " ", Qt::Key_B, "b", 1, true, Lead::Pasted, "\"b\" in \"<style>p { b\" (list of all CSS properties narrowed)"}}) {
             step(QStringLiteral("Typing aids: ") + QLatin1String(a.what));
             Row row(QStringLiteral("Type %1 at the end of the last line until painted, typing aids on").arg(QLatin1String(a.what)),
                     table.label);
             row.velbrook = bench.velbrookTypeAided(table, QString::fromLatin1(a.before), QString::fromLatin1(a.typedBefore),
-                                                   a.key, QString::fromLatin1(a.text), a.growth, a.list, a.leftAlone);
+                                                   a.key, QString::fromLatin1(a.text), a.growth, a.list, a.lead);
             row.target = QStringLiteral("≤ 16 ms");
             row.met = row.velbrook->ms <= 16;
             rows << row;

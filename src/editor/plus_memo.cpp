@@ -116,6 +116,8 @@ bool MemoEngine::event(QEvent *e)
 
 bool MemoEngine::viewportEvent(QEvent *e)
 {
+    if (e->type() == QEvent::MouseButtonPress)
+        emit m_memo.UserInput();
     bool handled = false;
     {
         TPlusMemo::ChangeBatch batch(m_memo);
@@ -129,6 +131,7 @@ bool MemoEngine::viewportEvent(QEvent *e)
 
 void MemoEngine::keyPressEvent(QKeyEvent *e)
 {
+    emit m_memo.UserInput();
     if (!m_memo.typeKey(e))
         QsciScintilla::keyPressEvent(e);
 }

@@ -239,6 +239,9 @@ signals:
     void CaretLineChanged(int line);
     // A character was typed at the caret.
     void CharacterTyped(QChar c);
+    // The user pressed a key or a mouse button in the text (raised before the engine acts on it):
+    // what may lead to typing has begun.
+    void UserInput();
     // Ctrl+Space.
     void CompletionRequested();
     void CompletionChosen(const QString &entry);

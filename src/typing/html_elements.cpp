@@ -129,13 +129,24 @@ public:
     {
         for (size_t slot = hash(name); m_slots[slot] >= 0; slot = (slot + 1) % m_slots.size()) {
             const std::string_view known = kElements[size_t(m_slots[slot])];
-            if (known == name)
+            if (same(known, name))
                 return {QByteArray::fromRawData(known.data(), qsizetype(known.size())), m_traits[size_t(m_slots[slot])]};
         }
         return {};
     }
 
 private:
+    // Names are short: comparing them here is quicker than calling the library for it.
+    static bool same(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
     static size_t hash(std::string_view name)
     {
         quint32 h = 2166136261u;

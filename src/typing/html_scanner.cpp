@@ -158,6 +158,22 @@ bool HtmlScanner::readTag(Token &token)
     token.part = Token::InName;
 
     // Attributes (an end tag's are skipped the same way).
+    return m_attributesKept ? readAttributes(token, p) : skipAttributes(token, p);
+}
+
+// The tag's ">" is at p.
+bool HtmlScanner::endTag(Token &token, qsizetype p)
+{
+    token.selfClosing = p > token.begin && m_text[p - 1] == '/';
+    m_pos = token.end = p + 1;
+    if (token.kind == Token::StartTag && !token.selfClosing && hasRawTextTrait(token.traits))
+        m_rawElement = token.name;
+    return true;
+}
+
+bool HtmlScanner::readAttributes(Token &token, qsizetype p)
+{
+    const auto at = [this](qsizetype i) { return i < m_limit ? m_text[i] : '\0'; };
     while (p < m_limit) {
         const char c = at(p);
         if (isSpace(c)) {
@@ -165,13 +181,8 @@ bool HtmlScanner::readTag(Token &token)
             token.part = Token::BetweenAttributes;
             continue;
         }
-        if (c == '>') {
-            token.selfClosing = p > begin && m_text[p - 1] == '/';
-            m_pos = token.end = p + 1;
-            if (token.kind == Token::StartTag && !token.selfClosing && hasRawTextTrait(token.traits))
-                m_rawElement = token.name;
-            return true;
-        }
+        if (c == '>')
+            return endTag(token, p);
         if (c == '/') {
             ++p;
             token.part = Token::BetweenAttributes;
@@ -222,6 +233,40 @@ bool HtmlScanner::readTag(Token &token)
     return true;
 }
 
+// Finds the end readAttributes finds: outside a value only "=" and ">" matter, and a value is
+// quoted when a quote comes first after its "=" and the blanks after it.
+bool HtmlScanner::skipAttributes(Token &token, qsizetype p)
+{
+    const char *text = m_text.data();
+    while (p < m_limit) {
+        const char c = text[p];
+        if (c == '>')
+            return endTag(token, p);
+        if (c != '=') {
+            ++p;
+            continue;
+        }
+        ++p;
+        while (p < m_limit && isSpace(text[p]))
+            ++p;
+        if (p >= m_limit)
+            break;
+        const char quote = text[p];
+        if (quote == '"' || quote == '\'') {
+            const void *closing = std::memchr(text + p + 1, quote, size_t(m_limit - p - 1));
+            if (!closing)
+                break;
+            p = static_cast<const char *>(closing) - text + 1;
+        } else {
+            while (p < m_limit && !isSpace(text[p]) && text[p] != '>')
+                ++p;
+        }
+    }
+    token.complete = false;
+    m_pos = token.end = m_limit;
+    return true;
+}
+
 bool HtmlScanner::readRawText(Token &token)
 {
     resetToken(token);
@@ -253,6 +298,19 @@ bool HtmlScanner::readRawText(Token &token)
     }
 }
 
+namespace {
+
+// Whether an open element has the name of a token's element. A known element's name is the
+// table's constant copy (see lowerName), so two known names are the same when their data is.
+bool sameName(const OpenElement &open, const Token &token)
+{
+    if (open.traits != 0 && token.traits != 0)
+        return open.name.constData() == token.name.constData();
+    return open.traits == token.traits && open.name == token.name;
+}
+
+} // namespace
+
 qsizetype OpenElements::take(const Token &token)
 {
     m_closed.clear();
@@ -262,10 +320,10 @@ qsizetype OpenElements::take(const Token &token)
         while (!m_open.isEmpty() && startCloses(token.traits, m_open.last().traits))
             m_closed.append(m_open.takeLast());
         if (!token.selfClosing && !hasVoidTrait(token.traits))
-            m_open.append({token.name, token.begin, token.end, token.traits});
+            m_open.emplaceBack(OpenElement{token.name, token.begin, token.end, token.traits});
     } else if (token.kind == Token::EndTag) {
         qsizetype i = m_open.size() - 1;
-        while (i >= 0 && m_open[i].name != token.name)
+        while (i >= 0 && !sameName(m_open[i], token))
             --i;
         if (i < 0)
             m_unsure = m_open.size();

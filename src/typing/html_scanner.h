@@ -50,6 +50,9 @@ public:
 
     // The next token, false when none is left before the limit. Text between tokens is skipped.
     bool next(Token &token);
+    // Off: a start tag's attributes are read only as far as it takes to find its end, and none
+    // is kept in its token (for readings that want only the elements).
+    void setAttributesKept(bool kept) { m_attributesKept = kept; }
     // The scan stands in the content of script or style (its start tag has been read).
     bool inRawText() const { return !m_rawElement.isEmpty(); }
     const QByteArray &rawTextElement() const { return m_rawElement; }
@@ -61,6 +64,9 @@ public:
 
 private:
     bool readTag(Token &token);
+    bool readAttributes(Token &token, qsizetype p);
+    bool skipAttributes(Token &token, qsizetype p);
+    bool endTag(Token &token, qsizetype p);
     bool readRawText(Token &token);
     void readUntil(Token &token, QByteArrayView terminator);
 
@@ -68,6 +74,7 @@ private:
     qsizetype m_pos;
     qsizetype m_limit;
     QByteArray m_rawElement;
+    bool m_attributesKept = true;
 };
 
 // An element whose start tag has been read and whose end tag has not.
@@ -77,6 +84,13 @@ struct OpenElement {
     qsizetype end = 0;
     quint16 traits = 0;
 };
+
+} // namespace velbrook::typing
+
+// Moved in memory as bytes, as its name is: lists of open elements grow and shrink at every tag.
+Q_DECLARE_TYPEINFO(velbrook::typing::OpenElement, Q_RELOCATABLE_TYPE);
+
+namespace velbrook::typing {
 
 // Keeps the elements open while tokens are read in order: end tags close the innermost
 // element of their name (and whatever is still open inside it), some start tags close an

@@ -17,13 +17,15 @@ const QString kObsoleteSuffix = QStringLiteral(" (obsolete)");
 // Read beyond the aids' own window, so that a stretch never ends where they would look.
 constexpr long long kStretchMargin = 8 * 1024;
 
-// The record of open elements is read once the page has been left alone this long, a slice of
-// this many bytes at a time (a few milliseconds), so that neither opening a page nor typing
-// waits for it.
+// The record of open elements is read from the user's first key or click in the text on, while
+// the page is left alone, a slice of this many bytes at a time (a millisecond or two), so that
+// neither opening a page nor typing waits for it. After an edit before the part read, reading
+// starts again only once typing has paused this long.
 constexpr int kQuietBeforeLearning = 100;
-constexpr qsizetype kLearningSlice = 1024 * 1024;
-// "</" reads on from the record's last point before it when that is at most this far back.
-constexpr qsizetype kRecordReach = 1024 * 1024;
+constexpr qsizetype kLearningSlice = 256 * 1024;
+// "</" typed beyond what has been read reads on up to the "<" there and then, a slice of this
+// many bytes at a time (a slice that spans the engine's insertion gap moves it that far).
+constexpr qsizetype kCatchUpSlice = 1024 * 1024;
 
 } // namespace
 
@@ -75,6 +77,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     m_learning.setSingleShot(true);
     connect(&m_learning, &QTimer::timeout, this, &HtmlTyping::learnOpenElements);
     connect(&m_memo, &TPlusMemo::TextChangedFrom, this, &HtmlTyping::textChangedFrom);
+    connect(&m_memo, &TPlusMemo::UserInput, this, &HtmlTyping::userInput);
 }
 
 void HtmlTyping::SetClosingTags(bool on)
@@ -84,12 +87,28 @@ void HtmlTyping::SetClosingTags(bool on)
         m_learning.start(kQuietBeforeLearning);
 }
 
+void HtmlTyping::userInput()
+{
+    if (m_learningWanted)
+        return;
+    m_learningWanted = true;
+    if (!m_openElementsLearnt)
+        m_learning.start(0);
+}
+
 void HtmlTyping::textChangedFrom(long long pos)
 {
+    // An edit beyond the part read (typing at the caret while the reading comes on from above)
+    // costs the record nothing: the reading goes on. One before it waits for a pause in typing.
+    const bool cut = pos < m_openElements.learntTo();
     m_openElements.forgetFrom(pos);
     m_openElementsLearnt = false;
-    if (m_learningWanted)
+    if (!m_learningWanted)
+        return;
+    if (cut)
         m_learning.start(kQuietBeforeLearning);
+    else if (!m_learning.isActive())
+        m_learning.start(0);
 }
 
 void HtmlTyping::learnOpenElements()
@@ -102,16 +121,31 @@ void HtmlTyping::learnOpenElements()
         m_learning.start(0); // the next slice once the events waiting now are handled
 }
 
-QByteArray HtmlTyping::endTagBefore(long long caret) const
+void HtmlTyping::learnUpTo(long long pos)
 {
-    // Read on from the record's last point before the "<", when it has one near.
-    if (const std::optional<ScanState> known = m_openElements.stateBefore(caret - 1, kRecordReach)) {
-        const long long from = known->at;
-        return endTagForSlash(m_memo.BytesBetween(from, caret), caret - from, known->relativeTo(from));
+    const auto read = [this](qsizetype from, qsizetype to) { return m_memo.BytesBetween(from, to); };
+    const qsizetype size = m_memo.TextLength();
+    while (m_openElements.learntTo() + OpenElementRecord::kSpacing < pos) {
+        const qsizetype slice = std::min<qsizetype>(kCatchUpSlice, pos - m_openElements.learntTo());
+        if (m_openElements.learn(read, size, slice)) {
+            m_openElementsLearnt = true;
+            return;
+        }
     }
-    // Else the element's start tag may lie anywhere before: all the text before the caret is at
-    // hand, and only as much of it is read as the answer needs.
-    return endTagForSlash(m_memo.BytesBetween(0, caret), caret);
+}
+
+QByteArray HtmlTyping::endTagBefore(long long caret)
+{
+    // Only a reading from the page start knows whether a comment or a script opened far back
+    // still holds the "<": the record is read on up to it now if it has not come so far (what
+    // is read now is not read again), and the answer is read on from its last point before it.
+    const long long less = caret - 1;
+    learnUpTo(less);
+    const std::optional<ScanState> known = m_openElements.stateBefore(less, std::numeric_limits<qsizetype>::max());
+    if (!known) // not reached: the record starts at the page start
+        return QByteArray();
+    const long long from = known->at;
+    return endTagForSlash(m_memo.BytesBetween(from, caret), caret - from, known->relativeTo(from));
 }
 
 HtmlTyping::Stretch HtmlTyping::stretchAround(long long from, long long to) const
@@ -162,11 +196,6 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(const Stretch &s
 
 void HtmlTyping::characterTyped(QChar c)
 {
-    if (!m_learningWanted) {
-        m_learningWanted = true;
-        if (!m_openElementsLearnt)
-            m_learning.start(kQuietBeforeLearning);
-    }
     if (m_endTagToMark.length > 0) {
         m_memo.MarkTypedText(m_endTagToMark.at, m_endTagToMark.at + m_endTagToMark.length);
         m_endTagToMark = {};

@@ -43,7 +43,8 @@ public:
     // Marks the tag at the caret and its partner, and the swatches of the lines shown.
     void RefreshMarks();
     // Whether the record of open elements has been read to the end of the page since it last
-    // changed (it is read while the page is left alone).
+    // changed (it is read while the page is left alone, from the user's first key or click in
+    // the text on).
     bool OpenElementsLearnt() const { return m_openElementsLearnt; }
 
 signals:
@@ -67,12 +68,15 @@ private:
     // What typing c does to text the program wrote for the user just before: goes over it.
     std::optional<TPlusMemo::TypedCompletion> typedOver(const Stretch &s, long long caret, QChar c);
     // What "</" typed at the caret completes (see endTagForSlash).
-    QByteArray endTagBefore(long long caret) const;
+    QByteArray endTagBefore(long long caret);
+    // Reads the record of open elements on until its last point is near pos.
+    void learnUpTo(long long pos);
     void characterTyped(QChar c);
     void completionChosen(const QString &entry);
     void completionHighlighted(const QString &entry);
     void doubleClicked(long long pos);
     void textChangedFrom(long long pos);
+    void userInput();
     void learnOpenElements();
 
     TPlusMemo &m_memo;
@@ -83,8 +87,9 @@ private:
     OpenElementRecord m_openElements;
     QTimer m_learning;
     bool m_openElementsLearnt = false;
-    // The record is learnt only once the user has typed in the window: opening a page (a big
-    // one is read in about half a second of slices) costs nothing more.
+    // The record is learnt only once the user has pressed a key or a mouse button in the text:
+    // opening a page (a big one is read in about a third of a second of slices) costs nothing
+    // more.
     bool m_learningWanted = false;
     // The end tag just written after a typed ">", marked once the ">" is in.
     struct Pending {

@@ -26,6 +26,7 @@ bool OpenElementRecord::learn(const Reader &read, qsizetype size, qsizetype budg
     const qsizetype end = std::min(size, start.at + std::max(budget, m_nextRead));
     const QByteArrayView text = read(start.at, end);
     HtmlScanner scanner(text, 0, text.size(), start.rawElement);
+    scanner.setAttributesKept(false);
     OpenElements open(openAt(start));
     qsizetype last = start.at;
     // The fewest elements open since the last point: the outer ones it shares with that point.

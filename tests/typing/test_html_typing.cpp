@@ -383,6 +383,62 @@ private slots:
         QVERIFY2(app.text().endsWith(QStringLiteral("--></p></div>")), qPrintable(app.text().right(20)));
     }
 
+    void recordReadFromTheFirstKeyOrClick_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a mouse press in the text
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier);
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier);
+        QTest::newRow("mouse press") << 0 << 0;
+    }
+    void recordReadFromTheFirstKeyOrClick()
+    {
+        // Going to where one will type is the first step of typing: the record is read from
+        // there on, while opening alone reads nothing.
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("|<div>") + QStringLiteral("<p>x\n").repeated(30000));
+        QTest::qWait(300);
+        QVERIFY(!app.form.TypingAids->OpenElementsLearnt());
+        if (key != 0)
+            QTest::keyClick(&app.memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        else
+            QTest::mouseClick(app.memo.TextArea(), Qt::LeftButton, {}, QPoint(40, 5));
+        QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
+    }
+
+    void endTagBeforeTheRecordIsRead_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("ending");
+        // More than a megabyte back, so that only a reading from the top tells what is open.
+        const QString paragraphs = QStringLiteral("<p>x\n").repeated(250000);
+        QTest::newRow("comment closed far down") << QStringLiteral("<div><!--") + paragraphs + QStringLiteral("-->|")
+                                                 << QStringLiteral("--></div>");
+        QTest::newRow("in a comment opened far back") << QStringLiteral("<div><!--") + paragraphs + QStringLiteral("|")
+                                                      << QStringLiteral("<p>x\n</");
+        QTest::newRow("script closed far down")
+            << QStringLiteral("<div><script>'") + paragraphs + QStringLiteral("'</script>|") << QStringLiteral("</script></div>");
+        QTest::newRow("paragraphs") << QStringLiteral("<div>") + paragraphs + QStringLiteral("|")
+                                    << QStringLiteral("<p>x\n</p>");
+    }
+    void endTagBeforeTheRecordIsRead()
+    {
+        // "</" typed at once after opening, the record not read yet: it is read on up to the
+        // caret there and then, and the answer is the one a reading from the top gives.
+        QFETCH(QString, page);
+        QFETCH(QString, ending);
+        AppFixture app;
+        setPage(app, page);
+        QVERIFY(!app.form.TypingAids->OpenElementsLearnt());
+        type(app, QStringLiteral("</"));
+        QVERIFY2(app.text().endsWith(ending), qPrintable(app.text().right(20)));
+        // What was read then is kept: the rest of the reading goes on from there.
+        QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
+    }
+
     void styleSheetPagesCompleteCss()
     {
         AppFixture app;

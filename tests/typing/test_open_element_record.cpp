@@ -73,6 +73,11 @@ void addPages()
         << QByteArray("<!DOCTYPE html><?xml x?><em>a</b></em></em><b>x</b>< a <1 </ x <br/><img src=\"a>b\" alt='c'><u>");
     QTest::newRow("capitals") << QByteArray("<DIV><P>a</P><SCRIPT>x</SCRIPT><Script>y</sCRIPT ><Ul><LI>z</DIV>");
     QTest::newRow("tag cut at the end") << QByteArray("<div><p title=\"a > b\">c<p title=\"d");
+    // The record reads past attributes without keeping them: it must end each tag where the
+    // full reading does, whatever quotes, equals signs and slashes the attributes hold.
+    QTest::newRow("attributes")
+        << QByteArray("<a href=x\"y>t<b c = \"d>e\" f='g\"h'>i<i j=k=\"l>m\">n<u v =>w</u><s =\"x>y\"><q/ r=\"/>\">"
+                      "<em x=\"a\"y='b>c'>z<p a=b/>q<div\tclass=\n'x>y'\n>r<span title=\"<p>\">s");
     QTest::newRow("unclosed elements") << QByteArray("<main><article><aside><nav><figure><p>deep");
 }
 
