@@ -41,10 +41,11 @@ QString tipOf(const CompletionItem &item)
 
 HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_memo(memo)
 {
-    // The completion table takes some milliseconds and megabytes to read: it is read beside the
-    // first key the user types, so that a start or an open that types nothing never pays for it,
-    // and the list shown after a few keys does not wait for it.
-    connect(&m_memo, &TPlusMemo::CharacterTyped, this, [] { QThreadPool::globalInstance()->start([] { WebData::builtIn(); }); },
+    // The completion table takes a few milliseconds and megabytes to read: it is read beside
+    // the first key or mouse button the user presses in the text, so that a start or an open
+    // that goes no further never pays for it, and a list shown at the first key typed waits for
+    // it little (the engine makes room for that key meanwhile, far from the last edit a long job).
+    connect(&m_memo, &TPlusMemo::UserInput, this, [] { QThreadPool::globalInstance()->start([] { WebData::builtIn(); }); },
             Qt::SingleShotConnection);
     m_memo.SetTypingCompleter([this](QChar c) {
         TPlusMemo::TypedCompletion completion;

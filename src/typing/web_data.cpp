@@ -15,47 +15,63 @@ const WebData &WebData::builtIn()
 
 WebData WebData::parse(const QByteArray &table)
 {
+    // The table is read beside the first key the user presses: it is cut up in place, with one
+    // string made per field kept and none per line or per field skipped.
     WebData data;
     QList<WebEntry> *children = nullptr; // where "A", "s" and "p" lines go
-    for (const QByteArray &line : table.split('\n')) {
-        if (line.isEmpty() || line.startsWith('#'))
+    const QByteArrayView all(table);
+    for (qsizetype begin = 0; begin < all.size();) {
+        qsizetype end = all.indexOf('\n', begin);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView line = all.sliced(begin, end - begin);
+        begin = end + 1;
+        if (line.isEmpty() || line.front() == '#')
             continue;
-        const QList<QByteArray> f = line.split('\t');
-        const auto field = [&f](qsizetype n) { return n < f.size() ? QString::fromUtf8(f[n]) : QString(); };
+        QByteArrayView f[5];
+        qsizetype fields = 0;
+        for (qsizetype from = 0; fields < 5;) {
+            const qsizetype tab = line.indexOf('\t', from);
+            f[fields++] = line.sliced(from, (tab < 0 ? line.size() : tab) - from);
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
+        const auto text = [&f](qsizetype n) { return QString::fromUtf8(f[n]); };
         WebEntry e;
-        e.name = field(1);
-        e.obsolete = field(2).contains(QLatin1Char('o'));
-        const char kind = f[0].isEmpty() ? 0 : f[0][0];
+        e.name = text(1);
+        e.obsolete = f[2].contains('o');
+        const char kind = f[0].isEmpty() ? 0 : f[0].front();
         switch (kind) {
         case 'E':
-            e.description = field(3);
+            e.description = text(3);
             data.m_elementIndex.insert(e.name, data.elements.size());
-            data.elements.append(e);
+            data.elements.append(std::move(e));
             children = &data.elements.last().children;
             break;
         case 'A':
         case 'G':
-            e.valueSet = field(3);
-            e.description = field(4);
+            e.valueSet = text(3);
+            e.description = text(4);
             if (kind == 'G')
-                data.globalAttributes.append(e);
+                data.globalAttributes.append(std::move(e));
             else if (children)
-                children->append(e);
+                children->append(std::move(e));
             break;
         case 'S':
             children = &data.valueSets[e.name];
             break;
         case 'P':
-            e.description = field(3);
+            e.description = text(3);
             data.m_propertyIndex.insert(e.name, data.properties.size());
-            data.properties.append(e);
+            data.properties.append(std::move(e));
             children = &data.properties.last().children;
             break;
         case 's':
         case 'p':
-            e.description = field(3);
+            e.description = text(3);
             if (children)
-                children->append(e);
+                children->append(std::move(e));
             break;
         default:
             break;
