@@ -18,7 +18,7 @@ TForm2::TForm2(const QString &appTitle, QWidget *parent) : QDialog(parent)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QIcon(QStringLiteral(":/icons/velbrook.svg")).pixmap(64, 64));
+    Image1->setFixedSize(64, 64); // the picture is drawn at the first showing
     Image1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     Label1 = new QLabel(appTitle, this);
@@ -35,7 +35,7 @@ TForm2::TForm2(const QString &appTitle, QWidget *parent) : QDialog(parent)
     Memo1->setFixedSize(217, 65);
     Memo1->setAccessibleName(tr("About"));
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
@@ -46,6 +46,18 @@ TForm2::TForm2(const QString &appTitle, QWidget *parent) : QDialog(parent)
     layout->addWidget(Memo1, 1, 1);
     layout->addWidget(BitBtn1, 2, 1, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The box is made at start-up with every window, and most runs never show it: its icon and the
+// button's picture (looked up in the desktop's icon theme) are drawn only when it is first shown.
+void TForm2::showEvent(QShowEvent *event)
+{
+    if (!m_picturesDrawn) {
+        m_picturesDrawn = true;
+        Image1->setPixmap(QIcon(QStringLiteral(":/icons/velbrook.svg")).pixmap(64, 64));
+        BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    }
+    QDialog::showEvent(event);
 }
 
 void TForm2::BitBtn1Click()

@@ -21,6 +21,12 @@ public:
 
 public slots:
     void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_picturesDrawn = false;
 };
 
 } // namespace velbrook

@@ -299,6 +299,10 @@ void LineEndNormalizer::feed(QByteArrayView piece)
             m_partner = '\r';
         return;
     }
+    // Room for what is gathered before a piece is handed on (less than a piece) and for the piece,
+    // made once: growing by steps would copy the text again into fresh memory at every step.
+    if (m_out.capacity() == 0)
+        m_out.reserve(size_t(std::min(piece.size(), kPieceSize) + piece.size()));
     while (p < end) {
         const auto *cr = static_cast<const char *>(std::memchr(p, '\r', end - p));
         if (!cr) {

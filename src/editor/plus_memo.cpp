@@ -37,7 +37,9 @@ constexpr std::pair<int, int> kDrawnAndKeptMarks[] = {{kErrorMark, kErrorMarkKep
 constexpr long long kMarksAroundWindow = 4096;
 constexpr int kMarkDwellMilliseconds = 400;
 
-constexpr int kMeasuredRunsRemembered = 65536;
+// Its entries are 16 bytes each; the table stays under a megabyte, as a block of a megabyte or more
+// is given huge pages of 2 MB (see large_allocations.cpp), half of which it would leave unused.
+constexpr int kMeasuredRunsRemembered = 65000;
 constexpr int kTextChanged = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
 constexpr int kTextAboutToChange = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 

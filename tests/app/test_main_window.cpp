@@ -119,6 +119,9 @@ private slots:
                 QVERIFY(about);
                 QCOMPARE(about->windowTitle(), QStringLiteral("About "));
                 QCOMPARE(about->Label1->text(), QStringLiteral("Velbrook 1.1 "));
+                // Drawn at the first showing, not at start-up.
+                QVERIFY(!about->Image1->pixmap().isNull());
+                QVERIFY(!about->BitBtn1->icon().isNull());
                 about->BitBtn1->click();
             });
             app.trigger("About1");
