@@ -8,20 +8,7 @@ namespace velbrook::typing {
 
 namespace {
 
-enum ElementTrait : quint16 {
-    Known = 1 << 0,
-    Void = 1 << 1,
-    RawText = 1 << 2,
-    ClosesParagraph = 1 << 3, // starting it ends an open "p"
-    ListItem = 1 << 4,        // li
-    Definition = 1 << 5,      // dt, dd
-    Option = 1 << 6,
-    OptionGroup = 1 << 7,
-    Cell = 1 << 8,            // td, th
-    Row = 1 << 9,             // tr
-    TableSection = 1 << 10,   // thead, tbody, tfoot
-    Paragraph = 1 << 11,      // p
-};
+using namespace trait;
 
 // Every element name, current and old, in sorted order.
 constexpr std::array<std::string_view, 147> kElements = {
@@ -85,29 +72,6 @@ quint16 traitsOf(std::string_view name)
     if (name == "thead" || name == "tbody" || name == "tfoot")
         traits |= TableSection;
     return traits;
-}
-
-// The start tags that end an open element of these traits without its end tag.
-quint16 endedBy(quint16 openTraits)
-{
-    quint16 ended = 0;
-    if (openTraits & Paragraph)
-        ended |= ClosesParagraph;
-    if (openTraits & ListItem)
-        ended |= ListItem;
-    if (openTraits & Definition)
-        ended |= Definition;
-    if (openTraits & Option)
-        ended |= Option | OptionGroup;
-    if (openTraits & OptionGroup)
-        ended |= OptionGroup;
-    if (openTraits & Cell)
-        ended |= Cell | Row | TableSection;
-    if (openTraits & Row)
-        ended |= Row | TableSection;
-    if (openTraits & TableSection)
-        ended |= TableSection;
-    return ended;
 }
 
 // The element names in an open-addressed table, so a lookup hashes the name once and compares
@@ -185,21 +149,6 @@ bool ElementKind::isVoid() const
 bool ElementKind::isRawText() const
 {
     return hasRawTextTrait(traits);
-}
-
-bool hasVoidTrait(quint16 traits)
-{
-    return traits & Void;
-}
-
-bool hasRawTextTrait(quint16 traits)
-{
-    return traits & RawText;
-}
-
-bool startCloses(quint16 startingTraits, quint16 openTraits)
-{
-    return endedBy(openTraits) & startingTraits;
 }
 
 bool isVoidElement(QByteArrayView lowerName)

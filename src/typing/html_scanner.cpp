@@ -316,22 +316,28 @@ qsizetype OpenElements::take(const Token &token)
     m_closed.clear();
     if (!token.complete || token.name.isEmpty())
         return 0;
+    qsizetype kept = m_open.size(); // the open elements this token leaves open
     if (token.kind == Token::StartTag) {
-        while (!m_open.isEmpty() && startCloses(token.traits, m_open.last().traits))
-            m_closed.append(m_open.takeLast());
-        if (!token.selfClosing && !hasVoidTrait(token.traits))
-            m_open.emplaceBack(OpenElement{token.name, token.begin, token.end, token.traits});
+        while (kept > 0 && startCloses(token.traits, m_open[kept - 1].traits))
+            --kept;
     } else if (token.kind == Token::EndTag) {
         qsizetype i = m_open.size() - 1;
         while (i >= 0 && !sameName(m_open[i], token))
             --i;
         if (i < 0)
             m_unsure = m_open.size();
-        while (i >= 0 && m_open.size() > i)
-            m_closed.append(m_open.takeLast());
+        kept = i >= 0 ? i : m_open.size();
     }
+    const qsizetype closed = m_open.size() - kept;
+    if (m_closedKept) {
+        for (qsizetype i = m_open.size() - 1; i >= kept; --i)
+            m_closed.append(m_open[i]);
+    }
+    m_open.resize(kept);
+    if (token.kind == Token::StartTag && !token.selfClosing && !hasVoidTrait(token.traits))
+        m_open.emplaceBack(OpenElement{token.name, token.begin, token.end, token.traits});
     m_unsure = std::min(m_unsure, m_open.size());
-    return m_closed.size();
+    return closed;
 }
 
 } // namespace velbrook::typing

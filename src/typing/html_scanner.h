@@ -102,8 +102,10 @@ public:
     // Takes the token in; gives how many elements it closed.
     qsizetype take(const Token &token);
     const QList<OpenElement> &elements() const { return m_open; }
-    // The elements the last token closed, innermost first (the one an end tag names last).
+    // The elements the last token closed, innermost first (the one an end tag names last); kept
+    // only while closedKept (on at first), else only counted.
     const QList<OpenElement> &closed() const { return m_closed; }
+    void setClosedKept(bool kept) { m_closedKept = kept; }
     // How many of the outermost open elements may not be open after all, when the reading began
     // after the page start: an end tag that named none of the elements open then may name one
     // opened before the reading began, and close these with it.
@@ -113,6 +115,7 @@ private:
     QList<OpenElement> m_open;
     QList<OpenElement> m_closed;
     qsizetype m_unsure = 0;
+    bool m_closedKept = true;
 };
 
 // Where a reading from the start of the page stands between two tokens: the elements open

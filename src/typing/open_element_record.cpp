@@ -28,6 +28,7 @@ bool OpenElementRecord::learn(const Reader &read, qsizetype size, qsizetype budg
     HtmlScanner scanner(text, 0, text.size(), start.rawElement);
     scanner.setAttributesKept(false);
     OpenElements open(openAt(start));
+    open.setClosedKept(false);
     qsizetype last = start.at;
     // The fewest elements open since the last point: the outer ones it shares with that point.
     qsizetype kept = start.depth;
@@ -41,8 +42,7 @@ bool OpenElementRecord::learn(const Reader &read, qsizetype size, qsizetype budg
         token.begin += start.at;
         token.end += start.at;
         const qsizetype before = open.elements().size();
-        open.take(token);
-        kept = std::min(kept, before - open.closed().size());
+        kept = std::min(kept, before - open.take(token));
         // Whether a script's or style's content ended was read from the bytes after it, so the
         // next point waits for the end tag.
         if (token.kind != Token::RawText && token.end - last >= m_spacing) {
