@@ -35,9 +35,23 @@ bool startsWithNoCase(QByteArrayView text, qsizetype pos, QByteArrayView prefix)
     return true;
 }
 
-// An element name in lower case; known names share constant data, so reading a tag copies
-// nothing.
-ElementKind lowerName(QByteArrayView name)
+// Empties a token for the next one; its attribute list keeps its room, as tokens follow each
+// other by the thousand.
+void resetToken(Token &token)
+{
+    token.kind = Token::StartTag;
+    token.begin = token.end = token.nameEnd = 0;
+    token.complete = true;
+    token.name = QByteArray();
+    token.traits = 0;
+    token.selfClosing = false;
+    token.part = Token::InName;
+    token.attributes.clear();
+}
+
+} // namespace
+
+ElementKind elementNamed(QByteArrayView name)
 {
     char buffer[16];
     if (name.size() <= qsizetype(sizeof buffer)) {
@@ -54,21 +68,36 @@ ElementKind lowerName(QByteArrayView name)
     return {result, 0};
 }
 
-// Empties a token for the next one; its attribute list keeps its room, as tokens follow each
-// other by the thousand.
-void resetToken(Token &token)
+qsizetype tagEnd(QByteArrayView text, qsizetype p, qsizetype limit)
 {
-    token.kind = Token::StartTag;
-    token.begin = token.end = token.nameEnd = 0;
-    token.complete = true;
-    token.name = QByteArray();
-    token.traits = 0;
-    token.selfClosing = false;
-    token.part = Token::InName;
-    token.attributes.clear();
+    const char *bytes = text.data();
+    limit = std::min(limit, text.size());
+    while (p < limit) {
+        const char c = bytes[p];
+        if (c == '>')
+            return p;
+        if (c != '=') {
+            ++p;
+            continue;
+        }
+        ++p;
+        while (p < limit && isSpace(bytes[p]))
+            ++p;
+        if (p >= limit)
+            break;
+        const char quote = bytes[p];
+        if (quote == '"' || quote == '\'') {
+            const void *closing = std::memchr(bytes + p + 1, quote, size_t(limit - p - 1));
+            if (!closing)
+                break;
+            p = static_cast<const char *>(closing) - bytes + 1;
+        } else {
+            while (p < limit && !isSpace(bytes[p]) && bytes[p] != '>')
+                ++p;
+        }
+    }
+    return -1;
 }
-
-} // namespace
 
 HtmlScanner::HtmlScanner(QByteArrayView text, qsizetype from, qsizetype limit, QByteArray rawElement)
     : m_text(text), m_pos(from), m_limit(std::min(limit, text.size())), m_rawElement(std::move(rawElement))
@@ -151,14 +180,14 @@ bool HtmlScanner::readTag(Token &token)
     const qsizetype nameBegin = p;
     while (p < m_limit && !isSpace(at(p)) && at(p) != '>' && at(p) != '/')
         ++p;
-    ElementKind element = lowerName(m_text.sliced(nameBegin, p - nameBegin));
+    ElementKind element = elementNamed(m_text.sliced(nameBegin, p - nameBegin));
     token.name = std::move(element.name);
     token.traits = element.traits;
     token.nameEnd = p;
     token.part = Token::InName;
 
     // Attributes (an end tag's are skipped the same way).
-    return m_attributesKept ? readAttributes(token, p) : skipAttributes(token, p);
+    return readAttributes(token, p);
 }
 
 // The tag's ">" is at p.
@@ -233,40 +262,6 @@ bool HtmlScanner::readAttributes(Token &token, qsizetype p)
     return true;
 }
 
-// Finds the end readAttributes finds: outside a value only "=" and ">" matter, and a value is
-// quoted when a quote comes first after its "=" and the blanks after it.
-bool HtmlScanner::skipAttributes(Token &token, qsizetype p)
-{
-    const char *text = m_text.data();
-    while (p < m_limit) {
-        const char c = text[p];
-        if (c == '>')
-            return endTag(token, p);
-        if (c != '=') {
-            ++p;
-            continue;
-        }
-        ++p;
-        while (p < m_limit && isSpace(text[p]))
-            ++p;
-        if (p >= m_limit)
-            break;
-        const char quote = text[p];
-        if (quote == '"' || quote == '\'') {
-            const void *closing = std::memchr(text + p + 1, quote, size_t(m_limit - p - 1));
-            if (!closing)
-                break;
-            p = static_cast<const char *>(closing) - text + 1;
-        } else {
-            while (p < m_limit && !isSpace(text[p]) && text[p] != '>')
-                ++p;
-        }
-    }
-    token.complete = false;
-    m_pos = token.end = m_limit;
-    return true;
-}
-
 bool HtmlScanner::readRawText(Token &token)
 {
     resetToken(token);
@@ -298,18 +293,12 @@ bool HtmlScanner::readRawText(Token &token)
     }
 }
 
-namespace {
-
-// Whether an open element has the name of a token's element. A known element's name is the
-// table's constant copy (see lowerName), so two known names are the same when their data is.
-bool sameName(const OpenElement &open, const Token &token)
+bool isNamed(const OpenElement &open, const QByteArray &name, quint16 traits)
 {
-    if (open.traits != 0 && token.traits != 0)
-        return open.name.constData() == token.name.constData();
-    return open.traits == token.traits && open.name == token.name;
+    if (open.traits != 0 && traits != 0)
+        return open.name.constData() == name.constData();
+    return open.traits == traits && open.name == name;
 }
-
-} // namespace
 
 qsizetype OpenElements::take(const Token &token)
 {
@@ -322,17 +311,15 @@ qsizetype OpenElements::take(const Token &token)
             --kept;
     } else if (token.kind == Token::EndTag) {
         qsizetype i = m_open.size() - 1;
-        while (i >= 0 && !sameName(m_open[i], token))
+        while (i >= 0 && !isNamed(m_open[i], token.name, token.traits))
             --i;
         if (i < 0)
             m_unsure = m_open.size();
         kept = i >= 0 ? i : m_open.size();
     }
     const qsizetype closed = m_open.size() - kept;
-    if (m_closedKept) {
-        for (qsizetype i = m_open.size() - 1; i >= kept; --i)
-            m_closed.append(m_open[i]);
-    }
+    for (qsizetype i = m_open.size() - 1; i >= kept; --i)
+        m_closed.append(m_open[i]);
     m_open.resize(kept);
     if (token.kind == Token::StartTag && !token.selfClosing && !hasVoidTrait(token.traits))
         m_open.emplaceBack(OpenElement{token.name, token.begin, token.end, token.traits});

@@ -4,6 +4,8 @@
 // grow with the page. Positions are byte offsets into the UTF-8 text.
 #pragma once
 
+#include "typing/html_elements.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -41,6 +43,14 @@ struct Token {
     }
 };
 
+// The element named so (in any case): its name in lower case, over the table's constant data for
+// a known element, so that reading a tag copies nothing.
+ElementKind elementNamed(QByteArrayView name);
+// Where the tag whose attributes (or the blanks before them) start at p ends: its ">", found as
+// the tag's full reading finds it (outside a value only "=" and ">" matter, and a value is quoted
+// when a quote comes first after its "=" and the blanks after it); -1 when the limit comes first.
+qsizetype tagEnd(QByteArrayView text, qsizetype p, qsizetype limit);
+
 class HtmlScanner {
 public:
     // Reads text from `from` (which should be the start of the page, a point chosen by
@@ -50,9 +60,6 @@ public:
 
     // The next token, false when none is left before the limit. Text between tokens is skipped.
     bool next(Token &token);
-    // Off: a start tag's attributes are read only as far as it takes to find its end, and none
-    // is kept in its token (for readings that want only the elements).
-    void setAttributesKept(bool kept) { m_attributesKept = kept; }
     // The scan stands in the content of script or style (its start tag has been read).
     bool inRawText() const { return !m_rawElement.isEmpty(); }
     const QByteArray &rawTextElement() const { return m_rawElement; }
@@ -65,7 +72,6 @@ public:
 private:
     bool readTag(Token &token);
     bool readAttributes(Token &token, qsizetype p);
-    bool skipAttributes(Token &token, qsizetype p);
     bool endTag(Token &token, qsizetype p);
     bool readRawText(Token &token);
     void readUntil(Token &token, QByteArrayView terminator);
@@ -74,7 +80,6 @@ private:
     qsizetype m_pos;
     qsizetype m_limit;
     QByteArray m_rawElement;
-    bool m_attributesKept = true;
 };
 
 // An element whose start tag has been read and whose end tag has not.
@@ -84,6 +89,11 @@ struct OpenElement {
     qsizetype end = 0;
     quint16 traits = 0;
 };
+
+// Whether an open element is of the element named so (as a tag read names it). A known
+// element's name is the table's constant copy (see elementNamed), so two known names are the
+// same when their data is.
+bool isNamed(const OpenElement &open, const QByteArray &name, quint16 traits);
 
 } // namespace velbrook::typing
 
@@ -102,10 +112,8 @@ public:
     // Takes the token in; gives how many elements it closed.
     qsizetype take(const Token &token);
     const QList<OpenElement> &elements() const { return m_open; }
-    // The elements the last token closed, innermost first (the one an end tag names last); kept
-    // only while closedKept (on at first), else only counted.
+    // The elements the last token closed, innermost first (the one an end tag names last).
     const QList<OpenElement> &closed() const { return m_closed; }
-    void setClosedKept(bool kept) { m_closedKept = kept; }
     // How many of the outermost open elements may not be open after all, when the reading began
     // after the page start: an end tag that named none of the elements open then may name one
     // opened before the reading began, and close these with it.
@@ -115,7 +123,6 @@ private:
     QList<OpenElement> m_open;
     QList<OpenElement> m_closed;
     qsizetype m_unsure = 0;
-    bool m_closedKept = true;
 };
 
 // Where a reading from the start of the page stands between two tokens: the elements open

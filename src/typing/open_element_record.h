@@ -11,6 +11,7 @@
 #include <QList>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace velbrook::typing {
 
@@ -52,7 +53,7 @@ private:
         qsizetype nodes = 0; // m_nodes' size when the point was made
     };
     QList<OpenElement> openAt(const Point &point) const;
-    void addPoint(qsizetype at, const QList<OpenElement> &open, qsizetype kept, const QByteArray &rawElement);
+    void addPoint(qsizetype at, std::span<const OpenElement> open, qsizetype kept, const QByteArray &rawElement);
 
     qsizetype m_spacing;
     QList<Point> m_points;

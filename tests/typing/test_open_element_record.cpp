@@ -69,6 +69,10 @@ void addPages()
     QTest::newRow("script and style")
         << QByteArray("<body><script>if (a < b && c</p>) x = '<div>';</script ><style>p > a {}</style>"
                       "<p><script>s = '</scr' + 'ipt>';</script></p><script>open <b>");
+    // Only the byte after "</script" tells whether the script ends there, also where a slice
+    // ends right before it.
+    QTest::newRow("end tags of scripts alike")
+        << QByteArray("<div><script></scriptx>b</script-c></script><p>d<style>e</styles>f</style/>g<b>");
     QTest::newRow("declarations, strays, text")
         << QByteArray("<!DOCTYPE html><?xml x?><em>a</b></em></em><b>x</b>< a <1 </ x <br/><img src=\"a>b\" alt='c'><u>");
     QTest::newRow("capitals") << QByteArray("<DIV><P>a</P><SCRIPT>x</SCRIPT><Script>y</sCRIPT ><Ul><LI>z</DIV>");
