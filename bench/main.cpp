@@ -242,7 +242,8 @@ struct Bench {
     }
 
     // The first keystroke after the page was opened and painted (and the caret placed), the
-    // one that finds the engine's buffers as loading left them.
+    // one that finds the engine's buffers as loading left them. Lengths are asked of the editor,
+    // never its bytes: handing them out closes the engine's insertion gap, moving the page.
     Reading velbrookType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
         std::unique_ptr<VelbrookSession> session;
@@ -258,10 +259,10 @@ struct Bench {
                                 session->memo.SetCaretColumn(1 << 30);
                                 session->paints.paintNow();
                             }
-                            length = session->memo.Bytes().size();
+                            length = session->memo.TextLength();
                         },
                         [&] { typeKey(&session->memo, key, text); session->paints.paintNow(); },
-                        [&] { require(session->memo.Bytes().size() == length + 1, "character typed"); }});
+                        [&] { require(session->memo.TextLength() == length + 1, "character typed"); }});
     }
     Reading plainType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
@@ -343,7 +344,7 @@ struct Bench {
                                     QTest::qWait(10);
                                 require(session->form.TypingAids->OpenElementsLearnt(), "open elements learnt");
                             }
-                            length = session->memo.Bytes().size();
+                            length = session->memo.TextLength();
                         },
                         [&] {
                             typeKey(&session->memo, key, text);
@@ -353,7 +354,7 @@ struct Bench {
                                 session->paints.paintPending();
                         },
                         [&] {
-                            require(session->memo.Bytes().size() == length + growth, "typed with its completion");
+                            require(session->memo.TextLength() == length + growth, "typed with its completion");
                             require(session->memo.CompletionListShown() == listShown, "completion list as expected");
                         }});
     }
@@ -375,7 +376,7 @@ struct Bench {
                         },
                         [&] { session.form.Matchingtag1Click(); session.paints.paintNow(); },
                         [&] {
-                            require(session.memo.CaretPosition() > session.memo.Bytes().size() - 100, "end tag reached");
+                            require(session.memo.CaretPosition() > session.memo.TextLength() - 100, "end tag reached");
                         }});
     }
 
@@ -531,7 +532,7 @@ struct Bench {
         int length = 0;
         return measure(velbrookRepetitions,
                        {[&] {
-                            length = session.memo.Bytes().size();
+                            length = session.memo.TextLength();
                             session.form.StartPageCheck();
                         },
                         [&] {
@@ -541,7 +542,7 @@ struct Bench {
                         },
                         [&] {
                             require(checking, "the check still ran after the key");
-                            require(session.memo.Bytes().size() == length + 1, "character typed");
+                            require(session.memo.TextLength() == length + 1, "character typed");
                             session.settle();
                         }});
     }

@@ -68,7 +68,7 @@ void TForm1::CheckPageByItself()
 {
     // The length alone: asking the engine for its bytes would make it close its insertion gap,
     // moving a big page's text in memory just after loading put the gap at the caret.
-    if (PlusMemo1->Bytes().size() <= kLargestAutomaticCheck) {
+    if (PlusMemo1->TextLength() <= kLargestAutomaticCheck) {
         StartPageCheck();
         return;
     }

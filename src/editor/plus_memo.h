@@ -153,6 +153,9 @@ public:
     QList<Stretch> VisibleStretches() const;
     // How many bytes the text holds (the size Bytes() would give, without moving any text).
     long long TextLength() const;
+    // Where the engine keeps its room for insertions: a key typed there moves no other text,
+    // one typed far from it moves the text between. Bytes() puts it at the end.
+    long long InsertionRoomAt() const;
     // The bytes from..to (kept within the text) where the engine holds them. Unlike Bytes(), it
     // moves text in memory only when the range spans the insertion point, and then no more than
     // the range: reading near the caret of a huge page stays cheap.

@@ -186,6 +186,11 @@ long long TPlusMemo::TextLength() const
     return call(QsciScintillaBase::SCI_GETLENGTH);
 }
 
+long long TPlusMemo::InsertionRoomAt() const
+{
+    return call(QsciScintillaBase::SCI_GETGAPPOSITION);
+}
+
 QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
 {
     const long long length = call(QsciScintillaBase::SCI_GETLENGTH);

@@ -140,6 +140,19 @@ private slots:
         QVERIFY(readBytes(file) == page);
     }
 
+    // A page too big for the automatic check is judged by its length alone: the engine's
+    // insertion gap stays at the caret, where opening put it, so the first key typed there moves
+    // nothing. Asking the engine for the page's bytes would move the whole page in memory.
+    void aPageTooBigToCheckStaysWhereOpeningPutIt()
+    {
+        const QString file = path("unchecked.htm");
+        writeBytes(file, tableRows(TForm1::kLargestAutomaticCheck + kMegabyte, "row"));
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        QCOMPARE(app.memo.InsertionRoomAt(), 0LL);
+    }
+
     // A page that cannot be read to its end is not shown in part under its name, where a save
     // would cut the file short: the editor starts an empty page instead.
     void failedReadLeavesNoHalfPage_data()
