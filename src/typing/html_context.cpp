@@ -139,22 +139,11 @@ QByteArray closingTagForGreaterThan(QByteArrayView text, qsizetype pos)
     return "</" + c.element + ">";
 }
 
-QByteArray endTagForSlash(QByteArrayView text, qsizetype pos, const std::optional<ScanState> &known)
+QByteArray endTagForSlash(QByteArrayView text, qsizetype pos, const ScanState &known)
 {
     if (pos <= 0 || pos > text.size() || text[pos - 1] != '<')
         return QByteArray();
-    if (known && known->at <= pos - 1)
-        return endTagFor(contextAt(text, pos - 1, *known));
-    // Nearly always the element is open within the usual window; else the window grows, four
-    // times each time, so that what is read stays within a few times the distance to its start
-    // tag.
-    for (qsizetype window = kContextWindow;; window *= 4) {
-        const HtmlContext c = contextAt(text, pos - 1, window);
-        if (c.kind != HtmlContext::Text && c.kind != HtmlContext::RawText)
-            return QByteArray();
-        if (c.innermostKnown)
-            return endTagFor(c);
-    }
+    return endTagFor(contextAt(text, pos - 1, known));
 }
 
 std::optional<TagMatch> matchTagAt(QByteArrayView text, qsizetype pos, qsizetype back, qsizetype ahead)

@@ -54,10 +54,10 @@ HtmlContext contextAt(QByteArrayView text, qsizetype pos, const ScanState &start
 // and the content of script and style.
 QByteArray closingTagForGreaterThan(QByteArrayView text, qsizetype pos);
 // The rest of the end tag that typing "/" at pos (right after "<") completes, as "div>": the
-// innermost element open there; empty when none is open or the "<" is not markup. Given a state
-// `known` before the "<" (see OpenElementRecord), it reads on from there; else it reads back from
-// pos only as far as it takes to know that element, however far its start tag is.
-QByteArray endTagForSlash(QByteArrayView text, qsizetype pos, const std::optional<ScanState> &known = std::nullopt);
+// innermost element open there; empty when none is open or the "<" is not markup. It reads on
+// from `known`, a state before the "<" that a reading from the start of the text reached (see
+// OpenElementRecord); by default the start itself.
+QByteArray endTagForSlash(QByteArrayView text, qsizetype pos, const ScanState &known = ScanState());
 
 // A tag and, where it has one, its partner.
 struct TagMatch {

@@ -170,7 +170,7 @@ private slots:
         learnAll(record, page, 256 * 1024);
         const std::optional<ScanState> state = record.stateBefore(page.size() - 1, 256 * 1024);
         QVERIFY(state);
-        QCOMPARE(endTagForSlash(page, page.size(), state), completion);
+        QCOMPARE(endTagForSlash(page, page.size(), *state), completion);
         QCOMPARE(endTagForSlash(page, page.size(), ScanState()), completion); // read from the start
     }
 };
