@@ -258,6 +258,9 @@ struct Bench {
                                 session->memo.SetCaretLine(session->memo.LineCount() - 1);
                                 session->memo.SetCaretColumn(1 << 30);
                                 session->paints.paintNow();
+                                // The user's pause before the key, in which the engine's room for
+                                // insertions follows the caret.
+                                QTest::qWait(50);
                             }
                             length = session->memo.TextLength();
                         },
@@ -331,6 +334,7 @@ struct Bench {
                                 const long long end = session->memo.CaretPosition();
                                 session->memo.ReplaceRange(end, end, before);
                                 session->paints.paintNow();
+                                QTest::qWait(50); // the user's pause, as above
                                 typeEach(typedBefore, 0);
                                 session->paints.paintNow();
                             }
@@ -419,7 +423,7 @@ struct Bench {
                         },
                         [&] {
                             TPlusMemo &memo = session->memo;
-                            require(memo.ColouredInto(memo.LineCount() - 1), "coloured to the end");
+                            require(memo.TagColouredOn(memo.LineCount() - 1), "the last line coloured");
                         }});
     }
     Reading plainJump(const Page &page)
@@ -825,7 +829,7 @@ int main(int argc, char *argv[])
         if (!wanted("jump"))
             break;
         step(QStringLiteral("Jump on ") + page->label);
-        Row row(QStringLiteral("Jump to the last line until painted (colouring all before it)"), page->label);
+        Row row(QStringLiteral("Jump to the last line until painted (its window coloured)"), page->label);
         row.velbrook = bench.velbrookJump(*page);
         if (withPlain)
             row.plain = bench.plainJump(*page);

@@ -4,6 +4,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string.h>
 
 namespace velbrook {
 
@@ -237,8 +239,80 @@ void PairLexer::styleText(int start, int end)
     QsciScintilla *sci = editor();
     if (!sci || start >= end)
         return;
+    if (const std::optional<WindowPart> window = windowPart(start, end)) {
+        styleRange(window->from, end, window->pair, false);
+        // The engine's mark of what is coloured goes back to where the skipped text starts, so
+        // that it asks again whenever it shows text beyond it, as it does at each repaint.
+        startStyling(start);
+        return;
+    }
     bool twinFirst = false;
     start = restartPoint(start, end, twinFirst);
+    styleRange(start, end, pairBefore(start), twinFirst);
+}
+
+std::optional<PairLexer::WindowPart> PairLexer::windowPart(int start, int end) const
+{
+    if (end - start < kWholeRangeBelow)
+        return std::nullopt;
+    // Where a pair stands can be read back from a point only for one pair of single,
+    // different characters ("<" and ">"); wrapped lines are measured whole as they wrap.
+    if (m_pairs.size() != 1 || m_pairs[0].start.size() != 1 || m_pairs[0].stop.size() != 1
+        || m_pairs[0].start == m_pairs[0].stop)
+        return std::nullopt;
+    QsciScintilla *sci = editor();
+    if (sci->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE) != QsciScintillaBase::SC_WRAP_NONE)
+        return std::nullopt;
+    // The engine asks up to the end of what it shows: a window's worth of lines before that.
+    const long endLine = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, (unsigned long)end);
+    const long lines = sci->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 2;
+    const long fromLine = std::max(0L, endLine - lines);
+    const int from = int(sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)fromLine));
+    if (from - start < kWholeRangeBelow)
+        return std::nullopt;
+    const std::optional<int> pair = pairReadBack(from, start);
+    if (!pair)
+        return std::nullopt;
+    return WindowPart{from, *pair};
+}
+
+std::optional<int> PairLexer::pairReadBack(int pos, int styledUpTo) const
+{
+    // After the last stop character nothing is open, whatever came before it, and a start
+    // character after that opens the pair.
+    const char startChar = m_pairs[0].start[0];
+    const char stopChar = m_pairs[0].stop[0];
+    QsciScintilla *sci = editor();
+    const int floor = std::max(styledUpTo, pos - kReadBackAtMost);
+    const int gap = int(sci->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION));
+    // The text is read where the engine holds it, on either side of its room for insertions,
+    // so that none of it is moved.
+    int upper = pos;
+    while (upper > floor) {
+        const int lower = gap > floor && gap < upper ? gap : floor;
+        const auto *text = reinterpret_cast<const char *>(
+            sci->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)lower, long(upper - lower)));
+        if (!text)
+            return std::nullopt;
+        const size_t length = size_t(upper - lower);
+        const auto *stop = static_cast<const char *>(memrchr(text, stopChar, length));
+        const char *afterStop = stop ? stop + 1 : text;
+        if (memrchr(afterStop, startChar, length - size_t(afterStop - text)))
+            return 1;
+        if (stop)
+            return 0;
+        upper = lower;
+    }
+    if (floor == styledUpTo)
+        return pairBefore(floor);
+    // Nothing either way for a long stretch: the caller colours the whole range, which for
+    // text without pairs is one run and quick.
+    return std::nullopt;
+}
+
+void PairLexer::styleRange(int start, int end, int pairAtStart, bool twinFirst)
+{
+    QsciScintilla *sci = editor();
     // Only the range is read, so the editor's gap buffer is not moved for text outside it.
     const int length = end - start;
     const char *text = reinterpret_cast<const char *>(
@@ -246,7 +320,6 @@ void PairLexer::styleText(int start, int end)
     if (!text)
         return;
 
-    const int pairAtStart = pairBefore(start);
     startStyling(start);
     RunWriter writer(*this, text, start, length, twinFirst);
     int pair = pairAtStart;

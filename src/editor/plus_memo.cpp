@@ -218,6 +218,8 @@ TPlusMemo::TPlusMemo(QWidget *parent)
         const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
         if (caret != m_caretShown) {
             m_caretShown = caret;
+            if (std::llabs(caret - InsertionRoomAt()) >= kRoomFarFrom)
+                m_roomMover->start();
             emit CaretMoved();
         }
         if (line != m_caretLine) {
@@ -277,9 +279,11 @@ QWidget *TPlusMemo::TextArea() const
     return m_engine->viewport();
 }
 
-bool TPlusMemo::ColouredInto(int line) const
+bool TPlusMemo::TagColouredOn(int line) const
 {
-    return call(QsciScintillaBase::SCI_GETENDSTYLED) > call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const qsizetype tag = BytesBetween(start, call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line)).indexOf('<');
+    return tag < 0 || call(QsciScintillaBase::SCI_GETSTYLEAT, start + tag) != 0;
 }
 
 int TPlusMemo::modificationEvents() const

@@ -17,6 +17,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QTimer;
 
 namespace velbrook {
 
@@ -95,8 +96,9 @@ public:
 
     // The widget the text is painted in.
     QWidget *TextArea() const;
-    // Whether tag colouring has reached into the given line, so all before it is coloured.
-    bool ColouredInto(int line) const;
+    // Whether the first "<" of the line, if it has one, is coloured as a tag. A far jump
+    // colours only what the window shows, so a line far before it may still be uncoloured.
+    bool TagColouredOn(int line) const;
 
     // How the page is shown: line numbers in a margin as wide as the line count needs, word
     // wrap, zoom in steps of one point (0 is the font's own size), the editor font.
@@ -154,7 +156,9 @@ public:
     // How many bytes the text holds (the size Bytes() would give, without moving any text).
     long long TextLength() const;
     // Where the engine keeps its room for insertions: a key typed there moves no other text,
-    // one typed far from it moves the text between. Bytes() puts it at the end.
+    // one typed far from it moves the text between. Bytes() puts it at the end. When the caret
+    // goes far from it (a jump on a big page), it follows the caret once the events of the
+    // move are handled, so that the first key typed there does not wait for it.
     long long InsertionRoomAt() const;
     // The bytes from..to (kept within the text) where the engine holds them. Unlike Bytes(), it
     // moves text in memory only when the range spans the insertion point, and then no more than
@@ -325,6 +329,12 @@ private:
     void placeTip(long long pos);
 
     void setUpAssist();
+    // Moves the engine's room for insertions (in the text and in its colours) to the caret,
+    // when it is far from it, unseen: the text, undo history, selection and modified state
+    // stay as they are, and no change is raised.
+    void moveInsertionRoomToCaret();
+    QTimer *m_roomMover = nullptr;
+    static constexpr long long kRoomFarFrom = 1 << 20; // bytes
     // A key typed into the engine: true when the typing aids took it.
     bool typeKey(QKeyEvent *e);
 

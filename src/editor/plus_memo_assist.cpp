@@ -33,6 +33,11 @@ constexpr int kIndicatorFlagValueFore = 1; // the indicator is drawn in the colo
 
 void TPlusMemo::setUpAssist()
 {
+    m_roomMover = new QTimer(this);
+    m_roomMover->setSingleShot(true);
+    m_roomMover->setInterval(0);
+    connect(m_roomMover, &QTimer::timeout, this, &TPlusMemo::moveInsertionRoomToCaret);
+
     const auto style = [this](Mark mark, int shape, const QColor &colour, int alpha, int outlineAlpha) {
         const int indicator = indicatorOf(mark);
         call(QsciScintillaBase::SCI_INDICSETSTYLE, indicator, shape);
@@ -189,6 +194,29 @@ long long TPlusMemo::TextLength() const
 long long TPlusMemo::InsertionRoomAt() const
 {
     return call(QsciScintillaBase::SCI_GETGAPPOSITION);
+}
+
+void TPlusMemo::moveInsertionRoomToCaret()
+{
+    const long long caret = caretPosition();
+    if (std::llabs(caret - InsertionRoomAt()) < kRoomFarFrom || m_batchDepth > 0 || CompletionListShown()
+        || call(QsciScintillaBase::SCI_GETREADONLY))
+        return;
+    // A character put in at the caret and taken out again moves the room, with the engine told
+    // to keep no undo step and send no notice: the text is the same afterwards. The target
+    // range, not an insertion at the caret, so that the selection is left alone.
+    const long long targetStart = call(QsciScintillaBase::SCI_GETTARGETSTART);
+    const long long targetEnd = call(QsciScintillaBase::SCI_GETTARGETEND);
+    const bool collectingUndo = call(QsciScintillaBase::SCI_GETUNDOCOLLECTION) != 0;
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
+    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    call(QsciScintillaBase::SCI_SETTARGETRANGE, caret, caret);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 1UL, " ");
+    call(QsciScintillaBase::SCI_SETTARGETRANGE, caret, caret + 1);
+    m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 0UL, "");
+    call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, collectingUndo);
+    call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
+    call(QsciScintillaBase::SCI_SETTARGETRANGE, targetStart, targetEnd);
 }
 
 QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const

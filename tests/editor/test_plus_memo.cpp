@@ -469,6 +469,106 @@ private slots:
         QCOMPARE(PairLexer::baseStyle(styleAt(bytes.size() / 2 + 1)), 1);
     }
 
+    void aFarJumpColoursWhatTheWindowShows()
+    {
+        // Far beyond what is coloured, the lines shown are coloured from the tag open at their
+        // start, read back: here one opened before the window and closed in it, and one left
+        // open at the end. What lies between is coloured when it is shown, and an edit far
+        // before the window changes the colours in it.
+        TPlusMemo memo;
+        QVERIFY(showWithTagColours(memo));
+        QByteArray page;
+        while (page.size() < 3 * PairLexer::kWholeRangeBelow)
+            page += "<tr><td class=\"a\">cell</td></tr>\n";
+        const qsizetype openTag = page.size();
+        page += "<p title='x'\n";
+        for (int i = 0; i < 200; ++i)
+            page += "inside\n";
+        page += "still>after <b>bold</b> <i\nopen\n";
+        memo.LoadText(page);
+
+        const auto expected = [](QByteArrayView bytes) {
+            QByteArray tags;
+            bool inTag = false;
+            for (const char c : bytes) {
+                inTag = inTag || c == '<';
+                tags += inTag ? 'T' : '.';
+                inTag = inTag && c != '>';
+            }
+            return tags;
+        };
+        const auto styleAt = [&memo](long long pos) {
+            return PairLexer::baseStyle(int(engineOf(memo).SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)pos)));
+        };
+        const auto shownAsExpected = [&] {
+            memo.TextArea()->repaint();
+            const QByteArray tags = expected(memo.Bytes());
+            const QList<TPlusMemo::Stretch> shown = memo.VisibleStretches();
+            if (shown.isEmpty())
+                return false;
+            for (long long pos = shown.first().from; pos < shown.last().to; ++pos) {
+                if (styleAt(pos) != (tags[pos] == 'T' ? 1 : 0)) {
+                    qWarning("byte %lld coloured %d", pos, styleAt(pos));
+                    return false;
+                }
+            }
+            return true;
+        };
+
+        memo.SetCaretLine(memo.LineCount() - 1);
+        QVERIFY(shownAsExpected());
+        QVERIFY(memo.TagColouredOn(memo.LineCount() - 3));
+        const int middleLine = memo.LineCount() / 2;
+        QVERIFY(!memo.TagColouredOn(middleLine)); // jumped over, not coloured
+
+        memo.SetCaretLine(middleLine);
+        QVERIFY(shownAsExpected());
+        QVERIFY(memo.TagColouredOn(middleLine));
+
+        // The tag that held the lines is closed where it opens: they are text now.
+        memo.ReplaceRange(openTag + 2, openTag + 2, QStringLiteral(">"));
+        memo.SetCaretLine(memo.LineCount() - 1);
+        QVERIFY(shownAsExpected());
+        QCOMPARE(styleAt(memo.TextLength() - 30), 0);
+    }
+
+    void roomForInsertionsFollowsAFarCaret()
+    {
+        // When the caret goes far from where the engine makes room for insertions, the room
+        // follows it once the events are handled, unseen: the text, selection and undo history
+        // stay, and no change is raised.
+        TPlusMemo memo;
+        QVERIFY(showAt(memo, QSize(400, 300)));
+        QByteArray page;
+        while (page.size() < 3 * (1 << 20))
+            page += "<tr><td>cell</td></tr>\n";
+        memo.LoadText(page);
+        memo.SetCaretPosition(4);
+        memo.ReplaceSelection(QStringLiteral("ab"));
+        QCOMPARE(memo.InsertionRoomAt(), 6);
+        const QByteArray edited = memo.Bytes().toByteArray();
+        QCOMPARE(memo.InsertionRoomAt(), edited.size()); // handing out the bytes moved it
+
+        memo.SetCaretPosition(8);
+        QTRY_COMPARE(memo.InsertionRoomAt(), 8);
+        QSignalSpy changes(&memo, &TPlusMemo::Change);
+        QSignalSpy pieces(&memo, &TPlusMemo::TextChangedFrom);
+        const long long far = edited.size() - 100;
+        memo.SetCaretPosition(far);
+        memo.SetSelectionLength(-7);
+        const TPlusMemo::CaretState selection = memo.Caret();
+        QTRY_COMPARE(memo.InsertionRoomAt(), selection.caret);
+        QCOMPARE(memo.Caret().anchor, selection.anchor);
+        QCOMPARE(memo.Caret().caret, selection.caret);
+        QCOMPARE(memo.BytesBetween(0, memo.TextLength()), QByteArrayView(edited));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(pieces.count(), 0);
+        QVERIFY(!memo.CanRedo());
+        memo.UndoLastEdit();
+        QCOMPARE(memo.Bytes(), QByteArrayView(page));
+        QVERIFY(!memo.CanUndo());
+    }
+
     void textMarksOnALongLine()
     {
         // Many marks on one long line, given out of order, land at their columns.
