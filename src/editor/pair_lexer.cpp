@@ -268,7 +268,9 @@ std::optional<PairLexer::WindowPart> PairLexer::windowPart(int start, int end) c
     const long lines = sci->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 2;
     const long fromLine = std::max(0L, endLine - lines);
     const int from = int(sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)fromLine));
-    if (from - start < kWholeRangeBelow)
+    // The window's part is coloured again at every repaint: a window of long lines is coloured
+    // whole once instead.
+    if (from - start < kWholeRangeBelow || end - from > kWindowPartAtMost)
         return std::nullopt;
     const std::optional<int> pair = pairReadBack(from, start);
     if (!pair)

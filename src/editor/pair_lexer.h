@@ -37,6 +37,8 @@ public:
     static constexpr int kTwinOffset = 64;
     // Ranges this long (in bytes) or longer have only their window's part coloured.
     static constexpr int kWholeRangeBelow = 1 << 20;
+    // A window's part longer than this (a window of long lines) has the range coloured whole.
+    static constexpr int kWindowPartAtMost = 1 << 16;
     // How far back the pair open at a window's start is looked for before the range is
     // coloured whole after all.
     static constexpr int kReadBackAtMost = 1 << 20;

@@ -10,19 +10,20 @@ namespace velbrook {
 
 PageHead ReadPageHead(const TPlusMemo &memo)
 {
-    const QByteArrayView bytes = memo.Bytes();
     // The first piece holds the head of nearly every page; when the body tag does not lie
     // whole within it, the whole page is read. Up to the body tag the reading of the piece is
     // that of the whole page; a character cut at the piece's end stands after the body tag.
+    // The piece is read where the editor holds it: asking for the whole page would move all of
+    // it in memory.
     const qsizetype pieceLength = 64 * 1024;
     PageHead page;
-    if (bytes.size() > pieceLength) {
-        page.text = QString::fromUtf8(bytes.first(pieceLength));
+    if (memo.TextLength() > pieceLength) {
+        page.text = QString::fromUtf8(memo.BytesBetween(0, pieceLength));
         page.head = readHead(page.text);
         if (page.head.bodyTag.isValid() && page.head.bodyTag.end < page.text.size())
             return page;
     }
-    page.text = QString::fromUtf8(bytes);
+    page.text = QString::fromUtf8(memo.Bytes());
     page.head = readHead(page.text);
     return page;
 }

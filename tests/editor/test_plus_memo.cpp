@@ -472,8 +472,8 @@ private slots:
     void aFarJumpColoursWhatTheWindowShows()
     {
         // Far beyond what is coloured, the lines shown are coloured from the tag open at their
-        // start, read back: here one opened before the window and closed in it, and one left
-        // open at the end. What lies between is coloured when it is shown, and an edit far
+        // start, read back: here one opened before the window and closed in it, a long line,
+        // and a tag left open at the end. What lies between is coloured when it is shown, and an edit far
         // before the window changes the colours in it.
         TPlusMemo memo;
         QVERIFY(showWithTagColours(memo));
@@ -484,7 +484,9 @@ private slots:
         page += "<p title='x'\n";
         for (int i = 0; i < 200; ++i)
             page += "inside\n";
-        page += "still>after <b>bold</b> <i\nopen\n";
+        page += "still>after <b>bold</b>\n";
+        page += QByteArray("<a href=x>link</a> ").repeated(200) + "\n"; // a long line, in pieces
+        page += "<i\nopen\n";
         memo.LoadText(page);
 
         const auto expected = [](QByteArrayView bytes) {
@@ -515,9 +517,11 @@ private slots:
             return true;
         };
 
+        const qsizetype lastInside = page.lastIndexOf("inside");
         memo.SetCaretLine(memo.LineCount() - 1);
         QVERIFY(shownAsExpected());
-        QVERIFY(memo.TagColouredOn(memo.LineCount() - 3));
+        QCOMPARE(styleAt(lastInside), 1);
+        QVERIFY(memo.TagColouredOn(memo.LineCount() - 4));
         const int middleLine = memo.LineCount() / 2;
         QVERIFY(!memo.TagColouredOn(middleLine)); // jumped over, not coloured
 
@@ -529,7 +533,7 @@ private slots:
         memo.ReplaceRange(openTag + 2, openTag + 2, QStringLiteral(">"));
         memo.SetCaretLine(memo.LineCount() - 1);
         QVERIFY(shownAsExpected());
-        QCOMPARE(styleAt(memo.TextLength() - 30), 0);
+        QCOMPARE(styleAt(lastInside + 1), 0);
     }
 
     void roomForInsertionsFollowsAFarCaret()

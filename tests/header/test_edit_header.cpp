@@ -387,6 +387,21 @@ private slots:
         QCOMPARE(app.memo.CaretLine(), 5);
     }
 
+    // The head of a big page is read where the engine holds the page's first piece: asking for
+    // the whole page would move it all in memory, behind a dialog that may change nothing.
+    void bigPageIsReadInPlace()
+    {
+        AppFixture app;
+        QString page = kSkeletonPage;
+        page.insert(page.indexOf(QStringLiteral("</body>")), QStringLiteral("<p>row</p>\n").repeated(100000));
+        app.memo.LoadText(page.toUtf8());
+        QCOMPARE(app.memo.InsertionRoomAt(), 0LL);
+        queueHeaderCancel(app.platform, false);
+        app.trigger("Editheader1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(app.memo.InsertionRoomAt(), 0LL);
+    }
+
     // The refresh shown for one page is not shown again for the next use of the dialog.
     void refreshInputsStartEmptyAgain()
     {
