@@ -294,7 +294,8 @@ struct Bench {
     // is read while the user does nothing); or the same with a typist's pauses (0.2 s after
     // Ctrl+End, 0.15 s between keys), the event loop turning meanwhile; or pasted, then a key
     // typed and taken back, then left alone until the record is read to the end.
-    enum class Lead { Pasted, CtrlEndAtOnce, CtrlEndWithPauses, LeftAlone };
+    // CtrlEndFast is a fast typist's pace: 80 ms after Ctrl+End and between the keys.
+    enum class Lead { Pasted, CtrlEndAtOnce, CtrlEndWithPauses, CtrlEndFast, LeftAlone };
 
     // A key typed with the typing aids at work, at the end of the last line, after `before` (see
     // Lead) and `typedBefore` typed: what the key adds and whether a completion list is up are
@@ -317,12 +318,12 @@ struct Bench {
                             session.reset();
                             session = std::make_unique<VelbrookSession>();
                             session->open(page);
-                            if (lead == Lead::CtrlEndAtOnce || lead == Lead::CtrlEndWithPauses) {
-                                const int pause = lead == Lead::CtrlEndWithPauses ? 150 : 0;
+                            if (lead == Lead::CtrlEndAtOnce || lead == Lead::CtrlEndWithPauses || lead == Lead::CtrlEndFast) {
+                                const int pause = lead == Lead::CtrlEndWithPauses ? 150 : lead == Lead::CtrlEndFast ? 80 : 0;
                                 QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
                                 QApplication::sendEvent(&session->memo, &press);
                                 session->paints.paintNow();
-                                if (pause > 0)
+                                if (lead == Lead::CtrlEndWithPauses)
                                     QTest::qWait(200 - pause);
                                 typeEach(before + typedBefore, pause);
                                 session->paints.paintNow();
@@ -799,6 +800,7 @@ int main(int argc, char *argv[])
                                Aided{"<p><", "", Qt::Key_Slash, "/", 3, false, Lead::LeftAlone, "\"/\" after \"<p><\" (\"/p>\" completed; the page left alone after a first key)"},
                                Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::CtrlEndAtOnce, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; opened, Ctrl+End and \"</\" typed at once: the open elements read up to the caret then)"},
                                Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::CtrlEndWithPauses, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; opened, Ctrl+End and \"</\" typed with a typist's pauses, 0.2 s and 0.15 s)"},
+                               Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::CtrlEndFast, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; opened, Ctrl+End and \"</\" typed at a fast typist's pace, 80 ms between keys)"},
                                Aided{"<", "", Qt::Key_Slash, "/", 6, false, Lead::LeftAlone, "\"/\" after \"<\" (\"/html>\" completed, its start tag 50 MB back; the page left alone after a first key)"},
                                Aided{"<img ", "s", Qt::Key_R, "r", 1, true, Lead::Pasted, "\"r\" in \"<img sr\" (attribute list narrowed)"},
                                Aided{"<style>p {", " ", Qt::Key_B, "b", 1, true, Lead::Pasted, "\"b\" in \"<style>p { b\" (list of all CSS properties narrowed)"}}) {

@@ -102,7 +102,15 @@ private slots:
         QTest::addColumn<QString>("editorFamily");
         QTest::addColumn<bool>("fixed");
         QTest::newRow("proportional") << QFontInfo(QApplication::font()).family() << false;
-        QTest::newRow("fixed width") << QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family() << true;
+        // The system's fixed-width font is not always one the font system calls fixed pitch
+        // (Debian's Noto Sans Mono has a few wide glyphs); then any font that is stands in.
+        QString fixedFamily = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        for (const QString &family : QFontDatabase::families()) {
+            if (QFontInfo(QFont(fixedFamily, 13)).fixedPitch())
+                break;
+            fixedFamily = QFontInfo(QFont(family, 13)).family();
+        }
+        QTest::newRow("fixed width") << fixedFamily << true;
     }
     void printingFont()
     {
