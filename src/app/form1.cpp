@@ -62,6 +62,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setSingleShot(true);
     connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
+    connect(Document, &PageDocument::RecoveryCopyWritten, this, &TForm1::RecoveryCopyWritten);
 
     FormCreate();
     m_setUp = std::make_unique<Preferences>(m_platform.settingsFile());

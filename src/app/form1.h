@@ -141,8 +141,10 @@ public:
     PromptResult PromptToSave();
     // Offers the unsaved pages that an instance which ended without closing left behind.
     void OfferRecovery();
-    // Copies the unsaved page for recovery now (the timer does it within a minute of a change).
+    // Copies the unsaved page for recovery now (the timer does it within a minute of a change);
+    // a page of kRecoveryCopyBesideFrom bytes or more is copied on a worker.
     void WriteRecoveryCopy();
+    static constexpr long long kRecoveryCopyBesideFrom = 4 << 20;
     // Pages named on the command line: the first opens here, as Open would open it; each
     // further one in a new instance of the program.
     void OpenGivenFiles(const QStringList &paths);
@@ -330,6 +332,7 @@ private:
 
     // Recovery copies (form1_recovery.cpp)
     void ScheduleRecoveryCopy();
+    void RecoveryCopyWritten(bool written);
     void DiscardRecoveryCopy();
 
     Platform &m_platform;

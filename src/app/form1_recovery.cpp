@@ -27,7 +27,18 @@ void TForm1::ScheduleRecoveryCopy()
 
 void TForm1::WriteRecoveryCopy()
 {
-    if (Document->WriteRecoveryCopy()) {
+    // Writing and syncing a copy of tens of megabytes takes a tenth of a second or more: the
+    // window goes on meanwhile. A small page's copy is written at once.
+    if (PlusMemo1->TextLength() >= kRecoveryCopyBesideFrom && Document->Modified()) {
+        Document->WriteRecoveryCopyBeside();
+        return;
+    }
+    RecoveryCopyWritten(Document->WriteRecoveryCopy());
+}
+
+void TForm1::RecoveryCopyWritten(bool written)
+{
+    if (written) {
         if (Document->Modified())
             m_sinceRecoveryCopy.start();
         return;

@@ -1,9 +1,11 @@
 #include "document/page_document.h"
 
 #include "editor/plus_memo.h"
+#include "toolkit/huge_pages.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent>
 #include <algorithm>
 #include <malloc.h>
 
@@ -36,16 +38,35 @@ qsizetype endOfAttributeValue(QStringView line, qsizetype from)
     return end;
 }
 
+// The editor's text, copied from where the editor holds it: asking for its bytes whole would
+// move the text after its room for insertions in memory.
+QByteArray copyOfText(const TPlusMemo &text)
+{
+    const long long length = text.TextLength();
+    const long long room = std::clamp(text.InsertionRoomAt(), 0LL, length);
+    QByteArray copy;
+    copy.reserve(length);
+    adviseHugePages(copy.data(), copy.capacity());
+    copy.append(text.BytesBetween(0, room));
+    copy.append(text.BytesBetween(room, length));
+    return copy;
+}
+
 } // namespace
 
 PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recovery, QObject *parent)
     : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
-      m_pickedFolder(QDir::currentPath())
+      m_copyWriting(new QFutureWatcher<bool>(this)), m_pickedFolder(QDir::currentPath())
 {
     connect(&m_text, &TPlusMemo::Change, this, &PageDocument::textChanged);
+    connect(m_copyWriting, &QFutureWatcherBase::finished, this,
+            [this] { emit RecoveryCopyWritten(m_copyWriting->future().result()); });
 }
 
-PageDocument::~PageDocument() = default;
+PageDocument::~PageDocument()
+{
+    waitForRecoveryCopy();
+}
 
 void PageDocument::SetPath(const QString &path)
 {
@@ -363,15 +384,36 @@ void PageDocument::forgetFileOnDisk()
 
 bool PageDocument::WriteRecoveryCopy()
 {
+    waitForRecoveryCopy();
     if (!Modified()) {
         m_recovery->discard();
         return true;
     }
-    return m_recovery->write(m_path, m_encoding, m_fileOnDisk, m_text.Bytes());
+    return m_recovery->write(m_path, m_encoding, m_fileOnDisk, copyOfText(m_text));
+}
+
+void PageDocument::WriteRecoveryCopyBeside()
+{
+    waitForRecoveryCopy();
+    if (!Modified()) {
+        m_recovery->discard();
+        emit RecoveryCopyWritten(true);
+        return;
+    }
+    // The store is touched by nothing else until the write is waited for.
+    m_copyWriting->setFuture(QtConcurrent::run(
+        [store = m_recovery.get(), path = m_path, encoding = m_encoding, fileOnDisk = m_fileOnDisk,
+         text = copyOfText(m_text)] { return store->write(path, encoding, fileOnDisk, text); }));
+}
+
+void PageDocument::waitForRecoveryCopy()
+{
+    m_copyWriting->waitForFinished();
 }
 
 void PageDocument::DiscardRecoveryCopy()
 {
+    waitForRecoveryCopy();
     m_recovery->discard();
 }
 
@@ -382,11 +424,13 @@ QString PageDocument::RecoveryFolder() const
 
 std::vector<RecoveredPage> PageDocument::RecoveryOrphans()
 {
+    waitForRecoveryCopy();
     return m_recovery->orphans();
 }
 
 void PageDocument::RemoveRecoveryOrphan(const RecoveredPage &page)
 {
+    waitForRecoveryCopy();
     m_recovery->remove(page);
 }
 

@@ -11,6 +11,7 @@
 #include "document/recovery_store.h"
 #include "document/text_codec.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -110,8 +111,13 @@ public:
     DiskChange CheckDisk();
 
     // The recovery copy of unsaved changes: written, dropped, and the copies that ended
-    // instances left, one of which the page can take over.
+    // instances left, one of which the page can take over. Each of these first waits for a
+    // copy still being written beside the window's work.
     bool WriteRecoveryCopy();
+    // Writes the copy on a worker, from a copy of the text taken now, so that the window does
+    // not wait while tens of megabytes are written and synced; RecoveryCopyWritten says how
+    // it went.
+    void WriteRecoveryCopyBeside();
     void DiscardRecoveryCopy();
     QString RecoveryFolder() const;
     std::vector<RecoveredPage> RecoveryOrphans();
@@ -127,6 +133,8 @@ signals:
     void ReadOnlyChanged(bool readOnly);
     // Another encoding or other line ends for the next save.
     void EncodingChanged(const FileEncoding &encoding);
+    // A copy written beside the window's work is done: false when it could not be kept.
+    void RecoveryCopyWritten(bool written);
 
 private:
     // What the page file holds, and its stamp from before it was read or just after it was written.
@@ -141,8 +149,11 @@ private:
     // Reads the page into the editor a piece at a time where its encoding can be known on the way.
     std::optional<FileFingerprint> loadInPieces(PageFile &file, bool &touched, FileEncoding &encoding);
 
+    void waitForRecoveryCopy();
+
     TPlusMemo &m_text;
     std::unique_ptr<RecoveryStore> m_recovery;
+    QFutureWatcher<bool> *m_copyWriting; // the copy being written beside the window's work
     QString m_path = QString::fromLatin1(kUntitled);
     QString m_pickedFolder;
     std::optional<FileFingerprint> m_fileOnDisk;    // what the page file held at load or save

@@ -578,6 +578,7 @@ void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const Text
         call(QsciScintillaBase::SCI_SETXOFFSET, 0);
         m_changePending = true;
     }
+    emit Loaded();
     emit TextChangedFrom(0);
     // Inside another operation's batch the event still comes now: whoever loaded the text (the
     // document, opening a page) decides what the new text means before the operation goes on.

@@ -232,6 +232,8 @@ public:
 signals:
     // Raised once after each complete change of the text.
     void Change();
+    // A new text was loaded (LoadText): raised before its change events.
+    void Loaded();
     // Raised for each piece of a change (and once for a loaded text, with 0), as it happens:
     // the bytes before `position` are as they were.
     void TextChangedFrom(long long position);

@@ -79,6 +79,11 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     connect(&m_learning, &QTimer::timeout, this, &HtmlTyping::learnOpenElements);
     connect(&m_memo, &TPlusMemo::TextChangedFrom, this, &HtmlTyping::textChangedFrom);
     connect(&m_memo, &TPlusMemo::UserInput, this, &HtmlTyping::userInput);
+    // A page opened is read only once the user goes on to a key or a click in it, like the first.
+    connect(&m_memo, &TPlusMemo::Loaded, this, [this] {
+        m_learningWanted = false;
+        m_learning.stop();
+    });
 }
 
 void HtmlTyping::SetClosingTags(bool on)

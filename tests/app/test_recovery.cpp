@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace velbrook;
@@ -28,6 +30,8 @@ namespace fault {
 QByteArray folder;
 std::atomic<long long> budget{-1}; // bytes that may still be written; -1: no limit
 std::atomic<bool> failSync{false};
+std::atomic<bool> holdSync{false}; // fdatasync waits while this is set
+std::atomic<bool> syncing{false};  // a sync is being held
 
 bool affects(int fd)
 {
@@ -63,6 +67,13 @@ extern "C" int fdatasync(int fd)
     if (fault::failSync && fault::affects(fd)) {
         errno = EIO;
         return -1;
+    }
+    if (fault::holdSync && fault::affects(fd)) {
+        // Held for five seconds at most: a sync on the window's own thread would wait forever.
+        fault::syncing = true;
+        for (int waited = 0; fault::holdSync && waited < 5000; ++waited)
+            ::usleep(1000);
+        fault::syncing = false;
     }
     return real(fd);
 }
@@ -363,6 +374,46 @@ private slots:
         app.platform.queueAnswer(MessageAnswer::No);
         app.form.close();
         QVERIFY(!QFile::exists(copy)); // gone after the changes were discarded
+    }
+
+    // A big page's copy is written on a worker: the window goes on while it is written and
+    // synced (here held in its sync), and the copy holds the page as it stood when it was
+    // taken. A save while a copy is written waits for it, then takes the copy away.
+    void bigPageIsCopiedBesideTheWindow()
+    {
+        QTemporaryDir dir;
+        AppFixture app;
+        app.setText(QStringLiteral("<p>row</p>\n").repeated(int(TForm1::kRecoveryCopyBesideFrom / 11) + 1));
+        app.memo.ReplaceSelection(QStringLiteral("typed"));
+        QSignalSpy written(&app.document, &PageDocument::RecoveryCopyWritten);
+        fault::folder = QFile::encodeName(recoveryFolder());
+        fault::holdSync = true;
+        app.form.WriteRecoveryCopy();
+        QTRY_VERIFY(fault::syncing);
+        app.memo.ReplaceSelection(QStringLiteral(" more")); // the window does not wait
+        QCOMPARE(written.count(), 0);
+        fault::holdSync = false;
+        QTRY_COMPARE(written.count(), 1);
+        QCOMPARE(written[0][0].toBool(), true);
+        const QStringList copies = copiesIn(recoveryFolder());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(recoveryFolder()).filePath(copies[0]);
+        QVERIFY(readBytes(copy).endsWith("<p>row</p>\ntyped"));
+
+        fault::holdSync = true;
+        app.form.WriteRecoveryCopy();
+        QTRY_VERIFY(fault::syncing);
+        std::thread release([] {
+            ::usleep(100000);
+            fault::holdSync = false;
+        });
+        app.platform.queueSaveFile(dir.filePath(QStringLiteral("saved.htm")));
+        app.trigger("Save1");
+        release.join();
+        fault::folder.clear();
+        QVERIFY(app.platform.drained());
+        QVERIFY(!app.document.Modified());
+        QVERIFY(!QFile::exists(copy));
     }
 
     void offeredAtStart()

@@ -407,6 +407,13 @@ private slots:
         else
             QTest::mouseClick(app.memo.TextArea(), Qt::LeftButton, {}, QPoint(40, 5));
         QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
+
+        // The next page opened in the window waits for a key or click of its own.
+        app.memo.LoadText(QByteArray("<div>") + QByteArray("<p>y\n").repeated(30000));
+        QTest::qWait(300);
+        QVERIFY(!app.form.TypingAids->OpenElementsLearnt());
+        QTest::keyClick(&app.memo, Qt::Key_Down);
+        QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
     }
 
     void endTagBeforeTheRecordIsRead_data()
