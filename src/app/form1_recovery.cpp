@@ -30,6 +30,8 @@ void TForm1::WriteRecoveryCopy()
     // Writing and syncing a copy of tens of megabytes takes a tenth of a second or more: the
     // window goes on meanwhile. A small page's copy is written at once.
     if (PlusMemo1->TextLength() >= kRecoveryCopyBesideFrom && Document->Modified()) {
+        // The copy holds the page as it is now: the next one is due a minute from now.
+        m_sinceRecoveryCopy.start();
         Document->WriteRecoveryCopyBeside();
         return;
     }
