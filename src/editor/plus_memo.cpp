@@ -986,12 +986,14 @@ void TPlusMemo::Redo()
 
 TPlusMemo::UndoStep::UndoStep(TPlusMemo &memo) : m_memo(memo)
 {
+    ++m_memo.m_undoStepsOpen;
     m_memo.call(QsciScintillaBase::SCI_BEGINUNDOACTION);
 }
 
 TPlusMemo::UndoStep::~UndoStep()
 {
     m_memo.call(QsciScintillaBase::SCI_ENDUNDOACTION);
+    --m_memo.m_undoStepsOpen;
 }
 
 void TPlusMemo::SetCaretAtPoint(const QPoint &point)

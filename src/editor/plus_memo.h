@@ -336,6 +336,9 @@ private:
     // stay as they are, and no change is raised.
     void moveInsertionRoomToCaret();
     QTimer *m_roomMover = nullptr;
+    // UndoSteps alive: a command's dialog may be up, and switching the engine's undo history off
+    // and on would end the step it is gathering.
+    int m_undoStepsOpen = 0;
     static constexpr long long kRoomFarFrom = 1 << 20; // bytes
     // A key typed into the engine: true when the typing aids took it.
     bool typeKey(QKeyEvent *e);

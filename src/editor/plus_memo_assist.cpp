@@ -199,8 +199,8 @@ long long TPlusMemo::InsertionRoomAt() const
 void TPlusMemo::moveInsertionRoomToCaret()
 {
     const long long caret = caretPosition();
-    if (std::llabs(caret - InsertionRoomAt()) < kRoomFarFrom || m_batchDepth > 0 || CompletionListShown()
-        || call(QsciScintillaBase::SCI_GETREADONLY))
+    if (std::llabs(caret - InsertionRoomAt()) < kRoomFarFrom || m_batchDepth > 0 || m_undoStepsOpen > 0
+        || CompletionListShown() || call(QsciScintillaBase::SCI_GETREADONLY))
         return;
     // A character put in at the caret and taken out again moves the room, with the engine told
     // to keep no undo step and send no notice: the text is the same afterwards. The target

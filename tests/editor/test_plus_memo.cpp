@@ -571,6 +571,19 @@ private slots:
         memo.UndoLastEdit();
         QCOMPARE(memo.Bytes(), QByteArrayView(page));
         QVERIFY(!memo.CanUndo());
+
+        // While a command gathers its edits into one undo step (its dialog may be up), the room
+        // stays where it is, and the step stays one.
+        {
+            TPlusMemo::UndoStep step(memo);
+            memo.ReplaceRange(0, 0, QStringLiteral("a"));
+            memo.SetCaretPosition(far);
+            QTest::qWait(50);
+            QCOMPARE(memo.InsertionRoomAt(), 1);
+            memo.ReplaceRange(far, far, QStringLiteral("b"));
+        }
+        memo.UndoLastEdit();
+        QCOMPARE(memo.Bytes(), QByteArrayView(page));
     }
 
     void textMarksOnALongLine()
