@@ -283,7 +283,7 @@ bool TPlusMemo::TagColouredOn(int line) const
 {
     const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const qsizetype tag = BytesBetween(start, call(QsciScintillaBase::SCI_GETLINEENDPOSITION, line)).indexOf('<');
-    return tag < 0 || call(QsciScintillaBase::SCI_GETSTYLEAT, start + tag) != 0;
+    return tag < 0 || PairLexer::baseStyle(int(call(QsciScintillaBase::SCI_GETSTYLEAT, start + tag)) & 0xff) != 0;
 }
 
 int TPlusMemo::modificationEvents() const
