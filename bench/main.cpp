@@ -19,12 +19,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,15 @@ struct PlainSession {
     }
 };
 
+// The user's pause: the event loop waits for what comes, as the program's own loop does. (QTest's
+// wait sleeps 10 ms at a time between its looks, so that work a worker hands back waits for it.)
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // --- The operations, each on Velbrook and on the plain editor ---------------------------------
 
 struct Row {
@@ -260,7 +271,7 @@ struct Bench {
                                 session->paints.paintNow();
                                 // The user's pause before the key, in which the engine's room for
                                 // insertions follows the caret.
-                                QTest::qWait(50);
+                                idle(50);
                             }
                             length = session->memo.TextLength();
                         },
@@ -309,7 +320,7 @@ struct Bench {
         const auto typeEach = [&](const QString &keys, int pauseMs) {
             for (const QChar c : keys) {
                 if (pauseMs > 0)
-                    QTest::qWait(pauseMs);
+                    idle(pauseMs);
                 typeKey(&session->memo, Qt::Key(c.toUpper().unicode()), QString(c));
             }
         };
@@ -324,18 +335,18 @@ struct Bench {
                                 QApplication::sendEvent(&session->memo, &press);
                                 session->paints.paintNow();
                                 if (lead == Lead::CtrlEndWithPauses)
-                                    QTest::qWait(200 - pause);
+                                    idle(200 - pause);
                                 typeEach(before + typedBefore, pause);
                                 session->paints.paintNow();
                                 if (pause > 0)
-                                    QTest::qWait(pause);
+                                    idle(pause);
                             } else {
                                 session->memo.SetCaretLine(session->memo.LineCount() - 1);
                                 session->memo.SetCaretColumn(1 << 30);
                                 const long long end = session->memo.CaretPosition();
                                 session->memo.ReplaceRange(end, end, before);
                                 session->paints.paintNow();
-                                QTest::qWait(50); // the user's pause, as above
+                                idle(50); // the user's pause, as above
                                 typeEach(typedBefore, 0);
                                 session->paints.paintNow();
                             }

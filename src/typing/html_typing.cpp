@@ -5,6 +5,7 @@
 #include "typing/wrap_tag.h"
 
 #include <QThreadPool>
+#include <QtConcurrent>
 #include <limits>
 #include <utility>
 
@@ -22,7 +23,9 @@ constexpr long long kStretchMargin = 8 * 1024;
 // neither opening a page nor typing waits for it. After an edit before the part read, reading
 // starts again only once typing has paused this long.
 constexpr int kQuietBeforeLearning = 100;
-constexpr qsizetype kLearningSlice = 256 * 1024;
+// A stretch read on the worker (about 10 ms there): copying it takes the window under a
+// millisecond.
+constexpr qsizetype kLearningStretch = 4 * 1024 * 1024;
 // "</" typed beyond what has been read reads on up to the "<" there and then, a slice of this
 // many bytes at a time (a slice that spans the engine's insertion gap moves it that far).
 constexpr qsizetype kCatchUpSlice = 1024 * 1024;
@@ -79,6 +82,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     connect(&m_learning, &QTimer::timeout, this, &HtmlTyping::learnOpenElements);
     connect(&m_memo, &TPlusMemo::TextChangedFrom, this, &HtmlTyping::textChangedFrom);
     connect(&m_memo, &TPlusMemo::UserInput, this, &HtmlTyping::userInput);
+    connect(&m_recordReading, &QFutureWatcherBase::finished, this, &HtmlTyping::recordReadingDone);
     // A page opened is read only once the user goes on to a key or a click in it, like the first.
     connect(&m_memo, &TPlusMemo::Loaded, this, [this] {
         m_learningWanted = false;
@@ -108,6 +112,8 @@ void HtmlTyping::textChangedFrom(long long pos)
     // costs the record nothing: the reading goes on. One before it waits for a pause in typing.
     const bool cut = pos < m_openElements.learntTo();
     m_openElements.forgetFrom(pos);
+    if (m_reading.running && pos < m_reading.end)
+        m_reading.stale = true;
     m_openElementsLearnt = false;
     if (!m_learningWanted)
         return;
@@ -119,12 +125,43 @@ void HtmlTyping::textChangedFrom(long long pos)
 
 void HtmlTyping::learnOpenElements()
 {
-    if (!m_closingTags || pageKind() != PageKind::Html)
+    if (!m_closingTags || pageKind() != PageKind::Html || m_reading.running || m_openElementsLearnt)
         return;
-    const auto read = [this](qsizetype from, qsizetype to) { return m_memo.BytesBetween(from, to); };
-    m_openElementsLearnt = m_openElements.learn(read, m_memo.TextLength(), kLearningSlice);
+    const qsizetype size = m_memo.TextLength();
+    const qsizetype from = m_openElements.learntTo();
+    const qsizetype end = std::min(size, from + std::max(kLearningStretch, m_openElements.nextReadAtLeast()));
+    m_reading = {true, false, end, end >= size};
+    // Read as if the text ended with the stretch: a token cut there is read again with the next.
+    m_recordReading.setFuture(QtConcurrent::run(
+        [record = m_openElements, text = m_memo.BytesBetween(from, end).toByteArray(), from, end]() mutable {
+            record.learn([&](qsizetype a, qsizetype b) { return QByteArrayView(text).sliced(a - from, b - a); },
+                         end, end - from);
+            return record;
+        }));
+}
+
+void HtmlTyping::recordReadingDone()
+{
+    if (!m_reading.running)
+        return; // taken in already
+    m_reading.running = false;
+    if (m_reading.stale) {
+        if (m_learningWanted && !m_learning.isActive())
+            m_learning.start(kQuietBeforeLearning);
+        return;
+    }
+    m_openElements = m_recordReading.result();
+    m_openElementsLearnt = m_reading.toTheEnd;
     if (!m_openElementsLearnt)
-        m_learning.start(0); // the next slice once the events waiting now are handled
+        m_learning.start(0); // the next stretch once the events waiting now are handled
+}
+
+void HtmlTyping::finishRecordReading()
+{
+    if (!m_reading.running)
+        return;
+    m_recordReading.waitForFinished();
+    recordReadingDone();
 }
 
 void HtmlTyping::learnUpTo(long long pos)
@@ -146,6 +183,7 @@ QByteArray HtmlTyping::endTagBefore(long long caret)
     // still holds the "<": the record is read on up to it now if it has not come so far (what
     // is read now is not read again), and the answer is read on from its last point before it.
     const long long less = caret - 1;
+    finishRecordReading();
     learnUpTo(less);
     const std::optional<ScanState> known = m_openElements.stateBefore(less, std::numeric_limits<qsizetype>::max());
     if (!known) // not reached: the record starts at the page start

@@ -9,6 +9,7 @@
 #include "editor/plus_memo.h"
 
 #include <QObject>
+#include <QFutureWatcher>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -78,6 +79,9 @@ private:
     void textChangedFrom(long long pos);
     void userInput();
     void learnOpenElements();
+    void recordReadingDone();
+    // Waits for a reading still running on the worker and takes it in.
+    void finishRecordReading();
 
     TPlusMemo &m_memo;
     bool m_closingTags = true;
@@ -91,6 +95,16 @@ private:
     // opening a page (a big one is read in about a third of a second of slices) costs nothing
     // more.
     bool m_learningWanted = false;
+    // The record is read on a worker, from a copy of the next stretch of the text: the window
+    // only copies, so a typist's keys never wait for the reading. What it read is taken in when
+    // the text before the stretch's end has not changed meanwhile.
+    QFutureWatcher<OpenElementRecord> m_recordReading;
+    struct RecordReading {
+        bool running = false;
+        bool stale = false;      // the text changed before its end meanwhile
+        qsizetype end = 0;       // where the stretch ends
+        bool toTheEnd = false;   // the stretch is the rest of the text
+    } m_reading;
     // The end tag just written after a typed ">", marked once the ">" is in.
     struct Pending {
         long long at = 0;

@@ -33,6 +33,9 @@ public:
     bool learn(const Reader &read, qsizetype size, qsizetype budget);
     // Where the reading has come to: the last point.
     qsizetype learntTo() const { return m_points.isEmpty() ? 0 : m_points.last().at; }
+    // How far the next slice must read at least: further than a comment or a script that held
+    // no point in the last one (0 when any length does).
+    qsizetype nextReadAtLeast() const { return m_nextRead; }
 
     // The state at the last point at or before pos, when that lies no more than `reach` bytes
     // before it.

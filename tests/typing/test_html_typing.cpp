@@ -416,6 +416,22 @@ private slots:
         QTRY_VERIFY(app.form.TypingAids->OpenElementsLearnt());
     }
 
+    void editWhileTheRecordIsReadIsHeeded()
+    {
+        // The record is read on a worker, a stretch at a time: an edit before the end of the
+        // stretch being read (a comment opened at the top) throws that reading away.
+        AppFixture app;
+        showWindow(app);
+        setPage(app, QStringLiteral("<div>") + QStringLiteral("<p>x\n").repeated(1000000) + QStringLiteral("|"));
+        QTest::keyClick(&app.memo, Qt::Key_End);
+        QCoreApplication::processEvents(); // the first stretch goes to the worker
+        app.memo.ReplaceRange(0, 0, QStringLiteral("<!--"));
+        app.memo.SetCaretPosition(app.memo.TextLength());
+        QTRY_VERIFY_WITH_TIMEOUT(app.form.TypingAids->OpenElementsLearnt(), 20000);
+        type(app, QStringLiteral("</"));
+        QVERIFY2(app.text().endsWith(QStringLiteral("<p>x\n</")), qPrintable(app.text().right(20)));
+    }
+
     void endTagBeforeTheRecordIsRead_data()
     {
         QTest::addColumn<QString>("page");
