@@ -202,6 +202,10 @@ void TPlusMemo::moveInsertionRoomToCaret()
     if (std::llabs(caret - InsertionRoomAt()) < kRoomFarFrom || m_batchDepth > 0 || m_undoStepsOpen > 0
         || CompletionListShown() || call(QsciScintillaBase::SCI_GETREADONLY))
         return;
+    // The engine measures a long line whole again after any edit of it (a minified page's one
+    // line, seconds for a big one): there the first key pays for the room instead.
+    if (call(QsciScintillaBase::SCI_LINELENGTH, call(QsciScintillaBase::SCI_LINEFROMPOSITION, caret)) >= PairLexer::kLongLine)
+        return;
     // A character put in at the caret and taken out again moves the room, with the engine told
     // to keep no undo step and send no notice: the text is the same afterwards. The target
     // range, not an insertion at the caret, so that the selection is left alone.

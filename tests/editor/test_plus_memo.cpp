@@ -584,6 +584,13 @@ private slots:
         }
         memo.UndoLastEdit();
         QCOMPARE(memo.Bytes(), QByteArrayView(page));
+
+        // An edit of a long line (a minified page) makes the engine measure all of it again:
+        // there the room stays, and the first key pays for it.
+        memo.LoadText(QByteArray("<td>cell</td>").repeated(90000));
+        memo.SetCaretPosition(memo.TextLength());
+        QTest::qWait(50);
+        QCOMPARE(memo.InsertionRoomAt(), 0);
     }
 
     void textMarksOnALongLine()
