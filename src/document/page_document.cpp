@@ -38,17 +38,14 @@ qsizetype endOfAttributeValue(QStringView line, qsizetype from)
     return end;
 }
 
-// The editor's text, copied from where the editor holds it: asking for its bytes whole would
-// move the text after its room for insertions in memory.
+// A copy of the editor's text: asking for its bytes whole would move the text after its room
+// for insertions in memory.
 QByteArray copyOfText(const TPlusMemo &text)
 {
-    const long long length = text.TextLength();
-    const long long room = std::clamp(text.InsertionRoomAt(), 0LL, length);
     QByteArray copy;
-    copy.reserve(length);
+    copy.reserve(text.TextLength());
     adviseHugePages(copy.data(), copy.capacity());
-    copy.append(text.BytesBetween(0, room));
-    copy.append(text.BytesBetween(room, length));
+    text.AppendBytes(0, text.TextLength(), copy);
     return copy;
 }
 

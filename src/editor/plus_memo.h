@@ -164,6 +164,9 @@ public:
     // moves text in memory only when the range spans the insertion point, and then no more than
     // the range: reading near the caret of a huge page stays cheap.
     QByteArrayView BytesBetween(long long from, long long to) const;
+    // Appends a copy of the bytes from..to (kept within the text) to `into`, read on either side
+    // of the room for insertions, so that no text moves however long the range.
+    void AppendBytes(long long from, long long to, QByteArray &into) const;
 
     // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
     // none, and colour swatches (the mark's value is the colour).

@@ -233,6 +233,16 @@ QByteArrayView TPlusMemo::BytesBetween(long long from, long long to) const
     return QByteArrayView(text, to - from);
 }
 
+void TPlusMemo::AppendBytes(long long from, long long to, QByteArray &into) const
+{
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    from = std::clamp(from, 0LL, length);
+    to = std::clamp(to, from, length);
+    const long long room = std::clamp(InsertionRoomAt(), from, to);
+    into.append(BytesBetween(from, room));
+    into.append(BytesBetween(room, to));
+}
+
 void TPlusMemo::SetMarks(Mark mark, const QList<MarkedRange> &ranges)
 {
     const auto same = [](const MarkedRange &a, const MarkedRange &b) {

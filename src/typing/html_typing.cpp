@@ -6,6 +6,7 @@
 
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -131,9 +132,12 @@ void HtmlTyping::learnOpenElements()
     const qsizetype from = m_openElements.learntTo();
     const qsizetype end = std::min(size, from + std::max(kLearningStretch, m_openElements.nextReadAtLeast()));
     m_reading = {true, false, end, end >= size};
+    QByteArray text;
+    text.reserve(end - from);
+    m_memo.AppendBytes(from, end, text);
     // Read as if the text ended with the stretch: a token cut there is read again with the next.
     m_recordReading.setFuture(QtConcurrent::run(
-        [record = m_openElements, text = m_memo.BytesBetween(from, end).toByteArray(), from, end]() mutable {
+        [record = m_openElements, text = std::move(text), from, end]() mutable {
             record.learn([&](qsizetype a, qsizetype b) { return QByteArrayView(text).sliced(a - from, b - a); },
                          end, end - from);
             return record;

@@ -555,6 +555,10 @@ private slots:
 
         memo.SetCaretPosition(8);
         QTRY_COMPARE(memo.InsertionRoomAt(), 8);
+        QByteArray copy("before:");
+        memo.AppendBytes(0, memo.TextLength(), copy); // copied on both sides of the room
+        QCOMPARE(copy, "before:" + edited);
+        QCOMPARE(memo.InsertionRoomAt(), 8);
         QSignalSpy changes(&memo, &TPlusMemo::Change);
         QSignalSpy pieces(&memo, &TPlusMemo::TextChangedFrom);
         const long long far = edited.size() - 100;
