@@ -328,11 +328,23 @@ FileFingerprint fingerprintOf(QByteArrayView bytes)
     return builder.result();
 }
 
-// The bytes are hashed in blocks of a fixed size, each block's hash seeded with the hash so far,
-// so that the result does not depend on how the pieces fell.
+namespace {
+
+// Qt's hash of bytes under a seed other than 0 mixes in a value drawn afresh in every process:
+// each block is hashed under 0 and folded into the hash so far here, so that another process
+// (the next start, comparing a recovery copy's file with the disk) gets the same fingerprint.
+size_t blockHash(size_t sofar, QByteArrayView block)
+{
+    return (sofar ^ qHash(block, 0)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace
+
+// The bytes are hashed in blocks of a fixed size, so that the result does not depend on how the
+// pieces fell.
 void FingerprintBuilder::mix(QByteArrayView block)
 {
-    m_hash = qHash(block, m_hash);
+    m_hash = blockHash(m_hash, block);
 }
 
 void FingerprintBuilder::add(QByteArrayView bytes)
@@ -356,7 +368,7 @@ void FingerprintBuilder::add(QByteArrayView bytes)
 
 FileFingerprint FingerprintBuilder::result() const
 {
-    return {m_size, m_partial.isEmpty() ? m_hash : qHash(QByteArrayView(m_partial), m_hash)};
+    return {m_size, m_partial.isEmpty() ? m_hash : blockHash(m_hash, m_partial)};
 }
 
 bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint)

@@ -186,6 +186,9 @@ private slots:
         random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
         const FileFingerprint whole = fingerprintOf(bytes);
         QCOMPARE(whole.size, bytes.size());
+        // The same in every process: a recovery copy names the fingerprint of its page's file,
+        // and the next start compares it with the disk.
+        QCOMPARE(whole.hash, size_t(16211571979727612192ull));
         for (int round = 0; round < 20; ++round) {
             FingerprintBuilder builder;
             for (qsizetype from = 0; from < bytes.size();) {
