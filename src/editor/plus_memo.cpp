@@ -566,8 +566,7 @@ void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const Text
         produce([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
         // The engine's insertion gap is now after the text; move it to the caret at the start, so
         // that the first key typed there does not shift the whole page.
-        m_engine->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
-        call(QsciScintillaBase::SCI_DELETERANGE, 0, 1);
+        moveInsertionRoomTo(0);
         call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
         call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());

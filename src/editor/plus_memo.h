@@ -338,6 +338,8 @@ private:
     // when it is far from it, unseen: the text, undo history, selection and modified state
     // stay as they are, and no change is raised.
     void moveInsertionRoomToCaret();
+    // Moves the room to pos that way, whatever the caret and the undo history are doing.
+    void moveInsertionRoomTo(long long pos);
     QTimer *m_roomMover = nullptr;
     // UndoSteps alive: a command's dialog may be up, and switching the engine's undo history off
     // and on would end the step it is gathering.

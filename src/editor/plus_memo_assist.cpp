@@ -206,17 +206,22 @@ void TPlusMemo::moveInsertionRoomToCaret()
     // line, seconds for a big one): there the first key pays for the room instead.
     if (call(QsciScintillaBase::SCI_LINELENGTH, call(QsciScintillaBase::SCI_LINEFROMPOSITION, caret)) >= PairLexer::kLongLine)
         return;
-    // A character put in at the caret and taken out again moves the room, with the engine told
-    // to keep no undo step and send no notice: the text is the same afterwards. The target
-    // range, not an insertion at the caret, so that the selection is left alone.
+    moveInsertionRoomTo(caret);
+}
+
+void TPlusMemo::moveInsertionRoomTo(long long pos)
+{
+    // A character put in there and taken out again moves the room, with the engine told to keep
+    // no undo step and send no notice: the text is the same afterwards. The target range, not
+    // an insertion at the caret, so that the selection is left alone.
     const long long targetStart = call(QsciScintillaBase::SCI_GETTARGETSTART);
     const long long targetEnd = call(QsciScintillaBase::SCI_GETTARGETEND);
     const bool collectingUndo = call(QsciScintillaBase::SCI_GETUNDOCOLLECTION) != 0;
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    call(QsciScintillaBase::SCI_SETTARGETRANGE, caret, caret);
+    call(QsciScintillaBase::SCI_SETTARGETRANGE, pos, pos);
     m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 1UL, " ");
-    call(QsciScintillaBase::SCI_SETTARGETRANGE, caret, caret + 1);
+    call(QsciScintillaBase::SCI_SETTARGETRANGE, pos, pos + 1);
     m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 0UL, "");
     call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, collectingUndo);
     call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());

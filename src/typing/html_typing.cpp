@@ -19,13 +19,11 @@ const QString kObsoleteSuffix = QStringLiteral(" (obsolete)");
 // Read beyond the aids' own window, so that a stretch never ends where they would look.
 constexpr long long kStretchMargin = 8 * 1024;
 
-// The record of open elements is read from the user's first key or click in the text on, while
-// the page is left alone, a slice of this many bytes at a time (a millisecond or two), so that
-// neither opening a page nor typing waits for it. After an edit before the part read, reading
-// starts again only once typing has paused this long.
+// The record of open elements is read from the user's first key or click in the text on, on a
+// worker, a stretch of kLearningStretch bytes at a time (about 10 ms there; copying it takes the
+// window under a millisecond), so that neither opening a page nor typing waits for it. After an
+// edit before the part read, reading starts again only once typing has paused this long.
 constexpr int kQuietBeforeLearning = 100;
-// A stretch read on the worker (about 10 ms there): copying it takes the window under a
-// millisecond.
 constexpr qsizetype kLearningStretch = 4 * 1024 * 1024;
 // "</" typed beyond what has been read reads on up to the "<" there and then, a slice of this
 // many bytes at a time (a slice that spans the engine's insertion gap moves it that far).

@@ -91,9 +91,9 @@ private:
     OpenElementRecord m_openElements;
     QTimer m_learning;
     bool m_openElementsLearnt = false;
-    // The record is learnt only once the user has pressed a key or a mouse button in the text:
-    // opening a page (a big one is read in about a third of a second of slices) costs nothing
-    // more.
+    // The record is learnt only once the user has pressed a key or a mouse button in the text
+    // of the page: opening a page (a big one takes a worker about a tenth of a second) costs
+    // nothing more.
     bool m_learningWanted = false;
     // The record is read on a worker, from a copy of the next stretch of the text: the window
     // only copies, so a typist's keys never wait for the reading. What it read is taken in when
