@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +18,8 @@
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
+#define XXH_STATIC_LINKING_ONLY // the streaming state is held by value
+#include <xxhash.h>
 
 namespace velbrook {
 
@@ -328,47 +329,28 @@ FileFingerprint fingerprintOf(QByteArrayView bytes)
     return builder.result();
 }
 
-namespace {
+// XXH3 is a fixed algorithm: Qt's own byte hash mixes in a value drawn afresh in every process
+// under any seed but 0, and is not promised to stay the same between Qt versions.
+struct FingerprintBuilder::State {
+    XXH3_state_t xxh;
+};
 
-// Qt's hash of bytes under a seed other than 0 mixes in a value drawn afresh in every process:
-// each block is hashed under 0 and folded into the hash so far here, so that another process
-// (the next start, comparing a recovery copy's file with the disk) gets the same fingerprint.
-size_t blockHash(size_t sofar, QByteArrayView block)
+FingerprintBuilder::FingerprintBuilder() : m_state(std::make_unique<State>())
 {
-    return (sofar ^ qHash(block, 0)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+    XXH3_64bits_reset(&m_state->xxh);
 }
 
-} // namespace
-
-// The bytes are hashed in blocks of a fixed size, so that the result does not depend on how the
-// pieces fell.
-void FingerprintBuilder::mix(QByteArrayView block)
-{
-    m_hash = blockHash(m_hash, block);
-}
+FingerprintBuilder::~FingerprintBuilder() = default;
 
 void FingerprintBuilder::add(QByteArrayView bytes)
 {
     m_size += bytes.size();
-    while (!bytes.isEmpty()) {
-        if (m_partial.isEmpty() && bytes.size() >= kPieceSize) {
-            mix(bytes.first(kPieceSize));
-            bytes = bytes.sliced(kPieceSize);
-            continue;
-        }
-        const qsizetype n = std::min(kPieceSize - m_partial.size(), bytes.size());
-        m_partial.append(bytes.first(n));
-        bytes = bytes.sliced(n);
-        if (m_partial.size() == kPieceSize) {
-            mix(m_partial);
-            m_partial.resize(0);
-        }
-    }
+    XXH3_64bits_update(&m_state->xxh, bytes.data(), size_t(bytes.size()));
 }
 
 FileFingerprint FingerprintBuilder::result() const
 {
-    return {m_size, m_partial.isEmpty() ? m_hash : blockHash(m_hash, m_partial)};
+    return {m_size, size_t(XXH3_64bits_digest(&m_state->xxh))};
 }
 
 bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velbrook {
@@ -89,17 +90,21 @@ struct FileFingerprint {
 };
 FileFingerprint fingerprintOf(QByteArrayView bytes);
 // The fingerprint of bytes that come in pieces of any size: the same as fingerprintOf gives
-// for the bytes whole.
+// for the bytes whole, in every process and on every machine (a recovery copy keeps the
+// fingerprint of its page's file for the next start to compare with the disk).
 class FingerprintBuilder {
 public:
+    FingerprintBuilder();
+    ~FingerprintBuilder();
+    FingerprintBuilder(const FingerprintBuilder &) = delete;
+    FingerprintBuilder &operator=(const FingerprintBuilder &) = delete;
     void add(QByteArrayView bytes);
     FileFingerprint result() const;
 
 private:
-    void mix(QByteArrayView block);
+    struct State;
+    std::unique_ptr<State> m_state;
     qint64 m_size = 0;
-    size_t m_hash = 0;
-    QByteArray m_partial; // a block that the pieces so far do not fill yet
 };
 // True when the file still holds what the fingerprint says, or is gone.
 bool fileUnchangedSince(const QString &path, const FileFingerprint &fingerprint);

@@ -181,14 +181,15 @@ private slots:
     // changes it.
     void fingerprintsIgnoreThePieces()
     {
-        QByteArray bytes(3 * kMegabyte + 12345, Qt::Uninitialized);
+        QByteArray bytes(3 * kMegabyte + 12345, '\0'); // its last byte is not filled below
         QRandomGenerator random(17);
         random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
         const FileFingerprint whole = fingerprintOf(bytes);
         QCOMPARE(whole.size, bytes.size());
-        // The same in every process: a recovery copy names the fingerprint of its page's file,
-        // and the next start compares it with the disk.
-        QCOMPARE(whole.hash, size_t(16211571979727612192ull));
+        // The same in every process and on every machine: a recovery copy names the fingerprint
+        // of its page's file, and the next start compares it with the disk. The value is what
+        // `xxhsum -H3` prints for these bytes.
+        QCOMPARE(whole.hash, size_t(0x2e1abf13bf7264aeull));
         for (int round = 0; round < 20; ++round) {
             FingerprintBuilder builder;
             for (qsizetype from = 0; from < bytes.size();) {
