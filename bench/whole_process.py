@@ -188,9 +188,17 @@ class AccessibilityBus:
         if "true" not in enabled:
             raise RuntimeError("the accessibility bus did not switch on")
         if self.with_listener:
-            self.listener = subprocess.Popen(["/usr/bin/python3", "-c", LISTENER], env=env, stdout=subprocess.PIPE,
-                                             text=True)
-            if self.listener.stdout.readline().strip() != "listening":
+            # The registry is started on the stand-in's first call and now and then drops that
+            # call while it starts: the stand-in is started again then.
+            for attempt in range(3):
+                self.listener = subprocess.Popen(["/usr/bin/python3", "-c", LISTENER], env=env,
+                                                 stdout=subprocess.PIPE, text=True)
+                if self.listener.stdout.readline().strip() == "listening":
+                    break
+                self.listener.kill()
+                self.listener.wait()
+                time.sleep(0.5)
+            else:
                 raise RuntimeError("the screen reader's stand-in did not start")
         return self
 
