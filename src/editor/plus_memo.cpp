@@ -240,9 +240,12 @@ TPlusMemo::TPlusMemo(QWidget *parent)
 
 TPlusMemo::~TPlusMemo()
 {
-    // The engine still notifies while it is destroyed (a completion list closing, for one), after
-    // this object's members are gone: its connections to this object go first.
+    // The engine still notifies while it is destroyed (a completion list closing, for one): its
+    // connections to this object go first. It goes while this object is whole: left to the
+    // widget's own end, it would take the focus away and handle that event after this object's
+    // members are gone.
     QObject::disconnect(m_engine, nullptr, this, nullptr);
+    delete m_engine;
 }
 
 bool TPlusMemo::event(QEvent *e)
@@ -317,7 +320,8 @@ void TPlusMemo::moveColumnMark(long long position, int type, const char *text, i
 {
     // A change wholly inside the mark's line moves the mark by what it added or took away;
     // counting the column again would read the line from its start. The text is at hand for
-    // insertions and done deletions; before a deletion it is still in the page.
+    // insertions, and for done deletions that undo records; before a deletion it is still in
+    // the page. A deletion that undo does not record (undo off) says nothing of what it took.
     ColumnMark &mark = m_columnMark;
     const bool inserting = type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_BEFOREINSERT);
     const bool deleting = type & (QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
@@ -326,15 +330,17 @@ void TPlusMemo::moveColumnMark(long long position, int type, const char *text, i
         mark.lineStart = -1;
         return;
     }
-    if (!text)
-        text = BytesBetween(position, position + length).data();
-    const char *end = text + length;
-    if (std::find_if(text, end, [](char c) { return c == '\n' || c == '\r'; }) != end) {
+    QByteArrayView changed;
+    if (text)
+        changed = QByteArrayView(text, length);
+    else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
+        changed = BytesBetween(position, position + length);
+    if (changed.size() != length || changed.contains('\n') || changed.contains('\r')) {
         mark.lineStart = -1;
         return;
     }
     // Characters are counted by their first bytes: UTF-8 continuation bytes are 10xxxxxx.
-    const long long characters = std::count_if(text, end, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const long long characters = std::count_if(changed.begin(), changed.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     mark.position += inserting ? length : -length;
     mark.column += inserting ? characters : -characters;
 }

@@ -133,10 +133,11 @@ bool HtmlScanner::next(Token &token)
 
 void HtmlScanner::readUntil(Token &token, QByteArrayView terminator)
 {
-    const QByteArrayView rest = m_text.sliced(m_pos, m_limit - m_pos);
-    const qsizetype found = rest.indexOf(terminator);
+    // The opening itself may end past the limit: "<!-" before the caret and "-" after it.
+    const qsizetype from = std::min(m_pos, m_limit);
+    const qsizetype found = m_text.sliced(from, m_limit - from).indexOf(terminator);
     token.complete = found >= 0;
-    m_pos = found >= 0 ? m_pos + found + terminator.size() : m_limit;
+    m_pos = found >= 0 ? from + found + terminator.size() : m_limit;
     token.end = m_pos;
 }
 

@@ -276,7 +276,7 @@ private slots:
             const int line = int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
             // The offset of the character that holds this byte, and its column.
             qsizetype at = offset;
-            while (at > starts[line] && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            while (at > starts[line] && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
                 --at;
             const int column = int(QString::fromUtf8(text.sliced(starts[line], at - starts[line])).toUcs4().size());
             const TextPosition position = map.positionOf(at);

@@ -143,6 +143,22 @@ private slots:
         engineOf(memo).SendScintilla(QsciScintilla::SCI_DELETERANGE, 0, 1);
         QCOMPARE(memo.CaretLine(), 0);
         expectColumn(7);
+        // Deleted with undo off, as the editor's own unseen edits are: the engine does not say
+        // what went, and what follows must not be taken for it (here "ab" for the é).
+        setText(memo, QStringLiteral("\u00E9abcd"));
+        memo.SetCaretColumn(5);
+        expectColumn(5);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_DELETERANGE, 0, 2);
+        engineOf(memo).SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 1UL);
+        expectColumn(4);
+        // Inserted in one operation: the engine says beforehand where, not what.
+        setText(memo, QStringLiteral("\u00E9\u00E9\u00E9xyz"));
+        memo.SetCaretColumn(6);
+        expectColumn(6);
+        memo.ReplaceRange(0, 0, QStringLiteral("ab"));
+        memo.SelectAll();
+        expectColumn(8);
     }
 
     void replaceSelection_data()
