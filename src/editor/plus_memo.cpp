@@ -319,9 +319,10 @@ void TPlusMemo::onModified(int position, int type, const char *text, int length,
 void TPlusMemo::moveColumnMark(long long position, int type, const char *text, int length)
 {
     // A change wholly inside the mark's line moves the mark by what it added or took away;
-    // counting the column again would read the line from its start. The text is at hand for
-    // insertions, and for done deletions that undo records; before a deletion it is still in
-    // the page. A deletion that undo does not record (undo off) says nothing of what it took.
+    // counting the column again would read the line from its start. The text is at hand for done
+    // insertions and for done deletions that undo records; before a deletion it is still in the
+    // page. An insertion announced beforehand, or a deletion done with undo off, does not say
+    // what it brings or took: the column is counted again then.
     ColumnMark &mark = m_columnMark;
     const bool inserting = type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_BEFOREINSERT);
     const bool deleting = type & (QsciScintillaBase::SC_MOD_DELETETEXT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
