@@ -391,12 +391,11 @@ bool PageDocument::WriteRecoveryCopy()
 
 void PageDocument::WriteRecoveryCopyBeside()
 {
-    waitForRecoveryCopy();
-    if (!Modified()) {
-        m_recovery->discard();
-        emit RecoveryCopyWritten(true);
+    if (!Modified()) { // nothing to write: the old copy goes at once
+        emit RecoveryCopyWritten(WriteRecoveryCopy());
         return;
     }
+    waitForRecoveryCopy();
     // The store is touched by nothing else until the write is waited for.
     m_copyWriting->setFuture(QtConcurrent::run(
         [store = m_recovery.get(), path = m_path, encoding = m_encoding, fileOnDisk = m_fileOnDisk,

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <string.h>
+#include <string.h> // memrchr, which <cstring> does not promise
 
 namespace velbrook {
 
