@@ -169,6 +169,7 @@ std::vector<MenuEntry> menuTree()
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
         {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
+        {1, "PreviewScripts1", "&Run page scripts in the preview", {}, &F::PreviewScripts1Click, true},
         {1, "N15", "-", {}},
         {1, "Closetags1", "Close &tags as you type", {}, &F::Closetags1Click},
 

@@ -211,6 +211,7 @@ public slots:
 
     // The live preview beside the editor (form1_preview.cpp)
     void Preview1Click();
+    void PreviewScripts1Click();
 
     // Help (form1.cpp)
     void i();

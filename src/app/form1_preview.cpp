@@ -11,6 +11,7 @@ void TForm1::Preview1Click()
     if (!Preview) {
         Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] { return Document->FilePath(); }, PreviewFolders, this);
         Preview->setPaneWidth(m_setUp->PreviewWidth);
+        Preview->setScriptsEnabled(m_setUp->PreviewScripts);
         // Another page, or the page under a new name, finds its pictures and style sheets elsewhere.
         connect(Document, &PageDocument::PathChanged, Preview, &PreviewController::PageFileChanged);
     }
@@ -19,6 +20,13 @@ void TForm1::Preview1Click()
     // the renderer could not start).
     for (const char *name : {"Preview1", "PreviewButton"})
         action(QString::fromLatin1(name))->setChecked(Preview->isShown());
+}
+
+void TForm1::PreviewScripts1Click()
+{
+    m_setUp->PreviewScripts = action(QStringLiteral("PreviewScripts1"))->isChecked();
+    if (Preview)
+        Preview->setScriptsEnabled(m_setUp->PreviewScripts);
 }
 
 } // namespace velbrook

@@ -60,6 +60,7 @@ void TForm1::ApplySetUp()
     action(QStringLiteral("Linenumbers1"))->setChecked(setUp.LineNumbers);
     PlusMemo1->SetLineNumbers(setUp.LineNumbers);
     action(QStringLiteral("Wordwrap1"))->setChecked(setUp.WordWrap);
+    action(QStringLiteral("PreviewScripts1"))->setChecked(setUp.PreviewScripts);
     PlusMemo1->SetWordWrap(setUp.WordWrap);
     QFont font;
     if (!setUp.EditorFont.isEmpty() && font.fromString(setUp.EditorFont))

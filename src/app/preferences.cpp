@@ -43,6 +43,7 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
     Zoom = std::clamp(readInt(settings, QStringLiteral("view/zoom"), Zoom), kLeastZoom, kMostZoom);
     EditorFont = settings.value(QStringLiteral("view/font")).toString();
     PreviewWidth = std::clamp(readInt(settings, QStringLiteral("view/previewWidth"), PreviewWidth), 0, 20000);
+    PreviewScripts = readBool(settings, QStringLiteral("view/previewScripts"), PreviewScripts);
     FileDialogFolder = settings.value(QStringLiteral("files/dialogFolder")).toString();
 
     for (const QString &path : settings.value(QStringLiteral("files/recent")).toStringList()) {
@@ -108,6 +109,7 @@ void Preferences::Save() const
     settings.setValue(QStringLiteral("view/zoom"), Zoom);
     settings.setValue(QStringLiteral("view/font"), EditorFont);
     settings.setValue(QStringLiteral("view/previewWidth"), PreviewWidth);
+    settings.setValue(QStringLiteral("view/previewScripts"), PreviewScripts);
     settings.setValue(QStringLiteral("files/dialogFolder"), FileDialogFolder);
     settings.setValue(QStringLiteral("files/recent"), m_recentPages);
     QStringList caretLines;

@@ -26,6 +26,7 @@ public:
     int Zoom = 0;               // steps of one point from the font's own size
     QString EditorFont;         // QFont::toString(); empty: the desktop's font
     int PreviewWidth = 0;       // the preview pane's width in pixels; 0: half the window
+    bool PreviewScripts = true; // the page's own scripts run in the preview
     QString FileDialogFolder;   // empty: the current folder
 
     // Newest first.

@@ -39,6 +39,15 @@ void PreviewController::setPause(int ms)
     m_pause->setInterval(ms);
 }
 
+void PreviewController::setScriptsEnabled(bool enabled)
+{
+    m_scriptsEnabled = enabled;
+    if (!m_view)
+        return;
+    m_view->setScriptsEnabled(enabled);
+    update();
+}
+
 void PreviewController::PageFileChanged()
 {
     textChanged();
@@ -66,6 +75,7 @@ bool PreviewController::setShown(bool shown)
         m_view = plugin->createView(&m_splitter);
         m_view->linkClicked = [this](const QUrl &url) { m_platform.openLink(m_window, url); };
         m_view->settled = [this] { settled(); };
+        m_view->setScriptsEnabled(m_scriptsEnabled);
         m_splitter.addWidget(m_view->widget());
         // Editor and page side by side: half each, or the width the pane had last time while
         // the editor keeps some room.

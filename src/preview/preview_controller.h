@@ -41,6 +41,11 @@ public:
     int paneWidth() const;
     void setPaneWidth(int width) { m_paneWidth = width; }
 
+    // Whether the page's own scripts run in the pane (they do unless set); a page shown is
+    // loaded again.
+    void setScriptsEnabled(bool enabled);
+    bool scriptsEnabled() const { return m_scriptsEnabled; }
+
     // How long typing must pause before the preview follows (kPauseMs unless set).
     void setPause(int ms);
     // Sends the text now instead of after the pause (the pause's end does this). While the view
@@ -68,6 +73,7 @@ private:
     PreviewLoader m_loader;
     PreviewView *m_view = nullptr;
     int m_paneWidth = 0;
+    bool m_scriptsEnabled = true;
     QTimer *m_pause;
     int m_shownLine = -1; // the caret line the pane was last scrolled to
     SentText m_sent; // the text the pane was last given, to tell what changed since

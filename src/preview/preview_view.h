@@ -17,6 +17,9 @@ namespace velbrook {
 struct PreviewContent {
     QByteArray html;  // UTF-8, with source lines marked (see source_lines.h)
     QString pagePath; // absolute path of the page's file; empty for an untitled page
+    // The folder the page may take its files from (style sheets, pictures, scripts, frames);
+    // empty: the page's own folder. Nothing outside it is served, however the page names it.
+    QString siteFolder;
     bool scripted = false; // the page has scripts of its own: every update is a full load
     // What changed since the content shown before: the source lines changedFromLine to
     // keptAfterLine of the text before (counted from 0) changed; the lines after them are kept but
@@ -47,8 +50,11 @@ public:
     virtual void revealLine(int line) = 0;
     // The engine's name and version, for the user to know what renders the page.
     virtual QString engineVersion() const = 0;
+    // Whether the page's own scripts run; takes effect at the next load.
+    virtual void setScriptsEnabled(bool enabled) = 0;
 
-    // A link the user clicked, as an address for the browser (a local page as a file address).
+    // A web or mail link (http, https, mailto) the user clicked with the mouse or keyboard, for
+    // the browser. Nothing a script does on its own, and no local file, ever comes here.
     std::function<void(const QUrl &)> linkClicked;
     // The shown content has finished loading (tests and the benchmark wait for it).
     std::function<void(bool ok)> loaded;
@@ -64,5 +70,5 @@ public:
 
 } // namespace velbrook
 
-#define VelbrookPreviewPlugin_iid "org.velbrook.Velbrook.PreviewPlugin/1"
+#define VelbrookPreviewPlugin_iid "org.velbrook.Velbrook.PreviewPlugin/2"
 Q_DECLARE_INTERFACE(velbrook::PreviewPlugin, VelbrookPreviewPlugin_iid)

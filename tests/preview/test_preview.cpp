@@ -16,12 +16,17 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace velbrook;
 
 namespace {
+
+// How long after the user's click a link still counts as the user's.
+constexpr int UserActivationWindowMs = 1000;
 
 // A main window with the preview shown and a way to ask the rendered page.
 struct PreviewFixture : AppFixture {
@@ -113,11 +118,11 @@ struct PreviewFixture : AppFixture {
                       .arg(QString::fromUtf8(QJsonDocument(QJsonArray{marked}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)))
             .toString();
     }
-    QVariant js(const QString &script) const
+    QVariant js(const QString &script, quint32 world = QWebEngineScript::MainWorld) const
     {
         QVariant result;
         bool done = false;
-        page()->runJavaScript(script, [&](const QVariant &value) {
+        page()->runJavaScript(script, world, [&](const QVariant &value) {
             result = value;
             done = true;
         });
@@ -266,19 +271,14 @@ private slots:
     {
         QTemporaryDir dir;
         QDir root(dir.path());
-        QVERIFY(root.mkpath(QStringLiteral("site/pages")) && root.mkpath(QStringLiteral("site/img")));
+        QVERIFY(root.mkpath(QStringLiteral("site/css")) && root.mkpath(QStringLiteral("site/img")));
         QImage image(37, 21, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(root.filePath(QStringLiteral("site/img/a.png"))));
-        QFile sheet(root.filePath(QStringLiteral("site/pages/look.css")));
-        QVERIFY(sheet.open(QIODevice::WriteOnly));
-        sheet.write("p { color: rgb(1, 2, 3); } body { background: url(../img/a.png); }");
-        sheet.close();
-        const QString pagePath = root.filePath(QStringLiteral("site/pages/page.htm"));
-        QFile pageFile(pagePath);
-        QVERIFY(pageFile.open(QIODevice::WriteOnly));
-        pageFile.write("<link rel=stylesheet href=look.css><p id=x>Saved</p><img id=i src=\"../img/a.png\">");
-        pageFile.close();
+        writeBytes(root.filePath(QStringLiteral("site/css/look.css")),
+                   "p { color: rgb(1, 2, 3); } body { background: url(../img/a.png); }");
+        const QString pagePath = root.filePath(QStringLiteral("site/page.htm"));
+        writeBytes(pagePath, "<link rel=stylesheet href=css/look.css><p id=x>Saved</p><img id=i src=\"./css/../img/a.png\">");
 
         PreviewFixture f;
         f.platform.queueOpenFile(pagePath);
@@ -292,6 +292,124 @@ private slots:
         QTRY_COMPARE(f.js(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 37);
         QTRY_COMPARE(f.js(QStringLiteral("getComputedStyle(document.getElementById('x')).color")).toString(),
                      QStringLiteral("rgb(1, 2, 3)"));
+    }
+
+    // A page's scripts try every way to read a private file beside the site: none gets it, and
+    // the site's own files still come.
+    void aPageReachesNoFileOutsideItsFolder()
+    {
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("site")));
+        const QString secret = root.filePath(QStringLiteral("secret.txt"));
+        writeBytes(secret, "SECRET");
+        QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+        writeBytes(root.filePath(QStringLiteral("site/inside.txt")), "INSIDE");
+        QVERIFY(QFile::link(secret, root.filePath(QStringLiteral("site/escape.txt"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), root.filePath(QStringLiteral("site/zero.css"))));
+        QVERIFY(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("site/pipe.png"))).constData(), 0600) == 0);
+        const QString pagePath = root.filePath(QStringLiteral("site/page.htm"));
+        const QString secretUrl = QUrl::fromLocalFile(secret).toString();
+        const QString page = QStringLiteral(
+            "<link rel=stylesheet href=zero.css><img src=pipe.png>"
+            "<iframe id=inside src=inside.txt></iframe>"
+            "<iframe id=absolute src=\"velbrook-preview://page%1\"></iframe>"
+            "<iframe id=dotdot src=\"../secret.txt\"></iframe>"
+            "<iframe id=link src=escape.txt></iframe>"
+            "<iframe id=file src=\"%2\"></iframe>"
+            "<script>window.results = {};"
+            "function note(name, promise) { promise.then(function (r) { return r.text(); })"
+            "  .then(function (t) { results[name] = t; }, function () { results[name] = 'refused'; }); }"
+            "note('fetch', fetch('%2'));"
+            "var x = new XMLHttpRequest(); x.onload = function () { results.xhr = x.responseText; };"
+            "x.onerror = function () { results.xhr = 'refused'; };"
+            "try { x.open('GET', '%2'); x.send(); } catch (e) { results.xhr = 'refused'; }"
+            "</script>")
+                                 .arg(secret, secretUrl);
+        writeBytes(pagePath, page.toUtf8());
+
+        PreviewFixture f;
+        f.platform.queueOpenFile(pagePath);
+        f.trigger("Open1");
+        QVERIFY(f.showPreview());
+        QTRY_VERIFY(f.js(QStringLiteral("!!(results.fetch && results.xhr)")).toBool());
+        const auto frameText = [&](const char *id) {
+            return f.js(QStringLiteral("(function(){ try { var d = document.getElementById('%1').contentDocument;"
+                                       " return d && d.body ? d.body.textContent : ''; } catch (e) { return ''; } })()")
+                            .arg(QLatin1String(id)))
+                .toString();
+        };
+        QTRY_COMPARE(frameText("inside"), QStringLiteral("INSIDE"));
+        QTest::qWait(500);
+        for (const char *id : {"absolute", "dotdot", "link", "file"})
+            QVERIFY2(!frameText(id).contains(QLatin1String("SECRET")), id);
+        QCOMPARE(f.js(QStringLiteral("results.fetch")).toString(), QStringLiteral("refused"));
+        QCOMPARE(f.js(QStringLiteral("results.xhr")).toString(), QStringLiteral("refused"));
+    }
+
+    // Only the user's own click on a web or mail link reaches the browser: nothing a script does
+    // by itself, and no local file however it is followed.
+    void onlyTheUsersClickOnAWebLinkReachesTheBrowser()
+    {
+        QTemporaryDir dir;
+        const QString launcher = dir.filePath(QStringLiteral("run.desktop"));
+        writeBytes(launcher, "[Desktop Entry]\nType=Application\nExec=false\n");
+        const QString pagePath = dir.filePath(QStringLiteral("page.htm"));
+        writeBytes(pagePath, QStringLiteral("<a id=file href=\"%1\">file</a><br><a id=local href=other.htm>local</a><br>"
+                                            "<a id=web href=\"https://example.org/a\">web</a><p id=x>still here</p>"
+                                            "<script>function scriptClick(href) { var a = document.createElement('a');"
+                                            " a.href = href; document.body.appendChild(a); a.click(); }</script>")
+                                 .arg(QUrl::fromLocalFile(launcher).toString())
+                                 .toUtf8());
+        PreviewFixture f;
+        f.platform.queueOpenFile(pagePath);
+        f.trigger("Open1");
+        QVERIFY(f.showPreview());
+        const QUrl shown = f.page()->url();
+        f.js(QStringLiteral("scriptClick('https://example.org/?stolen=1')"));
+        f.js(QStringLiteral("scriptClick('%1')").arg(QUrl::fromLocalFile(launcher).toString()));
+        f.js(QStringLiteral("window.open('https://example.org/window')"));
+        f.js(QStringLiteral("location.href = 'https://example.org/away'"));
+        QTest::qWait(300);
+        QVERIFY(f.platform.openedLinks.isEmpty());
+        QTest::qWait(UserActivationWindowMs);
+        f.click(QStringLiteral("file"));
+        f.click(QStringLiteral("local"));
+        QTest::qWait(300);
+        QVERIFY(f.platform.openedLinks.isEmpty());
+        f.click(QStringLiteral("web"));
+        QTRY_COMPARE(f.platform.openedLinks, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a"))});
+        QCOMPARE(f.page()->url(), shown);
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('x').textContent")).toString(), QStringLiteral("still here"));
+    }
+
+    // A script that never ends has its renderer stopped, with the pane saying why; the page comes
+    // back once the loop is gone.
+    void aPageThatNeverAnswersIsStoppedAndComesBack()
+    {
+        PreviewFixture f;
+        f.setText(QStringLiteral("<p id=x>looping</p><script>while (true) {}</script>"));
+        QVERIFY(f.showPreview());
+        QWidget *note = f.form.findChild<QWidget *>(QStringLiteral("PreviewStoppedNote"));
+        QVERIFY(note && note->isVisible());
+        QVERIFY(f.retype(QStringLiteral("<p id=x>answering</p>")));
+        QTRY_COMPARE(f.js(QStringLiteral("document.getElementById('x').textContent")).toString(), QStringLiteral("answering"));
+        QVERIFY(!note->isVisible());
+    }
+
+    void pageScriptsCanBeTurnedOff()
+    {
+        PreviewFixture f;
+        f.setText(QStringLiteral("<p id=x>as written</p><script>document.getElementById('x').textContent = 'scripted';</script>"));
+        QVERIFY(f.form.action(QStringLiteral("PreviewScripts1"))->isChecked());
+        f.trigger("PreviewScripts1");
+        QVERIFY(f.showPreview());
+        QCOMPARE(f.js(QStringLiteral("document.getElementById('x').textContent"), QWebEngineScript::ApplicationWorld).toString(),
+                 QStringLiteral("as written"));
+        const int before = f.loads;
+        f.trigger("PreviewScripts1");
+        QVERIFY(f.waitForLoad(before));
+        QTRY_COMPARE(f.js(QStringLiteral("document.getElementById('x').textContent")).toString(), QStringLiteral("scripted"));
     }
 
     // Saved under a name, the page takes its files from its new folder, though its text is the same.
