@@ -199,7 +199,7 @@ WriteResult rewriteInPlace(const QString &path, const QByteArray &bytes, const Q
     // The backup is a named, synced file until the new content is synced, so that neither a
     // write error nor a killed process can leave a torn page with no whole copy anywhere.
     SaveBackup backup;
-    if (file.error() != QFileDevice::NoError || !backup.create(backupFolder, path, old))
+    if (file.error() != QFileDevice::NoError || !backup.create(backupFolder, path, old, fingerprintOf(bytes)))
         return WriteResult::CannotCreate;
 
     // Overwrite from the start and cut to length afterwards: the old blocks are reused, so

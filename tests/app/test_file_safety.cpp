@@ -135,6 +135,16 @@ struct stat statOf(const QString &file)
     return st;
 }
 
+// The question asked at start about a copy left by a stopped save; `state` says what the page holds.
+QString offer(const QString &page, const QString &state)
+{
+    return QStringLiteral("Velbrook was stopped while saving %1. A copy of its earlier content was kept. %2\n"
+                          "Yes: put the earlier content back.\nNo: keep the file as it is and delete the copy.")
+        .arg(page, state);
+}
+
+const QString kTornPage = QStringLiteral("The file is incomplete: it holds neither its earlier content nor all of its new content.");
+
 bool isChild()
 {
     return qEnvironmentVariableIsSet(kChildMode);
@@ -418,13 +428,76 @@ private slots:
         app.form.BackupFolder = backups;
         app.platform.queueAnswer(restore ? MessageAnswer::Yes : MessageAnswer::No);
         app.form.OfferInterruptedSaves();
-        QCOMPARE(app.platform.messageTexts(),
-                 QStringList{QStringLiteral("Velbrook was stopped while saving %1, so the file may be incomplete. "
-                                            "A copy of its earlier content was kept.\nYes: put the earlier content "
-                                            "back.\nNo: keep the file as it is and delete the copy.").arg(file)});
+        QCOMPARE(app.platform.messageTexts(), QStringList{offer(file, kTornPage)});
+        QCOMPARE(app.platform.messages[0].defaultAnswer, MessageAnswer::Yes);
         QCOMPARE(readBytes(file), restore ? old : torn);
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("pages/other.htm"))), restore ? old : torn);
         QCOMPARE(entries(backups), QStringList());
+    }
+
+    // Only a whole copy is offered, and the offer says whether the page is whole. A whole page
+    // is kept as it is when the user presses Enter; a torn one gets its earlier content back.
+    void onlyWholeCopiesAreOffered_data()
+    {
+        QTest::addColumn<QString>("copy");  // whole; cut short; killed while it was written
+        QTest::addColumn<QString>("page");  // what the page holds: earlier, new or torn content
+        QTest::addColumn<QString>("state"); // what the offer says about the page; empty: no offer
+        QTest::addColumn<MessageAnswer>("enter");
+        const QString whole = QStringLiteral("The file is whole: ");
+        QTest::newRow("whole copy, page not yet rewritten")
+            << "whole" << "earlier" << whole + QStringLiteral("it still holds its earlier content.") << MessageAnswer::No;
+        QTest::newRow("whole copy, page rewritten")
+            << "whole" << "new" << whole + QStringLiteral("it holds all of its new content.") << MessageAnswer::No;
+        QTest::newRow("whole copy, page torn") << "whole" << "torn" << kTornPage << MessageAnswer::Yes;
+        QTest::newRow("copy cut short") << "cut short" << "torn" << QString() << MessageAnswer::No;
+        QTest::newRow("save killed while writing the copy") << "killed" << "earlier" << QString() << MessageAnswer::No;
+    }
+    void onlyWholeCopiesAreOffered()
+    {
+        const QByteArray old(200000, 'o');
+        const QByteArray fresh(250000, 'n');
+        if (isChild()) {
+            fault::folder = QFile::encodeName(childFolder() + QStringLiteral("/backups"));
+            fault::budget = 100000;
+            fault::die = true;
+            writeDocumentFile(childFolder() + QStringLiteral("/page.htm"), fresh, SymbolicLinks::Follow,
+                              childFolder() + QStringLiteral("/backups"));
+            QFAIL("the save was not stopped");
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        const QString backups = dir.filePath(QStringLiteral("backups"));
+        const QString page = fetch<QString>("page");
+        writeBytes(file, page == QLatin1String("earlier") ? old : page == QLatin1String("new") ? fresh : fresh.left(1000) + old.mid(1000));
+        const QString copy = fetch<QString>("copy");
+        if (copy == QLatin1String("killed")) {
+            // Hard-linked, so the save rewrites it in place behind a copy.
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("link.htm"))).constData()), 0);
+            QCOMPARE(runChild({QStringLiteral("onlyWholeCopiesAreOffered")}, dir.path()), 9);
+            QCOMPARE(readBytes(file), old);
+        } else {
+            // Kept as a killed save leaves it: the copy closed, never removed.
+            SaveBackup backup;
+            QVERIFY(backup.create(backups, file, old, fingerprintOf(fresh)));
+        }
+        QCOMPARE(entries(backups).size(), 1);
+        if (copy == QLatin1String("cut short")) {
+            QFile cut(QDir(backups).filePath(entries(backups).first()));
+            QVERIFY(cut.resize(cut.size() - 5000));
+        }
+
+        AppFixture app;
+        app.form.BackupFolder = backups;
+        const QString state = fetch<QString>("state");
+        if (!state.isEmpty())
+            app.platform.queueAnswer(MessageAnswer::No);
+        app.form.OfferInterruptedSaves();
+        QCOMPARE(app.platform.messageTexts(), state.isEmpty() ? QStringList() : QStringList{offer(file, state)});
+        if (!state.isEmpty())
+            QCOMPARE(app.platform.messages[0].defaultAnswer, fetch<MessageAnswer>("enter"));
+        // A copy that was being written when the save was killed is cleared away.
+        if (copy == QLatin1String("killed"))
+            QCOMPARE(entries(backups), QStringList());
     }
 
     // A save in progress holds its copy: another instance starting meanwhile does not offer it.
@@ -432,7 +505,7 @@ private slots:
     {
         QTemporaryDir backups;
         SaveBackup backup;
-        QVERIFY(backup.create(backups.path(), QStringLiteral("/web/page.htm"), "old"));
+        QVERIFY(backup.create(backups.path(), QStringLiteral("/web/page.htm"), "old", fingerprintOf("new")));
         QCOMPARE(entries(backups.path()).size(), 1);
         QVERIFY(findInterruptedSaves(backups.path()).empty());
         backup.remove();
