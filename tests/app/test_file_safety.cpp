@@ -14,7 +14,9 @@
 #include <QTest>
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,13 +24,15 @@
 using namespace velbrook;
 
 // Faults injected into this program's own writes: the C library's write and fdatasync are
-// replaced for files under one folder, so a full disk or a failing sync can be staged.
+// replaced for files under one folder, so a full disk or a failing sync can be staged. The
+// C library's open is watched there too, for the permissions of the files it creates.
 namespace fault {
 QByteArray folder;                 // only files under this folder are affected
 std::atomic<long long> budget{-1}; // bytes that may still be written; -1: no limit
 std::atomic<bool> failSync{false};
 std::atomic<bool> once{false};     // the fault clears itself after the first failure
 std::atomic<bool> die{false};      // the process is killed when the budget runs out
+std::atomic<unsigned> createdModes{0}; // the permission bits of every file created, joined
 
 bool affects(int fd)
 {
@@ -48,6 +52,7 @@ void clear()
     failSync = false;
     once = false;
     die = false;
+    createdModes = 0;
 }
 } // namespace fault
 
@@ -68,6 +73,24 @@ extern "C" ssize_t write(int fd, const void *buf, size_t n)
         fault::budget -= n;
     }
     return real(fd, buf, n);
+}
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    using OpenFn = int (*)(const char *, int, ...);
+    static const auto real = reinterpret_cast<OpenFn>(::dlsym(RTLD_NEXT, "open"));
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    const int fd = real(path, flags, mode);
+    struct stat st;
+    if (fd >= 0 && (flags & O_CREAT) && fault::affects(fd) && ::fstat(fd, &st) == 0)
+        fault::createdModes |= st.st_mode & 07777;
+    return fd;
 }
 
 extern "C" int fdatasync(int fd)
@@ -498,6 +521,48 @@ private slots:
         // A copy that was being written when the save was killed is cleared away.
         if (copy == QLatin1String("killed"))
             QCOMPARE(entries(backups), QStringList());
+    }
+
+    // The text of a page only its owner may read is never readable by others, not even for a
+    // moment: the save's temporary file is created with the page's permissions, and the test
+    // page written beside it gets no more than the page has.
+    void privatePageStaysPrivate_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("readableTestPage"); // one left by an earlier test, readable by all
+        QTest::newRow("save") << "Save1" << false;
+        QTest::newRow("test page in browser") << "Testpageinbrowser1" << false;
+        QTest::newRow("test page in browser over a readable one") << "Testpageinbrowser1" << true;
+    }
+    void privatePageStaysPrivate()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        const QString testPage = dir.filePath(QStringLiteral("testpage.htm"));
+        writeBytes(file, "<p>private</p>");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        if (fetch<bool>("readableTestPage")) {
+            writeBytes(testPage, "<p>old</p>");
+            QCOMPARE(::chmod(QFile::encodeName(testPage).constData(), 0644), 0);
+        }
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(QStringLiteral("unsaved "));
+
+        const mode_t umask = ::umask(022); // the usual one, which lets others read new files
+        fault::folder = QFile::encodeName(dir.path());
+        app.trigger(fetch<QString>("command").toLatin1().constData());
+        const unsigned created = fault::createdModes;
+        fault::clear();
+        ::umask(umask);
+
+        QVERIFY(app.platform.messages.isEmpty());
+        QVERIFY(created != 0); // a file was written
+        QCOMPARE(created & 077, 0u);
+        QCOMPARE(statOf(file).st_mode & 07777, mode_t(0600));
+        if (QFile::exists(testPage))
+            QCOMPARE(statOf(testPage).st_mode & 077, mode_t(0));
     }
 
     // A save in progress holds its copy: another instance starting meanwhile does not offer it.
