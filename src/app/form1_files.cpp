@@ -273,12 +273,22 @@ void TForm1::CheckFileOnDisk()
 void TForm1::OfferInterruptedSaves()
 {
     for (const InterruptedSave &save : findInterruptedSaves(BackupFolder)) {
+        QString state;
+        switch (save.pageHolds) {
+        case PageContent::Earlier: state = tr("The file is whole: it still holds its earlier content."); break;
+        case PageContent::New: state = tr("The file is whole: it holds all of its new content."); break;
+        case PageContent::Torn:
+            state = tr("The file is incomplete: it holds neither its earlier content nor all of its new content.");
+            break;
+        }
+        // Enter takes the safe side: a whole file stays as it is, a torn one gets its content back.
+        const bool torn = save.pageHolds == PageContent::Torn;
         const MessageAnswer answer = m_platform.message(
             this, MessageKind::Question, tr("Recover"),
-            tr("Velbrook was stopped while saving %1, so the file may be incomplete. A copy of its "
-                           "earlier content was kept.\nYes: put the earlier content back.\n"
-                           "No: keep the file as it is and delete the copy.").arg(save.page),
-            MessageButtons::YesNo);
+            tr("Velbrook was stopped while saving %1. A copy of its earlier content was kept. %2\n"
+                           "Yes: put the earlier content back.\n"
+                           "No: keep the file as it is and delete the copy.").arg(save.page, state),
+            MessageButtons::YesNo, torn ? MessageAnswer::Yes : MessageAnswer::No);
         if (answer != MessageAnswer::Yes) {
             removeInterruptedSave(save);
             continue;

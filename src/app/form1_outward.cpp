@@ -35,7 +35,9 @@ void TForm1::Testpageinbrowser1Click()
     // make the preview overwrite the file it names.
     // Beside the page, or for a page never saved where the last picked file was.
     const QString path = QDir(Document->Folder()).absoluteFilePath(name);
-    switch (writeDocumentFile(path, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder)) {
+    // It holds the page's unsaved text: no one may read it who may not read the page.
+    switch (writeDocumentFile(path, bytes.value_or(QByteArray()), SymbolicLinks::Replace, BackupFolder,
+                              Document->FilePath())) {
     case WriteResult::CannotCreate:
         showError(m_platform, this, tr("Cannot create file ") + name);
         return;

@@ -120,10 +120,10 @@ std::set<std::string> attributeNames(ssize_t (*list)(const char *, char *, size_
     return names;
 }
 
-// Gives the new file `fd` the old file's group, extended attributes (access control lists are
-// among them) and mode bits, and checks that each took: the system may refuse a group or
+// Gives the new file `fd` the old file's group and extended attributes (access control lists
+// are among them) and `mode`, and checks that each took: the system may refuse a group or
 // silently drop the set-group-id bit for a user who is not a member.
-bool copyAttributes(const QString &oldPath, const struct stat &old, int fd, const QString &newPath)
+bool copyAttributes(const QString &oldPath, const struct stat &old, int fd, const QString &newPath, mode_t mode)
 {
     if (::fchown(fd, uid_t(-1), old.st_gid) != 0)
         return false;
@@ -144,26 +144,30 @@ bool copyAttributes(const QString &oldPath, const struct stat &old, int fd, cons
         if (got < 0 || ::fsetxattr(fd, name.c_str(), value.data(), size_t(got), 0) != 0)
             return false;
     }
-    if (::fchmod(fd, old.st_mode & 07777) != 0)
+    if (::fchmod(fd, mode) != 0)
         return false;
     struct stat now;
-    return ::fstat(fd, &now) == 0 && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+    return ::fstat(fd, &now) == 0 && now.st_gid == old.st_gid && (now.st_mode & 07777) == mode;
 }
 
 enum class Replaced { Written, CannotCreate, WriteFailed, NeedsRewriteInPlace };
 
 // Writes a temporary file beside `target` and renames it over. `old` describes what is at the
-// target now (nothing, a link to be replaced, or the file whose attributes the new one takes).
-Replaced replaceAtomically(const QString &target, const QByteArray &bytes, const struct stat *old)
+// target now (nothing, a link to be replaced, or the file whose attributes the new one takes);
+// the new file has no permission bit outside `permissionLimit`.
+Replaced replaceAtomically(const QString &target, const QByteArray &bytes, const struct stat *old, mode_t permissionLimit)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
+    // Created with its final permissions (the old file's, or the usual ones of a new file, which
+    // the umask narrows), so that no one may read it who may not read the file it replaces.
+    const mode_t mode = (old ? old->st_mode & 07777 : 0666) & permissionLimit;
     QString temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = QDir(folder).filePath(QStringLiteral(".%1.%2~").arg(info.fileName())
                                                .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
-        fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(nativePath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -174,7 +178,7 @@ Replaced replaceAtomically(const QString &target, const QByteArray &bytes, const
         ::unlink(nativePath(temporary).constData());
         return result;
     };
-    if (old && !copyAttributes(target, *old, fd, temporary))
+    if (old && !copyAttributes(target, *old, fd, temporary, mode))
         return fail(Replaced::NeedsRewriteInPlace);
     if (!writeWhole(fd, bytes) || ::fdatasync(fd) != 0)
         return fail(Replaced::WriteFailed);
@@ -190,16 +194,22 @@ Replaced replaceAtomically(const QString &target, const QByteArray &bytes, const
     return Replaced::Written;
 }
 
-WriteResult rewriteInPlace(const QString &path, const QByteArray &bytes, const QString &backupFolder)
+WriteResult rewriteInPlace(const QString &path, const QByteArray &bytes, const QString &backupFolder,
+                           mode_t permissionLimit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
+        return WriteResult::CannotCreate;
+    // Lowered before it takes the new text, as the temporary file of a replacement is created.
+    struct stat st;
+    if (::fstat(file.handle(), &st) != 0
+        || ((st.st_mode & 07777 & ~permissionLimit) != 0 && ::fchmod(file.handle(), st.st_mode & 07777 & permissionLimit) != 0))
         return WriteResult::CannotCreate;
     const QByteArray old = file.readAll();
     // The backup is a named, synced file until the new content is synced, so that neither a
     // write error nor a killed process can leave a torn page with no whole copy anywhere.
     SaveBackup backup;
-    if (file.error() != QFileDevice::NoError || !backup.create(backupFolder, path, old))
+    if (file.error() != QFileDevice::NoError || !backup.create(backupFolder, path, old, fingerprintOf(bytes)))
         return WriteResult::CannotCreate;
 
     // Overwrite from the start and cut to length afterwards: the old blocks are reused, so
@@ -422,7 +432,7 @@ QString resolveSymbolicLinks(const QString &path)
 }
 
 WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes, SymbolicLinks links,
-                              const QString &backupFolder)
+                              const QString &backupFolder, const QString &permissionsOf)
 {
     const QString target = links == SymbolicLinks::Follow ? resolveSymbolicLinks(path) : QFileInfo(path).absoluteFilePath();
     struct stat st;
@@ -434,14 +444,20 @@ WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes, Symb
     if (regular && ::access(nativePath(target).constData(), W_OK) != 0)
         return WriteResult::CannotCreate;
 
+    mode_t limit = 07777;
+    if (!permissionsOf.isEmpty()) {
+        struct stat model;
+        limit = ::stat(nativePath(permissionsOf).constData(), &model) == 0 ? model.st_mode & 07777 : 0600;
+    }
+
     const QString folder = backupFolder.isEmpty() ? defaultBackupFolder() : backupFolder;
     if (regular && links == SymbolicLinks::Follow && mustRewriteInPlace(target, st))
-        return rewriteInPlace(target, bytes, folder);
-    switch (replaceAtomically(target, bytes, regular ? &st : nullptr)) {
+        return rewriteInPlace(target, bytes, folder, limit);
+    switch (replaceAtomically(target, bytes, regular ? &st : nullptr, limit)) {
     case Replaced::Written: return WriteResult::Written;
     case Replaced::CannotCreate: return WriteResult::CannotCreate;
     case Replaced::WriteFailed: return WriteResult::WriteFailed;
-    case Replaced::NeedsRewriteInPlace: return rewriteInPlace(target, bytes, folder);
+    case Replaced::NeedsRewriteInPlace: return rewriteInPlace(target, bytes, folder, limit);
     }
     return WriteResult::WriteFailed;
 }

@@ -77,10 +77,12 @@ enum class SymbolicLinks { Follow, Replace };
 // attributes the new file cannot take, is rewritten in place after a synced backup copy in
 // `backupFolder`, which stays there until the new content is synced (and is offered at the next
 // start when a crash stopped the save). Any failure leaves the old content whole and no
-// temporary file behind.
+// temporary file behind. With `permissionsOf` (a copy of a page's text written beside it), the
+// file never has a permission bit that file lacks; only the user's when it cannot be looked at.
 WriteResult writeDocumentFile(const QString &path, const QByteArray &bytes,
                               SymbolicLinks links = SymbolicLinks::Follow,
-                              const QString &backupFolder = QString());
+                              const QString &backupFolder = QString(),
+                              const QString &permissionsOf = QString());
 
 // What the page file held when it was last read or written, to notice another program's change.
 struct FileFingerprint {

@@ -28,7 +28,8 @@ int DesktopPlatform::showModal(QDialog *dialog)
 }
 
 MessageAnswer DesktopPlatform::message(QWidget *parent, MessageKind kind, const QString &title,
-                                       const QString &text, MessageButtons buttons)
+                                       const QString &text, MessageButtons buttons,
+                                       std::optional<MessageAnswer> defaultAnswer)
 {
     QMessageBox box(parent);
     box.setWindowTitle(title);
@@ -45,6 +46,14 @@ MessageAnswer DesktopPlatform::message(QWidget *parent, MessageKind kind, const 
     case MessageButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    if (defaultAnswer) {
+        switch (*defaultAnswer) {
+        case MessageAnswer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        case MessageAnswer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case MessageAnswer::No: box.setDefaultButton(QMessageBox::No); break;
+        case MessageAnswer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        }
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;

@@ -10,7 +10,8 @@ class DesktopPlatform : public Platform {
 public:
     int showModal(QDialog *dialog) override;
     MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
-                          const QString &text, MessageButtons buttons) override;
+                          const QString &text, MessageButtons buttons,
+                          std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;

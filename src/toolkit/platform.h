@@ -33,8 +33,10 @@ public:
     // Shows the dialog modally and gives back its result (QDialog::Accepted or Rejected).
     virtual int showModal(QDialog *dialog) = 0;
 
+    // `defaultAnswer` is the button that Enter presses; without one the box chooses.
     virtual MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
-                                  const QString &text, MessageButtons buttons) = 0;
+                                  const QString &text, MessageButtons buttons,
+                                  std::optional<MessageAnswer> defaultAnswer = std::nullopt) = 0;
 
     // Gives the full path of the picked file, or an empty text when the dialog was cancelled.
     // The filter list is written "Name|pattern|Name|pattern".

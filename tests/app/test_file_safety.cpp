@@ -14,7 +14,9 @@
 #include <QTest>
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,13 +24,15 @@
 using namespace velbrook;
 
 // Faults injected into this program's own writes: the C library's write and fdatasync are
-// replaced for files under one folder, so a full disk or a failing sync can be staged.
+// replaced for files under one folder, so a full disk or a failing sync can be staged. The
+// C library's open is watched there too, for the permissions of the files it creates.
 namespace fault {
 QByteArray folder;                 // only files under this folder are affected
 std::atomic<long long> budget{-1}; // bytes that may still be written; -1: no limit
 std::atomic<bool> failSync{false};
 std::atomic<bool> once{false};     // the fault clears itself after the first failure
 std::atomic<bool> die{false};      // the process is killed when the budget runs out
+std::atomic<unsigned> createdModes{0}; // the permission bits of every file created, joined
 
 bool affects(int fd)
 {
@@ -48,6 +52,7 @@ void clear()
     failSync = false;
     once = false;
     die = false;
+    createdModes = 0;
 }
 } // namespace fault
 
@@ -68,6 +73,24 @@ extern "C" ssize_t write(int fd, const void *buf, size_t n)
         fault::budget -= n;
     }
     return real(fd, buf, n);
+}
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    using OpenFn = int (*)(const char *, int, ...);
+    static const auto real = reinterpret_cast<OpenFn>(::dlsym(RTLD_NEXT, "open"));
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    const int fd = real(path, flags, mode);
+    struct stat st;
+    if (fd >= 0 && (flags & O_CREAT) && fault::affects(fd) && ::fstat(fd, &st) == 0)
+        fault::createdModes |= st.st_mode & 07777;
+    return fd;
 }
 
 extern "C" int fdatasync(int fd)
@@ -134,6 +157,16 @@ struct stat statOf(const QString &file)
     ::stat(QFile::encodeName(file).constData(), &st);
     return st;
 }
+
+// The question asked at start about a copy left by a stopped save; `state` says what the page holds.
+QString offer(const QString &page, const QString &state)
+{
+    return QStringLiteral("Velbrook was stopped while saving %1. A copy of its earlier content was kept. %2\n"
+                          "Yes: put the earlier content back.\nNo: keep the file as it is and delete the copy.")
+        .arg(page, state);
+}
+
+const QString kTornPage = QStringLiteral("The file is incomplete: it holds neither its earlier content nor all of its new content.");
 
 bool isChild()
 {
@@ -418,13 +451,118 @@ private slots:
         app.form.BackupFolder = backups;
         app.platform.queueAnswer(restore ? MessageAnswer::Yes : MessageAnswer::No);
         app.form.OfferInterruptedSaves();
-        QCOMPARE(app.platform.messageTexts(),
-                 QStringList{QStringLiteral("Velbrook was stopped while saving %1, so the file may be incomplete. "
-                                            "A copy of its earlier content was kept.\nYes: put the earlier content "
-                                            "back.\nNo: keep the file as it is and delete the copy.").arg(file)});
+        QCOMPARE(app.platform.messageTexts(), QStringList{offer(file, kTornPage)});
+        QCOMPARE(app.platform.messages[0].defaultAnswer, MessageAnswer::Yes);
         QCOMPARE(readBytes(file), restore ? old : torn);
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("pages/other.htm"))), restore ? old : torn);
         QCOMPARE(entries(backups), QStringList());
+    }
+
+    // Only a whole copy is offered, and the offer says whether the page is whole. A whole page
+    // is kept as it is when the user presses Enter; a torn one gets its earlier content back.
+    void onlyWholeCopiesAreOffered_data()
+    {
+        QTest::addColumn<QString>("copy");  // whole; cut short; killed while it was written
+        QTest::addColumn<QString>("page");  // what the page holds: earlier, new or torn content
+        QTest::addColumn<QString>("state"); // what the offer says about the page; empty: no offer
+        QTest::addColumn<MessageAnswer>("enter");
+        const QString whole = QStringLiteral("The file is whole: ");
+        QTest::newRow("whole copy, page not yet rewritten")
+            << "whole" << "earlier" << whole + QStringLiteral("it still holds its earlier content.") << MessageAnswer::No;
+        QTest::newRow("whole copy, page rewritten")
+            << "whole" << "new" << whole + QStringLiteral("it holds all of its new content.") << MessageAnswer::No;
+        QTest::newRow("whole copy, page torn") << "whole" << "torn" << kTornPage << MessageAnswer::Yes;
+        QTest::newRow("copy cut short") << "cut short" << "torn" << QString() << MessageAnswer::No;
+        QTest::newRow("save killed while writing the copy") << "killed" << "earlier" << QString() << MessageAnswer::No;
+    }
+    void onlyWholeCopiesAreOffered()
+    {
+        const QByteArray old(200000, 'o');
+        const QByteArray fresh(250000, 'n');
+        if (isChild()) {
+            fault::folder = QFile::encodeName(childFolder() + QStringLiteral("/backups"));
+            fault::budget = 100000;
+            fault::die = true;
+            writeDocumentFile(childFolder() + QStringLiteral("/page.htm"), fresh, SymbolicLinks::Follow,
+                              childFolder() + QStringLiteral("/backups"));
+            QFAIL("the save was not stopped");
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        const QString backups = dir.filePath(QStringLiteral("backups"));
+        const QString page = fetch<QString>("page");
+        writeBytes(file, page == QLatin1String("earlier") ? old : page == QLatin1String("new") ? fresh : fresh.left(1000) + old.mid(1000));
+        const QString copy = fetch<QString>("copy");
+        if (copy == QLatin1String("killed")) {
+            // Hard-linked, so the save rewrites it in place behind a copy.
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("link.htm"))).constData()), 0);
+            QCOMPARE(runChild({QStringLiteral("onlyWholeCopiesAreOffered")}, dir.path()), 9);
+            QCOMPARE(readBytes(file), old);
+        } else {
+            // Kept as a killed save leaves it: the copy closed, never removed.
+            SaveBackup backup;
+            QVERIFY(backup.create(backups, file, old, fingerprintOf(fresh)));
+        }
+        QCOMPARE(entries(backups).size(), 1);
+        if (copy == QLatin1String("cut short")) {
+            QFile cut(QDir(backups).filePath(entries(backups).first()));
+            QVERIFY(cut.resize(cut.size() - 5000));
+        }
+
+        AppFixture app;
+        app.form.BackupFolder = backups;
+        const QString state = fetch<QString>("state");
+        if (!state.isEmpty())
+            app.platform.queueAnswer(MessageAnswer::No);
+        app.form.OfferInterruptedSaves();
+        QCOMPARE(app.platform.messageTexts(), state.isEmpty() ? QStringList() : QStringList{offer(file, state)});
+        if (!state.isEmpty())
+            QCOMPARE(app.platform.messages[0].defaultAnswer, fetch<MessageAnswer>("enter"));
+        // A copy that was being written when the save was killed is cleared away.
+        if (copy == QLatin1String("killed"))
+            QCOMPARE(entries(backups), QStringList());
+    }
+
+    // The text of a page only its owner may read is never readable by others, not even for a
+    // moment: the save's temporary file is created with the page's permissions, and the test
+    // page written beside it gets no more than the page has.
+    void privatePageStaysPrivate_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("readableTestPage"); // one left by an earlier test, readable by all
+        QTest::newRow("save") << "Save1" << false;
+        QTest::newRow("test page in browser") << "Testpageinbrowser1" << false;
+        QTest::newRow("test page in browser over a readable one") << "Testpageinbrowser1" << true;
+    }
+    void privatePageStaysPrivate()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.htm"));
+        const QString testPage = dir.filePath(QStringLiteral("testpage.htm"));
+        writeBytes(file, "<p>private</p>");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        if (fetch<bool>("readableTestPage")) {
+            writeBytes(testPage, "<p>old</p>");
+            QCOMPARE(::chmod(QFile::encodeName(testPage).constData(), 0644), 0);
+        }
+        AppFixture app;
+        app.platform.queueOpenFile(file);
+        app.trigger("Open1");
+        app.memo.ReplaceSelection(QStringLiteral("unsaved "));
+
+        const mode_t umask = ::umask(022); // the usual one, which lets others read new files
+        fault::folder = QFile::encodeName(dir.path());
+        app.trigger(fetch<QString>("command").toLatin1().constData());
+        const unsigned created = fault::createdModes;
+        fault::clear();
+        ::umask(umask);
+
+        QVERIFY(app.platform.messages.isEmpty());
+        QVERIFY(created != 0); // a file was written
+        QCOMPARE(created & 077, 0u);
+        QCOMPARE(statOf(file).st_mode & 07777, mode_t(0600));
+        if (QFile::exists(testPage))
+            QCOMPARE(statOf(testPage).st_mode & 077, mode_t(0));
     }
 
     // A save in progress holds its copy: another instance starting meanwhile does not offer it.
@@ -432,7 +570,7 @@ private slots:
     {
         QTemporaryDir backups;
         SaveBackup backup;
-        QVERIFY(backup.create(backups.path(), QStringLiteral("/web/page.htm"), "old"));
+        QVERIFY(backup.create(backups.path(), QStringLiteral("/web/page.htm"), "old", fingerprintOf("new")));
         QCOMPARE(entries(backups.path()).size(), 1);
         QVERIFY(findInterruptedSaves(backups.path()).empty());
         backup.remove();

@@ -46,9 +46,10 @@ int ScriptedPlatform::showModal(QDialog *dialog)
 }
 
 MessageAnswer ScriptedPlatform::message(QWidget *, MessageKind kind, const QString &title,
-                                        const QString &text, MessageButtons buttons)
+                                        const QString &text, MessageButtons buttons,
+                                        std::optional<MessageAnswer> defaultAnswer)
 {
-    messages.append({kind, title, text});
+    messages.append({kind, title, text, defaultAnswer});
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     if (buttons == MessageButtons::Ok)

@@ -23,6 +23,7 @@ public:
         MessageKind kind;
         QString title;
         QString text;
+        std::optional<MessageAnswer> defaultAnswer;
     };
 
     void queueModal(ModalScript script) { m_modalScripts.enqueue(std::move(script)); }
@@ -56,7 +57,8 @@ public:
 
     int showModal(QDialog *dialog) override;
     MessageAnswer message(QWidget *parent, MessageKind kind, const QString &title,
-                          const QString &text, MessageButtons buttons) override;
+                          const QString &text, MessageButtons buttons,
+                          std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
