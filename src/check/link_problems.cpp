@@ -95,19 +95,27 @@ std::optional<int> pixels(const QString &value)
 
 class LinkChecker {
 public:
-    LinkChecker(QByteArrayView text, const TextMap &map, const QString &pageFolder, const QString &pagePath)
-        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath)
+    LinkChecker(QByteArrayView text, const TextMap &map, const QString &pageFolder, const QString &pagePath,
+                std::stop_token stop)
+        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath), m_stop(std::move(stop))
     {
     }
 
+    // A check that is stopped ends before its next file, with what it found so far.
     LinkFindings run()
     {
         scan();
         applyBase();
-        for (const Reference &reference : m_references)
+        for (const Reference &reference : m_references) {
+            if (m_stop.stop_requested())
+                return std::move(m_findings);
             checkReference(reference);
-        for (const ImageTag &image : m_images)
+        }
+        for (const ImageTag &image : m_images) {
+            if (m_stop.stop_requested())
+                return std::move(m_findings);
             checkImage(image);
+        }
         return std::move(m_findings);
     }
 
@@ -322,6 +330,7 @@ private:
     QSet<QString> m_anchors;
     QList<Reference> m_references;
     QList<ImageTag> m_images;
+    std::stop_token m_stop;
     QHash<QString, Entry> m_entries;
     QHash<QString, PageAnchors> m_pageAnchors;
     QHash<QString, QSize> m_imageSizes;
@@ -331,9 +340,9 @@ private:
 } // namespace
 
 LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
-                          const QString &pagePath)
+                          const QString &pagePath, std::stop_token stop)
 {
-    return LinkChecker(utf8, map, pageFolder, pagePath).run();
+    return LinkChecker(utf8, map, pageFolder, pagePath, std::move(stop)).run();
 }
 
 } // namespace velbrook

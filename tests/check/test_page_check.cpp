@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <stop_token>
 #include <sys/stat.h>
 
 using namespace velbrook;
@@ -240,6 +241,20 @@ private slots:
                               "3:64 error: Not a file: folder.htm#a", "4:13 error: Not a file: zero.htm",
                               "4:38 error: Not a file: x.htm", "5:14 error: Not a file: zero.png",
                               "5:52 error: Not a file: pipe.png"}));
+    }
+
+    // An outdated check is stopped, and so is the one running when the window closes: once
+    // stopped, it looks at no further file beside the page.
+    void stoppedCheckLooksAtNoFile()
+    {
+        FixtureSite site;
+        std::stop_source stop;
+        stop.request_stop();
+        const QString page = QStringLiteral("problems.htm");
+        const QString found = describe(checkPage(site.read(page), site.path(page), stop.get_token()).problems).join('\n');
+        QVERIFY2(found.contains(QLatin1String("<foo> is not recognized")), qPrintable(found));
+        QVERIFY2(!found.contains(QLatin1String("File not found")), qPrintable(found));
+        QVERIFY2(!found.contains(QLatin1String("in other.htm")), qPrintable(found));
     }
 
     // What the check and the pictures' sizes read beside the page: regular files only, and no
