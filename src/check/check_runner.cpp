@@ -1,32 +1,48 @@
 #include "check/check_runner.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace velbrook {
 
-CheckRunner::CheckRunner(QObject *parent) : QObject(parent)
+namespace {
+
+// A stopped check ends at its next file, within moments; Tidy reading a big page takes longer.
+constexpr int kEndingMilliseconds = 2000;
+
+} // namespace
+
+CheckRunner::CheckRunner(QObject *parent) : QObject(parent), m_pool(new QThreadPool)
 {
+    m_pool->setMaxThreadCount(1);
     connect(&m_watcher, &QFutureWatcher<PageCheck>::finished, this, &CheckRunner::finished);
 }
 
 CheckRunner::~CheckRunner()
 {
     m_waiting.reset();
-    m_watcher.waitForFinished();
+    m_stop.request_stop();
+    // The worker holds copies of all it uses, so it may outlive the runner. Its pool is left
+    // with it: deleting the pool would wait for it without end.
+    if (m_pool->waitForDone(kEndingMilliseconds))
+        delete m_pool;
 }
 
 void CheckRunner::check(QByteArray utf8, const QString &pagePath)
 {
     Request request{std::move(utf8), pagePath, ++m_generation};
-    if (busy())
+    if (busy()) {
+        m_stop.request_stop();
         m_waiting = std::move(request);
-    else
+    } else {
         start(std::move(request));
+    }
 }
 
 void CheckRunner::textChanged()
 {
     ++m_generation;
+    m_stop.request_stop();
     m_waiting.reset();
 }
 
@@ -46,8 +62,10 @@ void CheckRunner::waitForIdle()
 void CheckRunner::start(Request request)
 {
     m_runningGeneration = request.generation;
-    m_watcher.setFuture(QtConcurrent::run([utf8 = std::move(request.utf8), path = request.pagePath] {
-        return checkPage(utf8, path);
+    m_stop = std::stop_source();
+    m_watcher.setFuture(QtConcurrent::run(m_pool, [utf8 = std::move(request.utf8), path = request.pagePath,
+                                                   stop = m_stop.get_token()] {
+        return checkPage(utf8, path, stop);
     }));
 }
 

@@ -2,13 +2,12 @@
 
 #include "check/address.h"
 #include "check/markup_scan.h"
+#include "check/regular_file.h"
 #include "check/text_map.h"
 
-#include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QSet>
 #include <optional>
 
@@ -18,6 +17,9 @@ namespace {
 
 // Pages larger than this are not read for their anchors.
 constexpr qint64 kLargestLinkedPage = 64 * 1024 * 1024;
+
+// What a local address leads to.
+enum class Entry { Missing, File, Folder, Other };
 
 struct Reference {
     qsizetype offset;
@@ -49,17 +51,31 @@ void collectAnchors(const ScannedTag &tag, QSet<QString> &anchors)
     }
 }
 
-QSet<QString> anchorsOfFile(const QString &path)
-{
+// The anchors of a linked page, or why it could not be read.
+struct PageAnchors {
     QSet<QString> anchors;
-    QFile file(path);
-    if (file.size() > kLargestLinkedPage || !file.open(QIODevice::ReadOnly))
-        return anchors;
-    const QByteArray bytes = file.readAll();
+    std::optional<FileProblem> problem;
+};
+
+PageAnchors anchorsOfFile(const QString &path)
+{
+    const FileBytes file = readRegularFile(path, kLargestLinkedPage);
+    if (!file)
+        return {{}, file.problem};
+    PageAnchors page;
     MarkupScanner scanner;
-    scanner.startTag = [&anchors](const ScannedTag &tag) { collectAnchors(tag, anchors); };
-    scanner.scan(bytes);
-    return anchors;
+    scanner.startTag = [&page](const ScannedTag &tag) { collectAnchors(tag, page.anchors); };
+    scanner.scan(file.bytes);
+    return page;
+}
+
+Entry entryAt(const QString &path)
+{
+    // Only the file's status: nothing is opened, so a pipe or a device cannot hold the check up.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Entry::Missing;
+    return info.isFile() ? Entry::File : info.isDir() ? Entry::Folder : Entry::Other;
 }
 
 bool isPage(const QString &path)
@@ -79,19 +95,27 @@ std::optional<int> pixels(const QString &value)
 
 class LinkChecker {
 public:
-    LinkChecker(QByteArrayView text, const TextMap &map, const QString &pageFolder, const QString &pagePath)
-        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath)
+    LinkChecker(QByteArrayView text, const TextMap &map, const QString &pageFolder, const QString &pagePath,
+                std::stop_token stop)
+        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath), m_stop(std::move(stop))
     {
     }
 
+    // A check that is stopped ends before its next file, with what it found so far.
     LinkFindings run()
     {
         scan();
         applyBase();
-        for (const Reference &reference : m_references)
+        for (const Reference &reference : m_references) {
+            if (m_stop.stop_requested())
+                return std::move(m_findings);
             checkReference(reference);
-        for (const ImageTag &image : m_images)
+        }
+        for (const ImageTag &image : m_images) {
+            if (m_stop.stop_requested())
+                return std::move(m_findings);
             checkImage(image);
+        }
         return std::move(m_findings);
     }
 
@@ -194,18 +218,54 @@ private:
         if (address.path.isEmpty())
             return; // the page has no folder yet
         const QString written = reference.written.trimmed();
-        if (!exists(address.path)) {
-            report(reference.offset, reference.length, ProblemKind::Error,
-                   QCoreApplication::translate("PageCheck", "File not found: %1").arg(written));
+        switch (entry(address.path)) {
+        case Entry::Missing:
+            reportMissing(reference, written);
             return;
+        case Entry::Other: // a pipe, a device: nothing a browser can show
+            reportNotAFile(reference, written);
+            return;
+        case Entry::File:
+        case Entry::Folder:
+            break;
         }
         if (!address.hasFragment || address.fragment.isEmpty() || !isPage(address.path))
             return;
+        const QString name = QFileInfo(address.path).fileName();
         const bool samePage = QFileInfo(address.path) == QFileInfo(m_pagePath);
-        const QSet<QString> &anchors = samePage ? m_anchors : anchorsOf(address.path);
-        if (!isAnchor(anchors, address.fragment))
-            report(reference.offset, reference.length, ProblemKind::Warning,
-                   QCoreApplication::translate("PageCheck", "No anchor \"%1\" in %2").arg(address.fragment, QFileInfo(address.path).fileName()));
+        const PageAnchors &page = samePage ? PageAnchors{m_anchors, std::nullopt} : anchorsOf(address.path);
+        if (!page.problem) {
+            if (!isAnchor(page.anchors, address.fragment))
+                report(reference.offset, reference.length, ProblemKind::Warning,
+                       QCoreApplication::translate("PageCheck", "No anchor \"%1\" in %2").arg(address.fragment, name));
+            return;
+        }
+        switch (*page.problem) {
+        case FileProblem::Missing:
+            reportMissing(reference, written);
+            return;
+        case FileProblem::NotAFile:
+            reportNotAFile(reference, written);
+            return;
+        case FileProblem::TooLarge:
+        case FileProblem::Unreadable:
+            if (!isAnchor({}, address.fragment))
+                report(reference.offset, reference.length, ProblemKind::Warning,
+                       QCoreApplication::translate("PageCheck", "Cannot read %1 to find anchor \"%2\"").arg(name, address.fragment));
+            return;
+        }
+    }
+
+    void reportMissing(const Reference &reference, const QString &written)
+    {
+        report(reference.offset, reference.length, ProblemKind::Error,
+               QCoreApplication::translate("PageCheck", "File not found: %1").arg(written));
+    }
+
+    void reportNotAFile(const Reference &reference, const QString &written)
+    {
+        report(reference.offset, reference.length, ProblemKind::Error,
+               QCoreApplication::translate("PageCheck", "Not a file: %1").arg(written));
     }
 
     void checkImage(const ImageTag &image)
@@ -217,7 +277,7 @@ private:
         if (!image.source || (!width && !height) || m_folder.isEmpty() || m_baseOutside)
             return;
         const Address address = resolveAddress(image.source->written, m_folder);
-        if (address.kind != Address::Kind::Local || address.path.isEmpty() || !exists(address.path))
+        if (address.kind != Address::Kind::Local || address.path.isEmpty() || entry(address.path) != Entry::File)
             return;
         const QSize size = imageSize(address.path);
         if (!size.isValid())
@@ -237,15 +297,15 @@ private:
             || fragment.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0;
     }
 
-    bool exists(const QString &path)
+    Entry entry(const QString &path)
     {
-        auto known = m_exists.constFind(path);
-        if (known == m_exists.constEnd())
-            known = m_exists.insert(path, QFileInfo::exists(path));
+        auto known = m_entries.constFind(path);
+        if (known == m_entries.constEnd())
+            known = m_entries.insert(path, entryAt(path));
         return *known;
     }
 
-    const QSet<QString> &anchorsOf(const QString &path)
+    const PageAnchors &anchorsOf(const QString &path)
     {
         auto known = m_pageAnchors.find(path);
         if (known == m_pageAnchors.end())
@@ -256,11 +316,8 @@ private:
     QSize imageSize(const QString &path)
     {
         auto known = m_imageSizes.constFind(path);
-        if (known == m_imageSizes.constEnd()) {
-            // The size from the file's header; the picture itself is never decoded.
-            QImageReader reader(path);
-            known = m_imageSizes.insert(path, reader.size());
-        }
+        if (known == m_imageSizes.constEnd())
+            known = m_imageSizes.insert(path, pictureSize(path));
         return *known;
     }
 
@@ -273,8 +330,9 @@ private:
     QSet<QString> m_anchors;
     QList<Reference> m_references;
     QList<ImageTag> m_images;
-    QHash<QString, bool> m_exists;
-    QHash<QString, QSet<QString>> m_pageAnchors;
+    std::stop_token m_stop;
+    QHash<QString, Entry> m_entries;
+    QHash<QString, PageAnchors> m_pageAnchors;
     QHash<QString, QSize> m_imageSizes;
     LinkFindings m_findings;
 };
@@ -282,9 +340,9 @@ private:
 } // namespace
 
 LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
-                          const QString &pagePath)
+                          const QString &pagePath, std::stop_token stop)
 {
-    return LinkChecker(utf8, map, pageFolder, pagePath).run();
+    return LinkChecker(utf8, map, pageFolder, pagePath, std::move(stop)).run();
 }
 
 } // namespace velbrook

@@ -5,6 +5,7 @@
 #include "check/page_check.h"
 
 #include <QByteArrayView>
+#include <stop_token>
 
 namespace velbrook {
 
@@ -16,8 +17,8 @@ struct LinkFindings {
 };
 
 // pageFolder is the page's absolute folder, or empty when the page has none: then only the
-// anchors of the page itself can be checked.
+// anchors of the page itself can be checked. Once stop is requested, no further file is looked at.
 LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
-                          const QString &pagePath);
+                          const QString &pagePath, std::stop_token stop = {});
 
 } // namespace velbrook

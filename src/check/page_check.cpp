@@ -40,7 +40,7 @@ QList<Problem> onePerPlace(QList<Problem> problems)
 
 } // namespace
 
-PageCheck checkPage(QByteArrayView utf8, const QString &pagePath)
+PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_token stop)
 {
     const TextMap map(utf8);
     PageCheck result;
@@ -49,7 +49,7 @@ PageCheck checkPage(QByteArrayView utf8, const QString &pagePath)
     result.localFilesChecked = !folder.isEmpty();
 
     QList<Problem> problems = markupProblems(utf8, map);
-    LinkFindings links = linkProblems(utf8, map, folder, page.absoluteFilePath());
+    LinkFindings links = linkProblems(utf8, map, folder, page.absoluteFilePath(), std::move(stop));
     problems.append(links.problems);
     result.problems = onePerPlace(std::move(problems));
     result.outsideLinks = std::move(links.outsideLinks);

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <stop_token>
 
 namespace velbrook {
 
@@ -39,6 +40,8 @@ struct PageCheck {
 // Checks a page's text (UTF-8, as the editor holds it). Local references are resolved against
 // the folder of pagePath; an empty pagePath is a page never saved, whose local files cannot be
 // checked. Reads files beside the page but never writes anything and never goes to the network.
-PageCheck checkPage(QByteArrayView utf8, const QString &pagePath);
+// A check whose stop is requested ends before the next file it would look at, with part of its
+// result.
+PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_token stop = {});
 
 } // namespace velbrook

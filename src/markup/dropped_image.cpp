@@ -1,9 +1,9 @@
 #include "markup/dropped_image.h"
 
+#include "check/regular_file.h"
 #include "toolkit/file_names.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace velbrook {
 
@@ -17,8 +17,8 @@ bool isPictureFile(const QString &path)
 QString droppedImageTag(const QString &picturePath, const QString &documentPath)
 {
     QString tag = QStringLiteral("<img src=") + localReference(picturePath, documentPath);
-    // size() reads the header only; the picture itself is never decoded.
-    const QSize size = QImageReader(picturePath).size();
+    // A pipe or a device named like a picture gets no size and never holds the window up.
+    const QSize size = pictureSize(picturePath);
     if (size.isValid())
         tag += QStringLiteral(" width=%1 height=%2").arg(size.width()).arg(size.height());
     return tag + QStringLiteral(" alt=\"\">");

@@ -1,6 +1,7 @@
 #include "pickers/image_dialog.h"
 
 #include "check/address.h"
+#include "check/regular_file.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/file_names.h"
 #include "toolkit/keyboard_focus.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -241,7 +241,7 @@ void TForm4::Button4Click()
 void TForm4::Button5Click()
 {
     const Address address = resolveAddress(Edit1->text(), PageFolder());
-    const QSize size = address.kind == Address::Kind::Local ? QImageReader(address.path).size() : QSize();
+    const QSize size = address.kind == Address::Kind::Local ? pictureSize(address.path) : QSize();
     if (!size.isValid()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
                            tr(kNoSizeMessage).arg(Edit1->text()), MessageButtons::Ok);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace velbrook;
 
@@ -86,6 +87,28 @@ class TestPages : public QObject {
         image.fill(Qt::red);
         const bool saved = image.save(path, QFileInfo(name).suffix().toUpper().toLatin1());
         Q_ASSERT(saved);
+        return path;
+    }
+
+    // A pipe that no one writes to: opened for reading, it waits for a writer.
+    QString pipe(const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        const bool made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        Q_ASSERT(made);
+        return path;
+    }
+
+    // A link to /dev/zero, which has no end.
+    QString endlessDevice(const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        const bool made = QFile::link(QStringLiteral("/dev/zero"), path);
+        Q_ASSERT(made);
         return path;
     }
 
@@ -199,6 +222,10 @@ private slots:
                              << "<img src=arrow.svg width=30 height=20 alt=\"\">";
         QTest::newRow("unreadable picture: no size") << "site/index.htm" << "site/broken.gif"
                                                      << "<img src=broken.gif alt=\"\">";
+        QTest::newRow("a pipe named as a picture: not waited for") << "site/index.htm" << "site/pipe.png"
+                                                                   << "<img src=pipe.png alt=\"\">";
+        QTest::newRow("a link to an endless device: no size") << "site/index.htm" << "site/zero.png"
+                                                              << "<img src=zero.png alt=\"\">";
     }
     void pictureDroppedIntoTheText()
     {
@@ -217,6 +244,10 @@ private slots:
             path = page(pictureName, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"/>");
         else if (pictureName.endsWith(QLatin1String(".gif")))
             path = page(pictureName, "not a picture at all");
+        else if (pictureName.endsWith(QLatin1String("pipe.png")))
+            path = pipe(pictureName);
+        else if (pictureName.endsWith(QLatin1String("zero.png")))
+            path = endlessDevice(pictureName);
         else
             path = picture(pictureName, QSize(12, 7));
 

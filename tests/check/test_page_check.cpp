@@ -1,9 +1,12 @@
 // The page check on its own: markup problems from Tidy at their places, local links resolved as
 // a browser resolves them, anchors in this page and in others, images without alt text or with
 // the wrong size, outside links listed and never fetched, and what an untitled page can check.
+// Names that lead to a pipe or a device are never waited on, and no file is read without end.
 #include "check/address.h"
 #include "check/page_check.h"
+#include "check/regular_file.h"
 #include "check/text_map.h"
+#include "fetch.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <stop_token>
+#include <sys/stat.h>
 
 using namespace velbrook;
 
@@ -82,6 +87,28 @@ QStringList describe(const QList<Problem> &problems)
     for (const Problem &p : problems)
         lines.append(describe(p));
     return lines;
+}
+
+// Makes name in dir as one of the things a page's address can lead to: "file:<bytes>", "pipe"
+// (no one writes to it), "endless device" (a link to /dev/zero), "folder", "dangling link".
+void make(const QTemporaryDir &dir, const QString &name, const QString &what)
+{
+    const QString path = dir.filePath(name);
+    if (what.startsWith(QLatin1String("file:"))) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(what.mid(5).toUtf8());
+    } else if (what == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (what == QLatin1String("endless device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (what == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (what == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
+    } else {
+        QFAIL(qPrintable(what));
+    }
 }
 
 } // namespace
@@ -192,6 +219,78 @@ private slots:
             listed.append(QStringLiteral("%1:%2 %3").arg(link.line + 1).arg(link.column + 1).arg(link.address));
         QCOMPARE(listed, QStringList({"3:10 http://10.255.255.1/", "3:48 mailto:me@example.org",
                                       "4:11 //203.0.113.9/x.png", "4:59 javascript:void(0)"}));
+    }
+
+    // A link to what is no file a browser can show is reported, never waited on or read without
+    // end; a folder is only wrong where the link looks for an anchor in it.
+    void linksToWhatIsNoFile()
+    {
+        QTemporaryDir dir;
+        make(dir, QStringLiteral("zero.htm"), QStringLiteral("endless device"));
+        make(dir, QStringLiteral("x.htm"), QStringLiteral("pipe"));
+        make(dir, QStringLiteral("folder.htm"), QStringLiteral("folder"));
+        make(dir, QStringLiteral("zero.png"), QStringLiteral("endless device"));
+        make(dir, QStringLiteral("pipe.png"), QStringLiteral("pipe"));
+        const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                                "<p><a href=\"zero.htm#a\">z</a> <a href=\"x.htm#a\">x</a> <a href=\"folder.htm#a\">f</a></p>\n"
+                                "<p><a href=\"zero.htm\">z</a> <a href=\"x.htm\">x</a> <a href=\"folder.htm\">f</a></p>\n"
+                                "<p><img src=\"zero.png\" alt=\"\" width=\"3\"> <img src=\"pipe.png\" alt=\"\" height=\"3\"></p>\n"
+                                "</body></html>\n";
+        QCOMPARE(describe(checkPage(page, dir.filePath(QStringLiteral("page.htm"))).problems),
+                 QStringList({"3:13 error: Not a file: zero.htm#a", "3:40 error: Not a file: x.htm#a",
+                              "3:64 error: Not a file: folder.htm#a", "4:13 error: Not a file: zero.htm",
+                              "4:38 error: Not a file: x.htm", "5:14 error: Not a file: zero.png",
+                              "5:52 error: Not a file: pipe.png"}));
+    }
+
+    // An outdated check is stopped, and so is the one running when the window closes: once
+    // stopped, it looks at no further file beside the page.
+    void stoppedCheckLooksAtNoFile()
+    {
+        FixtureSite site;
+        std::stop_source stop;
+        stop.request_stop();
+        const QString page = QStringLiteral("problems.htm");
+        const QString found = describe(checkPage(site.read(page), site.path(page), stop.get_token()).problems).join('\n');
+        QVERIFY2(found.contains(QLatin1String("<foo> is not recognized")), qPrintable(found));
+        QVERIFY2(!found.contains(QLatin1String("File not found")), qPrintable(found));
+        QVERIFY2(!found.contains(QLatin1String("in other.htm")), qPrintable(found));
+    }
+
+    // What the check and the pictures' sizes read beside the page: regular files only, and no
+    // more than the limit however large the file claims to be (files under /proc claim 0 bytes).
+    void readingFilesBesideThePage_data()
+    {
+        QTest::addColumn<QString>("what"); // as make() makes it, or a path of its own
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("problem"); // -1: none
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a file within the limit") << "file:abc" << 3 << -1 << QByteArray("abc");
+        QTest::newRow("an empty file") << "file:" << 3 << -1 << QByteArray();
+        QTest::newRow("one byte over: its head kept") << "file:abcd" << 3 << int(FileProblem::TooLarge) << QByteArray("abc");
+        QTest::newRow("a file claiming no size") << "/proc/self/status" << 5 << int(FileProblem::TooLarge) << QByteArray("Name:");
+        QTest::newRow("a pipe") << "pipe" << 3 << int(FileProblem::NotAFile) << QByteArray();
+        QTest::newRow("an endless device") << "endless device" << 3 << int(FileProblem::NotAFile) << QByteArray();
+        QTest::newRow("a folder") << "folder" << 3 << int(FileProblem::NotAFile) << QByteArray();
+        QTest::newRow("a dangling link") << "dangling link" << 3 << int(FileProblem::Missing) << QByteArray();
+        QTest::newRow("nothing there") << "/nowhere/at/all" << 3 << int(FileProblem::Missing) << QByteArray();
+    }
+    void readingFilesBesideThePage()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        QString path = what;
+        if (!what.startsWith(QLatin1Char('/'))) {
+            path = dir.filePath(QStringLiteral("it.htm"));
+            make(dir, QStringLiteral("it.htm"), what);
+        }
+        const FileBytes file = readRegularFile(path, fetch<int>("limit"));
+        QCOMPARE(file.problem ? int(*file.problem) : -1, problem);
+        QCOMPARE(file.bytes, fetch<QByteArray>("bytes"));
+        // No size from what is no picture file, and no waiting for one.
+        if (problem != -1)
+            QVERIFY(!pictureSize(path).isValid());
     }
 
     void baseElementChangesWhereLinksLead()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace velbrook;
 
@@ -357,6 +358,10 @@ private slots:
                                                     << "Cannot read the size of the image gone.png";
         QTest::newRow("outside address: numbers kept") << "folder" << "http://example.org/shot.png" << "5 6"
                                                        << "Cannot read the size of the image http://example.org/shot.png";
+        QTest::newRow("a pipe named as a picture: not waited for") << "folder" << "pipe.png" << "5 6"
+                                                                   << "Cannot read the size of the image pipe.png";
+        QTest::newRow("a link to an endless device") << "folder" << "zero.png" << "5 6"
+                                                     << "Cannot read the size of the image zero.png";
     }
     void sizeFromFile()
     {
@@ -370,6 +375,8 @@ private slots:
             image.fill(Qt::gray);
             QVERIFY(image.save(folder.filePath(name)));
         }
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("zero.png"))));
         const QString startFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
         AppFixture app;
