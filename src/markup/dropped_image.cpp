@@ -16,7 +16,7 @@ bool isPictureFile(const QString &path)
 
 QString droppedImageTag(const QString &picturePath, const QString &documentPath)
 {
-    QString tag = QStringLiteral("<img src=") + localReference(picturePath, documentPath);
+    QString tag = QStringLiteral("<img src=") + localAddressValue(picturePath, documentPath);
     // size() reads the header only; the picture itself is never decoded.
     const QSize size = QImageReader(picturePath).size();
     if (size.isValid())
