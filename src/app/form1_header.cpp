@@ -21,6 +21,8 @@ void TForm1::New1Click()
         // Emptying the editor and writing the new page is one step back.
         TPlusMemo::UndoStep step(*PlusMemo1);
         Document->Reset();
+        // An HTML page whatever name it gets: its saves stamp it.
+        Document->StartAsHtml();
         ForgetPageCheck();
         PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.

@@ -87,7 +87,15 @@ void TForm1::SaveSetUp()
     if (Preview)
         setUp.PreviewWidth = Preview->paneWidth();
     setUp.FileDialogFolder = m_platform.fileDialogFolder;
-    setUp.Save();
+    if (setUp.Save() || m_setUpWarned)
+        return;
+    // Said once, or the user would not know why the program forgets what they set.
+    m_setUpWarned = true;
+    m_platform.message(this, MessageKind::Warning, tr("Warning"),
+                       tr("Velbrook cannot save its settings in %1.\n"
+                          "The window size, the view options and the recent pages will not be remembered.")
+                           .arg(m_platform.settingsFile()),
+                       MessageButtons::Ok);
 }
 
 } // namespace velbrook

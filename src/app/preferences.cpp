@@ -98,7 +98,7 @@ void Preferences::RememberCaretLine(const QString &path, int line)
         m_caretLines.removeLast();
 }
 
-void Preferences::Save() const
+bool Preferences::Save() const
 {
     QSettings settings(m_file, QSettings::IniFormat);
     if (WindowSize.isValid())
@@ -117,6 +117,7 @@ void Preferences::Save() const
         caretLines << QString::number(page.line) + QLatin1Char(' ') + page.path;
     settings.setValue(QStringLiteral("files/caretLines"), caretLines);
     settings.sync();
+    return settings.status() != QSettings::AccessError;
 }
 
 } // namespace velbrook

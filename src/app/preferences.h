@@ -1,7 +1,7 @@
 // The user's set-up, kept between runs in a settings file: the window's size, the view options,
 // the folder the file dialogs start in, the recent pages and the caret line of the pages opened
-// last. A settings file that cannot be read or written is passed over: the program then starts
-// from its defaults and goes on without remembering.
+// last. A settings file that cannot be read is passed over: the program then starts from its
+// defaults. One that cannot be written is reported by Save.
 #pragma once
 
 #include <QList>
@@ -39,8 +39,9 @@ public:
     int CaretLine(const QString &path) const;
     void RememberCaretLine(const QString &path, int line);
 
-    // Writes everything to the file; a failure is passed over.
-    void Save() const;
+    // Writes everything to the file; false when it cannot be written (a folder in its place, or
+    // the file or its folder not writable).
+    bool Save() const;
 
 private:
     struct PageLine {

@@ -91,6 +91,21 @@ ScannedTag readStartTag(QByteArrayView text, qsizetype offset)
     return tag;
 }
 
+// Reads the end tag that starts at text[offset] == '<' followed by "/" and a letter; what
+// stands between its name and its ">" is passed over.
+ScannedTag readEndTag(QByteArrayView text, qsizetype offset)
+{
+    ScannedTag tag;
+    tag.offset = offset;
+    const qsizetype nameStart = offset + 2;
+    qsizetype i = nameStart;
+    while (i < text.size() && !isSpace(text[i]) && text[i] != '>' && text[i] != '/')
+        ++i;
+    tag.name = lower(text.sliced(nameStart, i - nameStart));
+    tag.end = findOr(text, ">", i, text.size() - 1) + 1;
+    return tag;
+}
+
 } // namespace
 
 const ScannedAttribute *ScannedTag::attribute(QByteArrayView wanted) const
@@ -114,12 +129,23 @@ void MarkupScanner::scan(QByteArrayView text) const
         if (text.sliced(lt).startsWith("<!--")) {
             const qsizetype close = text.indexOf("-->", lt + 4);
             i = close < 0 ? size : close + 3;
+        } else if (next == '/' && lt + 2 < size && isLetter(text[lt + 2])) {
+            const ScannedTag tag = readEndTag(text, lt);
+            if (endTag) {
+                endTag(tag);
+                if (done && done())
+                    return;
+            }
+            i = tag.end;
         } else if (next == '!' || next == '?' || next == '/') {
             i = findOr(text, ">", lt + 1, size - 1) + 1;
         } else if (isLetter(next)) {
             const ScannedTag tag = readStartTag(text, lt);
-            if (startTag)
+            if (startTag) {
                 startTag(tag);
+                if (done && done())
+                    return;
+            }
             i = tag.end;
             // Raw text: its "<" start no tags.
             if (tag.name == "script" || tag.name == "style" || tag.name == "textarea" || tag.name == "title") {

@@ -1,6 +1,6 @@
-// A forgiving scan of a page's tags as a browser reads them: comments, declarations and end
-// tags are passed over, the content of script elements is not markup, and the style sheets of
-// style elements and style attributes are searched for url() references.
+// A forgiving scan of a page's tags as a browser reads them: comments and declarations are
+// passed over, the content of script elements is not markup, and the style sheets of style
+// elements and style attributes are searched for url() references.
 #pragma once
 
 #include <QByteArray>
@@ -28,6 +28,10 @@ struct ScannedTag {
 
 struct MarkupScanner {
     std::function<void(const ScannedTag &)> startTag;
+    // An end tag: its name and where it stands; it has no attributes.
+    std::function<void(const ScannedTag &)> endTag;
+    // Asked after each tag reported: true ends the scan there (what was looked for is found).
+    std::function<bool()> done;
     // A url() of a style sheet: its address without quotes, at its offset in the page.
     std::function<void(QByteArrayView address, qsizetype offset)> styleUrl;
 

@@ -1,5 +1,6 @@
 #include "document/page_document.h"
 
+#include "check/markup_scan.h"
 #include "editor/plus_memo.h"
 #include "toolkit/huge_pages.h"
 
@@ -13,14 +14,57 @@ namespace velbrook {
 
 namespace {
 
-// Only A to Z are folded, so columns in the copy equal columns in the line.
-QString asciiLower(QString text)
+// A script, a style sheet or a note may well mention "</head>": only a page is stamped.
+bool hasHtmlName(const QString &path)
 {
-    for (QChar &c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return text;
+    static const QStringList kSuffixes{QStringLiteral("htm"),   QStringLiteral("html"), QStringLiteral("shtm"),
+                                       QStringLiteral("shtml"), QStringLiteral("stm"),  QStringLiteral("xht"),
+                                       QStringLiteral("xhtml")};
+    return kSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+// The generator tag in the one form recognised: single blanks, no quotes around "generator".
+constexpr QByteArrayView kGeneratorTag = "<meta name=generator content=";
+
+// Whether the tag is written so, letters in any case.
+bool writtenAs(QByteArrayView text, const ScannedTag &tag, QByteArrayView form)
+{
+    return tag.offset + form.size() <= text.size()
+        && text.sliced(tag.offset, form.size()).compare(form, Qt::CaseInsensitive) == 0;
+}
+
+// Where the stamp may go (byte offsets of a "<", -1 for none): the first generator tag and the
+// first "</head>", both real tags as the browser reads the page, none in a comment, a script or
+// a style.
+struct StampPlaces {
+    qsizetype generatorTag = -1;
+    qsizetype headEnd = -1;
+};
+
+StampPlaces stampPlaces(QByteArrayView text)
+{
+    StampPlaces places;
+    MarkupScanner scanner;
+    scanner.startTag = [&](const ScannedTag &tag) {
+        if (tag.name == "meta" && writtenAs(text, tag, kGeneratorTag))
+            places.generatorTag = tag.offset;
+    };
+    scanner.endTag = [&](const ScannedTag &tag) {
+        if (places.headEnd < 0 && tag.name == "head" && writtenAs(text, tag, "</head>"))
+            places.headEnd = tag.offset;
+    };
+    // A generator tag is rewritten wherever the head ends.
+    scanner.done = [&] { return places.generatorTag >= 0; };
+    scanner.scan(text);
+    return places;
+}
+
+// The line of the byte at `offset`, and its index in that line's text as LineText gives it.
+std::pair<int, qsizetype> lineAndIndexOf(QByteArrayView text, qsizetype offset)
+{
+    const QByteArrayView before = text.first(offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return {int(before.count('\n')), QString::fromUtf8(before.sliced(lineStart)).size()};
 }
 
 // Where an attribute value that starts at `from` ends (the index after it): a quoted value at
@@ -122,6 +166,11 @@ void PageDocument::FollowPickedFile(const QString &path)
     m_pickedFolder = QFileInfo(path).absolutePath();
 }
 
+bool PageDocument::IsHtml(const QString &path) const
+{
+    return m_startedAsHtml || hasHtmlName(path);
+}
+
 QString PageDocument::Folder() const
 {
     return QDir::isAbsolutePath(m_path) ? QFileInfo(m_path).absolutePath() : m_pickedFolder;
@@ -163,6 +212,7 @@ PageDocument::Opening PageDocument::Open(const QString &path, const std::functio
         }
     }
     SetPath(path);
+    m_startedAsHtml = false;
     SetEncoding(encoding);
     noteFileOnDisk(*fingerprint, file.stamp());
     m_binary = binary;
@@ -207,6 +257,7 @@ void PageDocument::Reset()
     m_text.ClearAll();
     SetEncoding(FileEncoding{});
     SetPath(QString::fromLatin1(kUntitled));
+    m_startedAsHtml = false;
     forgetFileOnDisk();
     SetModified(false);
     DiscardRecoveryCopy();
@@ -217,7 +268,7 @@ PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptio
     const bool wasModified = m_modified;
     const TPlusMemo::CaretState caret = m_text.Caret();
     const FileEncoding encoding = m_encoding;
-    const bool stamped = !options.generator.isEmpty() && Stamp(options.generator);
+    const bool stamped = !options.generator.isEmpty() && IsHtml(path) && Stamp(options.generator);
     bool declarationChanged = false;
     const auto takeBack = [&](SaveResult result) {
         if (declarationChanged)
@@ -296,32 +347,30 @@ bool PageDocument::declareUtf8()
 
 bool PageDocument::Stamp(const QString &generator)
 {
-    const QString opening = QStringLiteral("<meta name=generator content=");
     const QString tag = QStringLiteral("meta name=generator content=\"") + generator + QLatin1Char('"');
+    const StampPlaces places = stampPlaces(m_text.Bytes());
 
-    const int metaLine = m_text.FirstLineContaining(opening);
-    if (metaLine >= 0) {
+    if (places.generatorTag >= 0) {
         // Only the tag's name and value are rewritten; what follows the value (more attributes,
         // "/>", other tags) stays as it was.
-        const QString text = m_text.LineText(metaLine);
-        const qsizetype start = asciiLower(text).indexOf(opening);
-        const qsizetype end = endOfAttributeValue(text, start + opening.size());
+        const auto [line, start] = lineAndIndexOf(m_text.Bytes(), places.generatorTag);
+        const QString text = m_text.LineText(line);
+        const qsizetype end = endOfAttributeValue(text, start + kGeneratorTag.size());
         // A generator tag whose quoted value does not close on its line is left as it is.
         if (end < 0)
             return false;
         const int from = TPlusMemo::ColumnOf(text, start + 1);
-        m_text.SetCaretLine(metaLine);
+        m_text.SetCaretLine(line);
         m_text.SetCaretColumn(from);
         m_text.SetSelectionLength(TPlusMemo::ColumnOf(text, end) - from);
         m_text.ReplaceSelection(tag);
         return true;
     }
 
-    const int headLine = m_text.FirstLineContaining(QStringLiteral("</head>"));
-    if (headLine >= 0) {
-        const QString text = m_text.LineText(headLine);
-        m_text.SetCaretLine(headLine);
-        m_text.SetCaretColumn(TPlusMemo::ColumnOf(text, asciiLower(text).indexOf(QLatin1String("</head>"))));
+    if (places.headEnd >= 0) {
+        const auto [line, start] = lineAndIndexOf(m_text.Bytes(), places.headEnd);
+        m_text.SetCaretLine(line);
+        m_text.SetCaretColumn(TPlusMemo::ColumnOf(m_text.LineText(line), start));
         m_text.SetSelectionLength(0);
         m_text.ReplaceSelection(QLatin1Char('<') + tag + QStringLiteral(">\r"));
         return true;
@@ -436,6 +485,7 @@ void PageDocument::Recover(const RecoveredPage &page)
     m_text.LoadText(page.text);
     SetEncoding(page.encoding);
     SetPath(page.documentName);
+    m_startedAsHtml = false;
     forgetFileOnDisk();
     // Saving compares with what the file held when the copy was made; a copy that does not say
     // so makes the save ask before replacing an existing file.

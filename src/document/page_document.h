@@ -55,6 +55,13 @@ public:
     // The page as its file's bytes: its lines joined by its line ends, in its encoding; nothing
     // when a character cannot be held and the policy is Refuse.
     std::optional<QByteArray> FileBytes(UnencodableCharacters policy) const;
+    // Whether the page, written as the file `path`, is HTML and so takes the generator stamp:
+    // the file's name says so (.htm, .html, .shtml, .xhtml and the like), or the program started
+    // the page as HTML.
+    bool IsHtml(const QString &path) const;
+    // The program started the page as HTML (New HTML document); opening, resetting or
+    // recovering a page forgets it.
+    void StartAsHtml() { m_startedAsHtml = true; }
     // The page file cannot be written: saving needs a new name.
     bool ReadOnly() const { return m_readOnly; }
     // The user chose to open a file that looks binary.
@@ -91,13 +98,14 @@ public:
     Opening Open(const QString &path, const std::function<bool()> &openBinaryAnyway);
     // An empty untitled page with no file, not modified.
     void Reset();
-    // Stamps the page, encodes it and writes it safely as the file at `path`, which becomes the
-    // page's file, not modified. A save that is cancelled or fails leaves the page as it was: the
-    // stamp and a changed charset declaration are taken back, the encoding and modified state
-    // restored.
+    // Stamps an HTML page (see IsHtml), encodes it and writes it safely as the file at `path`,
+    // which becomes the page's file, not modified. A save that is cancelled or fails leaves the
+    // page as it was: the stamp and a changed charset declaration are taken back, the encoding
+    // and modified state restored.
     SaveResult Save(const QString &path, const SaveOptions &options);
     // Writes the generator tag naming `generator` into the page: rewrites the one there, or adds
     // one before "</head>"; false when the page has neither, or the tag there is not closed.
+    // Only real tags count: none in a comment, a script or a style.
     bool Stamp(const QString &generator);
 
     // Whether the file still holds what it held when it was last read or written (true for a
@@ -161,6 +169,7 @@ private:
     std::optional<FileFingerprint> m_changeNoticed; // another program's change already reported
     bool m_readOnly = false;
     bool m_binary = false;
+    bool m_startedAsHtml = false;
     FileEncoding m_encoding;
     bool m_modified = false;
 };

@@ -16,7 +16,7 @@ bool isPictureFile(const QString &path)
 
 QString droppedImageTag(const QString &picturePath, const QString &documentPath)
 {
-    QString tag = QStringLiteral("<img src=") + localReference(picturePath, documentPath);
+    QString tag = QStringLiteral("<img src=") + localAddressValue(picturePath, documentPath);
     // A pipe or a device named like a picture gets no size and never holds the window up.
     const QSize size = pictureSize(picturePath);
     if (size.isValid())

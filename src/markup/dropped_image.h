@@ -9,8 +9,8 @@ namespace velbrook {
 bool isPictureFile(const QString &path);
 
 // "<img src=NAME width=W height=H alt=\"\">": NAME as the page refers to the file from its own
-// folder, W and H read from the file's header without decoding the picture. A file whose size
-// cannot be read gets no width and height.
+// folder, written as an address (see localAddressValue), W and H read from the file's header
+// without decoding the picture. A file whose size cannot be read gets no width and height.
 QString droppedImageTag(const QString &picturePath, const QString &documentPath);
 
 } // namespace velbrook

@@ -240,7 +240,11 @@ void TForm4::Button4Click()
 
 void TForm4::Button5Click()
 {
-    const Address address = resolveAddress(Edit1->text(), PageFolder());
+    // The field holds the value as the tag will: a picked name that needs quotes has them.
+    QString written = Edit1->text();
+    if (written.size() >= 2 && written.startsWith(QLatin1Char('"')) && written.endsWith(QLatin1Char('"')))
+        written = written.mid(1, written.size() - 2);
+    const Address address = resolveAddress(written, PageFolder());
     const QSize size = address.kind == Address::Kind::Local ? pictureSize(address.path) : QSize();
     if (!size.isValid()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
@@ -255,7 +259,7 @@ void TForm4::PickLocalImageInto(QLineEdit *field)
 {
     const QString path = m_platform.openFileName(this, tr(kImageFilter));
     if (!path.isEmpty())
-        field->setText(localReference(path, DocumentPath()));
+        field->setText(localAddressValue(path, DocumentPath()));
 }
 
 void TForm4::Button2Click()

@@ -11,4 +11,10 @@ namespace velbrook {
 // path or the "Untitled" of a page never saved) gets the bare file name.
 QString localReference(const QString &pickedPath, const QString &documentPath);
 
+// The picked file as an attribute value naming it (src=...): its reference (see localReference)
+// as an address, the characters an address or an unquoted value cannot hold percent-encoded ("a
+// b.png" as "a%20b.png"), in double quotes where it still needs them ("a=b.png"). Letters of any
+// script stay as they are, and a plain name ("logo.gif") is written as it is.
+QString localAddressValue(const QString &pickedPath, const QString &documentPath);
+
 } // namespace velbrook

@@ -50,6 +50,9 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     connect(&m_memo, &TPlusMemo::UserInput, this, [] { QThreadPool::globalInstance()->start([] { WebData::builtIn(); }); },
             Qt::SingleShotConnection);
     m_memo.SetTypingCompleter([this](QChar c) {
+        // A move not seen yet counts before the key does.
+        caretMoved();
+        m_typing = true;
         TPlusMemo::TypedCompletion completion;
         if (!m_closingTags || m_memo.HasSelection() || pageKind() != PageKind::Html)
             return completion;
@@ -71,6 +74,10 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
         return completion;
     });
     connect(&m_memo, &TPlusMemo::CharacterTyped, this, &HtmlTyping::characterTyped);
+    connect(&m_memo, &TPlusMemo::CaretMoved, this, [this] {
+        if (!m_typing)
+            caretMoved();
+    });
     connect(&m_memo, &TPlusMemo::CompletionRequested, this, &HtmlTyping::ShowCompletions);
     connect(&m_memo, &TPlusMemo::CompletionWordShortened, this, &HtmlTyping::ShowCompletions);
     connect(&m_memo, &TPlusMemo::CompletionChosen, this, &HtmlTyping::completionChosen);
@@ -84,6 +91,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
     connect(&m_recordReading, &QFutureWatcherBase::finished, this, &HtmlTyping::recordReadingDone);
     // A page opened is read only once the user goes on to a key or a click in it, like the first.
     connect(&m_memo, &TPlusMemo::Loaded, this, [this] {
+        forgetTypedOver();
         m_learningWanted = false;
         m_learning.stop();
     });
@@ -98,6 +106,7 @@ void HtmlTyping::SetClosingTags(bool on)
 
 void HtmlTyping::userInput()
 {
+    m_typing = false; // a key is put in before the next one is pressed
     if (m_learningWanted)
         return;
     m_learningWanted = true;
@@ -105,8 +114,28 @@ void HtmlTyping::userInput()
         m_learning.start(0);
 }
 
+void HtmlTyping::caretMoved()
+{
+    const long long caret = m_memo.CaretPosition();
+    if (caret == m_caretSeen)
+        return;
+    if (!m_changedSinceSeen)
+        forgetTypedOver();
+    m_caretSeen = caret;
+    m_changedSinceSeen = false;
+}
+
+void HtmlTyping::forgetTypedOver()
+{
+    m_echo = {};
+    if (m_typedTextMarked)
+        m_memo.SetMarks(TPlusMemo::Mark::TypedText, {});
+    m_typedTextMarked = false;
+}
+
 void HtmlTyping::textChangedFrom(long long pos)
 {
+    m_changedSinceSeen = true;
     // An edit beyond the part read (typing at the caret while the reading comes on from above)
     // costs the record nothing: the reading goes on. One before it waits for a pause in typing.
     const bool cut = pos < m_openElements.learntTo();
@@ -242,8 +271,13 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(const Stretch &s
 
 void HtmlTyping::characterTyped(QChar c)
 {
+    // Wherever the key took the caret, typing took it there.
+    m_typing = false;
+    m_caretSeen = m_memo.CaretPosition();
+    m_changedSinceSeen = false;
     if (m_endTagToMark.length > 0) {
         m_memo.MarkTypedText(m_endTagToMark.at, m_endTagToMark.at + m_endTagToMark.length);
+        m_typedTextMarked = true;
         m_endTagToMark = {};
     }
     // A list follows the word being typed; "<", a blank in a tag, "=", a quote or a colon may

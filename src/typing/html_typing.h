@@ -77,6 +77,10 @@ private:
     void completionHighlighted(const QString &entry);
     void doubleClicked(long long pos);
     void textChangedFrom(long long pos);
+    // Typing goes over what the aids wrote only while the caret stays where typing takes it: a
+    // move that changes no text (a click, an arrow key, a jump) forgets that text.
+    void caretMoved();
+    void forgetTypedOver();
     void userInput();
     void learnOpenElements();
     void recordReadingDone();
@@ -115,6 +119,12 @@ private:
         long long at = -1;
         QByteArray rest;
     } m_echo;
+    // Where the caret was last seen, and whether the text has changed since; whether a typed
+    // character is being put in (the caret moves on its way) and end tags are marked to go over.
+    long long m_caretSeen = -1;
+    bool m_changedSinceSeen = false;
+    bool m_typing = false;
+    bool m_typedTextMarked = false;
 };
 
 // How an entry reads in the completion list, and its tip.

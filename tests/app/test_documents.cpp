@@ -210,6 +210,46 @@ private slots:
         QVERIFY(app.platform.drained());
     }
 
+    // Only an HTML page is stamped, and only at a real tag: none in a comment or a script.
+    void saveStampsOnlyPages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray s = kStamp.toUtf8();
+        QTest::newRow("script writing </head>") << "app.js" << "document.write(\"</head><body>\");\n"
+                                                << QByteArray("document.write(\"</head><body>\");\r\n");
+        QTest::newRow("note mentioning </head>") << "note.txt" << "End the head with </head>.\n</head>"
+                                                 << QByteArray("End the head with </head>.\r\n</head>");
+        QTest::newRow("generator tag in a style sheet")
+            << "site.css" << "/* <meta name=generator content=\"x\"> */" << QByteArray("/* <meta name=generator content=\"x\"> */");
+        QTest::newRow("</head> in a comment first") << "page.htm" << "<head><!-- up to </head> -->\n</head>"
+                                                   << "<head><!-- up to </head> -->\r\n" + s + "\r\n</head>";
+        QTest::newRow("</head> in a script first")
+            << "page.html" << "<head><script>document.write(\"</head>\");</script>\n</head>"
+            << "<head><script>document.write(\"</head>\");</script>\r\n" + s + "\r\n</head>";
+        QTest::newRow("generator tag in a comment")
+            << "page.shtml" << "<!-- <meta name=generator content=\"old\"> -->\n</head>"
+            << "<!-- <meta name=generator content=\"old\"> -->\r\n" + s + "\r\n</head>";
+        QTest::newRow("generator tag in a script")
+            << "page.xhtml" << "<script>x = '<meta name=generator content=\"old\">';</script></head>"
+            << "<script>x = '<meta name=generator content=\"old\">';</script>" + s + "\r\n</head>";
+        QTest::newRow("page as ever") << "INDEX.HTM" << "<head>\n</head>" << "<head>\r\n" + s + "\r\n</head>";
+        QTest::newRow("generator tag as ever") << "page.htm" << "<head><meta name=generator content=\"old\"></head>"
+                                               << "<head>" + s + "</head>";
+    }
+    void saveStampsOnlyPages()
+    {
+        QTemporaryDir dir;
+        AppFixture app;
+        app.setText(fetch<QString>("page"));
+        const QString file = dir.filePath(fetch<QString>("name"));
+        app.platform.queueSaveFile(file);
+        app.trigger("SaveAs1");
+        QCOMPARE(readBytes(file), fetch<QByteArray>("saved"));
+        QVERIFY(app.platform.drained());
+    }
+
     void stamp_data()
     {
         QTest::addColumn<QString>("page");

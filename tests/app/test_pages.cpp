@@ -226,6 +226,14 @@ private slots:
                                                                    << "<img src=pipe.png alt=\"\">";
         QTest::newRow("a link to an endless device: no size") << "site/index.htm" << "site/zero.png"
                                                               << "<img src=zero.png alt=\"\">";
+        QTest::newRow("blank in the name: escaped") << "site/index.htm" << "site/img/My Photo.png"
+                                                    << "<img src=img/My%20Photo.png width=12 height=7 alt=\"\">";
+        QTest::newRow("# and ' in the name: escaped") << "site/index.htm" << "site/Tom's #1.png"
+                                                      << "<img src=Tom%27s%20%231.png width=12 height=7 alt=\"\">";
+        QTest::newRow("letters of any script kept") << "site/index.htm" << QStringLiteral("site/café.png")
+                                                    << QStringLiteral("<img src=café.png width=12 height=7 alt=\"\">");
+        QTest::newRow("equals sign: quoted") << "site/index.htm" << "site/a=b.png"
+                                             << "<img src=\"a=b.png\" width=12 height=7 alt=\"\">";
     }
     void pictureDroppedIntoTheText()
     {

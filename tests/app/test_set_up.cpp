@@ -209,6 +209,7 @@ private slots:
         QVERIFY(again.memo.LineNumbers());
     }
 
+    // Settings that cannot be written are reported once a run; the program goes on.
     void unwritableSettings()
     {
         ScriptedPlatform platform;
@@ -221,10 +222,23 @@ private slots:
             run.form.OpenGivenFiles({a});
             run.trigger("Wordwrap1");
             QVERIFY(run.form.close());
+            QVERIFY(run.form.close());
         }
+        QCOMPARE(platform.messages.size(), 1);
+        QCOMPARE(platform.messages.first().kind, MessageKind::Warning);
+        QCOMPARE(platform.messages.first().text,
+                 QStringLiteral("Velbrook cannot save its settings in %1.\nThe window size, the view options and "
+                                "the recent pages will not be remembered.").arg(platform.settingsFile()));
         Run again(platform);
         checkDefaults(again);
         QVERIFY(QFileInfo(platform.settingsFile()).isDir());
+
+        // Settings written as they should be are not spoken of.
+        ScriptedPlatform writable;
+        Run run(writable);
+        QVERIFY(run.form.close());
+        QVERIFY(writable.messages.isEmpty());
+        QVERIFY(QFileInfo(writable.settingsFile()).isFile());
     }
 };
 

@@ -272,6 +272,31 @@ private slots:
             QCOMPARE(readBytes(path), QByteArray("changed"));
     }
 
+    // A page started here is HTML whatever name it is saved under; a text document is not.
+    void newPageIsStampedUnderAnyName_data()
+    {
+        QTest::addColumn<bool>("newPage");
+        QTest::addColumn<QString>("generator");
+        QTest::newRow("new HTML document") << true << "Velbrook 1.1 ";
+        QTest::newRow("text document") << false << "Other";
+    }
+    void newPageIsStampedUnderAnyName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("index"));
+        AppFixture app;
+        if (fetch<bool>("newPage"))
+            newPage(app);
+        else
+            app.trigger("Textdocument1");
+        app.setText(QStringLiteral("<head><meta name=generator content=\"Other\"></head>"));
+        app.platform.queueSaveFile(path);
+        app.trigger("SaveAs1");
+        QVERIFY(app.platform.drained());
+        QCOMPARE(readBytes(path), QStringLiteral("<head><meta name=generator content=\"%1\"></head>")
+                                      .arg(fetch<QString>("generator")).toUtf8());
+    }
+
     void localStyleSheet_data()
     {
         QTest::addColumn<QString>("document"); // relative to the test folder; "Untitled" has none

@@ -322,6 +322,13 @@ private slots:
         QTest::newRow("image below the page's folder") << "/site/index.htm" << "Button1" << "/site/img/Logo.GIF"
                                                        << "img/Logo.GIF" << "typed.gif";
         QTest::newRow("cancelled file dialog") << "/site/index.htm" << "Button1" << "" << "typed.gif" << "typed.gif";
+        // The name as an address the tag can hold.
+        QTest::newRow("blanks and quotes in the name") << "/site/index.htm" << "Button1" << "/site/My \"Best\" Photo.png"
+                                                       << "My%20%22Best%22%20Photo.png" << "typed.gif";
+        QTest::newRow("# and letters of any script") << "/site/index.htm" << "Button4" << QStringLiteral("/site/Фото #2.gif")
+                                                     << "typed.gif" << QStringLiteral("Фото%20%232.gif");
+        QTest::newRow("equals sign: in quotes") << "/site/index.htm" << "Button1" << "/site/a=b.gif"
+                                                << "\"a=b.gif\"" << "typed.gif";
     }
     void localImage()
     {
@@ -353,6 +360,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("beside the page") << "folder" << "shot.png" << "21 37" << "";
         QTest::newRow("in a folder below, name escaped") << "folder" << "img/my%20shot.png" << "9 14" << "";
+        QTest::newRow("in quotes, as a picked name may be") << "folder" << "\"img/my%20shot.png\"" << "9 14" << "";
         QTest::newRow("untitled page: the current folder") << "Untitled" << "shot.png" << "21 37" << "";
         QTest::newRow("no such file: numbers kept") << "folder" << "gone.png" << "5 6"
                                                     << "Cannot read the size of the image gone.png";

@@ -1,5 +1,6 @@
 // How a picked local file is referenced from the page: relative to the page's folder, the name's
-// case kept; the bare name while the page has no folder.
+// case kept; the bare name while the page has no folder; written as an address.
+#include "fetch.h"
 #include "toolkit/file_names.h"
 
 #include <QTest>
@@ -31,6 +32,31 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QString, reference);
         QCOMPARE(velbrook::localReference(picked, document), reference);
+    }
+
+    // As an attribute value: an address that the browser reads back as the file's name, quoted
+    // only where it must be.
+    void localAddressValue_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain name as it is") << "/site/img/Logo.GIF" << "img/Logo.GIF";
+        QTest::newRow("blank") << "/site/My Photo.png" << "My%20Photo.png";
+        QTest::newRow("blank in a folder's name") << "/site/my pics/a.png" << "my%20pics/a.png";
+        QTest::newRow("quotes") << "/site/say \"hi\" 'x'.png" << "say%20%22hi%22%20%27x%27.png";
+        QTest::newRow("address characters") << "/site/#1?%&.png" << "%231%3F%25%26.png";
+        QTest::newRow("an escape in the name is part of it") << "/site/a%20b.png" << "a%2520b.png";
+        QTest::newRow("markup characters") << "/site/<a>`b`\\c.png" << "%3Ca%3E%60b%60%5Cc.png";
+        QTest::newRow("control character") << "/site/a\tb\x7f.png" << "a%09b%7F.png";
+        QTest::newRow("letters of any script") << QStringLiteral("/site/café/Ωmega 写真.png")
+                                               << QStringLiteral("café/Ωmega%20写真.png");
+        QTest::newRow("equals sign: quoted") << "/site/a=b.png" << "\"a=b.png\"";
+        QTest::newRow("equals sign and blank") << "/site/a = b.png" << "\"a%20=%20b.png\"";
+    }
+    void localAddressValue()
+    {
+        QCOMPARE(velbrook::localAddressValue(fetch<QString>("picked"), QStringLiteral("/site/index.htm")),
+                 fetch<QString>("value"));
     }
 };
 

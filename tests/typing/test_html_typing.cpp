@@ -110,6 +110,44 @@ private slots:
         QCOMPARE(pageWithCaret(app), fetch<QString>("after"));
     }
 
+    // Typing goes over what the aids wrote only while the caret has not left it: after the
+    // caret moved away and back, or once the written text was stepped over, keys go in.
+    // "←", "→", "⇱" and "⇲" are the arrow keys, Home and End.
+    void typingOverEndsWhenTheCaretLeaves_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("completion, then away and back") << "<b>x|" << "</⇱⇲b" << "<b>x</b>b|";
+        QTest::newRow("completion, then back and forth") << "<b>x|" << "</←→b>" << "<b>x</b>b>|";
+        QTest::newRow("written end tag gone over, then back into it") << "<p>|</p>" << "<b>x</b>←>"
+                                                                      << "<p><b>x</b>|></p>";
+        QTest::newRow("before a written end tag, away and back") << "<p>|</p>" << "<b>←→</b>"
+                                                                 << "<p><b></b>|</b></p>";
+        QTest::newRow("into a written end tag, away and back") << "<p>|</p>" << "<b></←→b"
+                                                               << "<p><b></b|b></p>";
+        // Typing, deleting and new lines take the caret along: the end tag is still gone over.
+        QTest::newRow("typing and deleting before a written end tag") << "<p>|</p>" << "<ul>x\b\n</ul>"
+                                                                       << "<p><ul>\n</ul>|</p>";
+    }
+    void typingOverEndsWhenTheCaretLeaves()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        AppFixture app;
+        setPage(app, before);
+        const QHash<QChar, Qt::Key> moves{{u'←', Qt::Key_Left}, {u'→', Qt::Key_Right},
+                                          {u'⇱', Qt::Key_Home}, {u'⇲', Qt::Key_End},
+                                          {u'\b', Qt::Key_Backspace}, {u'\n', Qt::Key_Return}};
+        for (const QChar key : keys) {
+            if (moves.contains(key))
+                QTest::keyClick(&app.memo, moves[key]);
+            else
+                type(app, key);
+        }
+        QCOMPARE(pageWithCaret(app), fetch<QString>("after"));
+    }
+
     void closingTagIsOneUndoStepWithTheGreaterThan()
     {
         AppFixture app;
