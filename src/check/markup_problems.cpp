@@ -1,7 +1,9 @@
 #include "check/markup_problems.h"
 
+#include "check/markup_scan.h"
 #include "check/text_map.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
@@ -141,10 +143,52 @@ int markedLength(QByteArrayView text, const TextMap &map, qsizetype offset, int 
     return map.charactersBetween(offset, end);
 }
 
+// Tidy reads nested elements by recursion, and its time grows with the square of the depth: a
+// page of 300,000 nested elements overflows its stack (the process dies) and 100,000 keep a core
+// busy for minutes. Real pages nest a few dozen deep; beyond this the markup is not given to it.
+constexpr int kDeepestNesting = 10000;
+
+// Elements that never hold others, or whose end tag may be left out (the next one closes them):
+// neither makes the page nest deeper, however many are written.
+bool opensNoLevel(QByteArrayView name)
+{
+    static const QSet<QByteArray> names{
+        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
+        "track", "wbr", "p", "li", "dt", "dd", "tr", "td", "th", "thead", "tbody", "tfoot", "option",
+        "optgroup", "colgroup", "caption", "rb", "rt", "rtc", "rp", "html", "head", "body", "!doctype"};
+    return names.contains(name.toByteArray());
+}
+
+// The offset of the start tag at which the elements open at once first pass the limit; -1 when
+// they never do.
+qsizetype tooDeepAt(QByteArrayView utf8)
+{
+    int depth = 0;
+    qsizetype at = -1;
+    MarkupScanner scanner;
+    scanner.startTag = [&](const ScannedTag &tag) {
+        if (!opensNoLevel(tag.name) && ++depth > kDeepestNesting && at < 0)
+            at = tag.offset;
+    };
+    scanner.endTag = [&](const ScannedTag &tag) {
+        if (!opensNoLevel(tag.name) && depth > 0)
+            --depth;
+    };
+    scanner.done = [&] { return at >= 0; };
+    scanner.scan(utf8);
+    return at;
+}
+
 } // namespace
 
 QList<Problem> markupProblems(QByteArrayView utf8, const TextMap &map)
 {
+    if (const qsizetype at = tooDeepAt(utf8); at >= 0) {
+        const TextPosition where = map.positionOf(at);
+        return {{where.line, where.column, 1, ProblemKind::Warning,
+                 QCoreApplication::translate("PageCheck", "Elements nest more than %1 deep here: the markup is not checked")
+                     .arg(kDeepestNesting)}};
+    }
     QList<TidyReport> reports;
     TidyDoc doc = tidyCreate();
     tidySetAppData(doc, &reports);

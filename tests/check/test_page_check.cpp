@@ -175,6 +175,21 @@ private slots:
                                      "4:49 warning: <frame> element removed from HTML5"}));
     }
 
+    // Elements nested so deep that the markup checker would die of it are reported, not checked;
+    // many elements whose end tags may be left out nest no deeper and are checked as ever.
+    void deepNestingIsReportedNotChecked()
+    {
+        const QByteArray head = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n";
+        const QByteArray deep = head + QByteArray("<div>").repeated(300000) + "x</body></html>\n";
+        QCOMPARE(describe(checkPage(deep, QString()).problems),
+                 QStringList{"3:50001 warning: Elements nest more than 10000 deep here: the markup is not checked"});
+
+        const QByteArray flat = head + QByteArray("<ul>") + QByteArray("<li><p>item").repeated(20000)
+            + "</ul><foo></foo></body></html>\n";
+        const QString found = describe(checkPage(flat, QString()).problems).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QLatin1String("<foo> is not recognized")), qPrintable(found.left(500)));
+    }
+
     void cleanCurrentPageHasNoProblems()
     {
         FixtureSite site;
