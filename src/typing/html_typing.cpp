@@ -246,10 +246,14 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(const Stretch &s
     // "</" completed to "</p>": typing the "p>" as well goes over it instead of doubling it.
     const Echo echo = std::exchange(m_echo, Echo());
     if (caret == echo.at && !echo.rest.isEmpty() && echo.rest.front() == typed) {
-        m_echo = {caret, echo.rest.mid(1)};
+        m_echo = {caret, echo.rest.mid(1), echo.typed + typed};
         over.caretTo = caret;
         return over;
     }
+    // What was taken as going over the end tag turns out to be new text ("</b>", then "bold"):
+    // it goes in before the character that tells.
+    if (caret == echo.at && !echo.typed.isEmpty() && !echo.rest.isEmpty())
+        m_memo.ReplaceSelection(QString::fromLatin1(echo.typed));
     const int piece = m_memo.TypedTextAt(caret);
     if (piece == 0 || typed == '\0')
         return std::nullopt;

@@ -114,10 +114,12 @@ private:
         long long at = 0;
         qsizetype length = 0;
     } m_endTagToMark;
-    // The rest of an end tag "</" completed, and where the caret stands after it.
+    // The rest of an end tag "</" completed, where the caret stands after it, and what the user
+    // has typed of that rest so far (taken as going over it).
     struct Echo {
         long long at = -1;
         QByteArray rest;
+        QByteArray typed;
     } m_echo;
     // Where the caret was last seen, and whether the text has changed since; whether a typed
     // character is being put in (the caret moves on its way) and end tags are marked to go over.

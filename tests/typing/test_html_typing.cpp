@@ -97,6 +97,9 @@ private slots:
         QTest::newRow("nested end tags typed") << "|" << "<div><p>x</p></div>" << "<div><p>x</p></div>|";
         QTest::newRow("next element after one typed") << "|" << "<ul><li>a</li><li>" << "<ul><li>a</li><li>|</li></ul>";
         QTest::newRow("end tag typed after completion") << "<div><p>a|" << "</p>" << "<div><p>a</p>|";
+        QTest::newRow("new text after completion") << "<b>x|" << "</bold" << "<b>x</b>bold|";
+        QTest::newRow("part of a long end tag, then new text") << "<blockquote>x|" << "</blu"
+                                                                << "<blockquote>x</blockquote>blu|";
         QTest::newRow("start tag before a written end tag") << "|" << "<h1>x<b" << "<h1>x<b|</h1>";
         QTest::newRow("other end tag over a written one") << "<p>|</p>" << "<b>x</i" << "<p><b>x</i|b></p>";
     }
