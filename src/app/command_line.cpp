@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "velbrook_version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(version)) {
         result.action = CommandLine::Action::ShowVersion;
-        result.text = QStringLiteral("Velbrook 1.1\n");
+        result.text = QStringLiteral("Velbrook %1\n").arg(QLatin1String(kVersion));
         return result;
     }
     for (const QString &argument : parser.positionalArguments())
