@@ -6,6 +6,7 @@
 #include "fetch.h"
 #include "pickers/image_dialog.h"
 #include "pickers/image_picker.h"
+#include "toolkit/desktop_platform.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
 #include "widget_input.h"
@@ -350,6 +351,10 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<img src=%1 lowsrc=%2 border=0>")
                                                .arg(fetch<QString>("image"), fetch<QString>("lowRes")));
+        // The file dialog shows every kind of picture a browser shows.
+        QCOMPARE(app.platform.openFilters.size(), 1);
+        QCOMPARE(qtFileFilter(app.platform.openFilters.first()),
+                 QStringLiteral("Graphic files (*.gif *.jpg *.jpeg *.png *.webp *.svg *.avif)"));
     }
 
     void sizeFromFile_data()
