@@ -2,6 +2,7 @@
 // and the manual.
 #include "app/manual_location.h"
 #include "app_fixture.h"
+#include "check/page_check.h"
 #include "fetch.h"
 #include "pdf_pages.h"
 #include "test_files.h"
@@ -367,6 +368,20 @@ private slots:
                 QVERIFY2(text.contains(keys), qPrintable(keys));
             }
         }
+    }
+
+    // The manual's contents and cross references lead where they say: the page check finds
+    // every link's anchor, and no id is given twice (a link to it would land on the first).
+    void manualLinksLeadWhereTheySay()
+    {
+        const QString manual = locateManual({QStringLiteral(VELBROOK_PROGRAM_DIR)});
+        QVERIFY(!manual.isEmpty());
+        const PageCheck check = checkPage(readBytes(manual), manual);
+        QVERIFY(check.localFilesChecked);
+        QStringList problems;
+        for (const Problem &problem : check.problems)
+            problems << QStringLiteral("%1:%2 %3").arg(problem.line + 1).arg(problem.column + 1).arg(problem.message);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 
