@@ -376,12 +376,11 @@ void TForm1::createStatusBar()
     SearchMessage = new QLabel(this);
     SearchMessage->setObjectName(QStringLiteral("SearchMessage"));
     SearchMessage->setTextFormat(Qt::PlainText);
-    SearchMessage->setAccessibleName(tr("Search result"));
     statusBar()->addWidget(SearchMessage, 1);
+    ShowSearchResult(true, QString());
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     EncodingPanel = new QLabel(this);
     EncodingPanel->setObjectName(QStringLiteral("EncodingPanel"));
-    EncodingPanel->setAccessibleName(tr("Encoding and line ends"));
     statusBar()->addPermanentWidget(EncodingPanel);
     ShowEncoding();
 }

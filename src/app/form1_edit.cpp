@@ -81,7 +81,10 @@ void TForm1::Replace1Click()
 void TForm1::ShowSearchResult(bool found, const QString &text)
 {
     // In the status bar rather than a message box, so the search goes on without a click.
-    SearchMessage->setText(found ? QString() : tr("Not found: ") + text);
+    const QString message = found ? QString() : tr("Not found: ") + text;
+    SearchMessage->setText(message);
+    // A screen reader reads the panel's name in place of its text, so the name carries it.
+    SearchMessage->setAccessibleName(message.isEmpty() ? tr("Search result") : tr("Search result: %1").arg(message));
 }
 
 void TForm1::FindDialog1Find(FindReplaceDialog *dialog)
@@ -162,8 +165,11 @@ void TForm1::ShowEncoding()
 {
     const FileEncoding &encoding = Document->Encoding();
     const QString text = encoding.statusText();
-    if (EncodingPanel->text() != text)
+    if (EncodingPanel->text() != text) {
         EncodingPanel->setText(text);
+        // A screen reader reads the panel's name in place of its text, so the name carries it.
+        EncodingPanel->setAccessibleName(tr("Encoding and line ends: %1").arg(text));
+    }
     action(encoding.lineEnds == LineEnds::Lf ? QStringLiteral("LF1") : QStringLiteral("CRLF1"))->setChecked(true);
 }
 

@@ -56,7 +56,7 @@ public:
 
     static constexpr const char *kImageCaption = "Add Image";
     static constexpr const char *kSpacerCaption = "Spacer (N)";
-    static constexpr const char *kImageFilter = "Graphic files|*.gif;*.jpg";
+    static constexpr const char *kImageFilter = "Graphic files|*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.avif";
     static constexpr const char *kNoImageMessage = "You must enter an image filename or URL";
     static constexpr const char *kNoSizeMessage = "Cannot read the size of the image %1";
 

@@ -9,6 +9,31 @@
 
 namespace velbrook {
 
+namespace {
+
+// The editor's tab stops: every eight blanks.
+constexpr int kTabWidth = 8;
+
+// The tab stop distance for laying out lines on the printer. QTextLayout multiplies the distance
+// it is given by the ratio of the device's resolution to the screen's (as if it were in screen
+// pixels), a ratio no public call gives; so one tab is laid out and the distance scaled by how
+// far it reached.
+qreal tabStopDistance(const QFont &printFont, QPrinter &printer)
+{
+    const qreal wanted = kTabWidth * QFontMetricsF(printFont, &printer).horizontalAdvance(QLatin1Char(' '));
+    QTextOption option;
+    option.setTabStopDistance(wanted);
+    QTextLayout tab(QStringLiteral("\t"), printFont, &printer);
+    tab.setTextOption(option);
+    tab.beginLayout();
+    const QTextLine line = tab.createLine();
+    tab.endLayout();
+    const qreal reached = line.cursorToX(1);
+    return reached > 0 ? wanted * wanted / reached : wanted;
+}
+
+} // namespace
+
 QFont printingFont(const QFont &editorFont)
 {
     QFont font = editorFont;
@@ -40,7 +65,7 @@ bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(8 * QFontMetricsF(printFont, &printer).horizontalAdvance(QLatin1Char(' ')));
+    option.setTabStopDistance(tabStopDistance(printFont, printer));
 
     qreal y = 0;
     for (int n = 0; n < lineCount; ++n) {

@@ -17,7 +17,7 @@ namespace velbrook {
 QFont printingFont(const QFont &editorFont);
 
 // Lines wider than the page wrap at its right edge (between words where it can), tabs stop
-// every eight blanks. False when the print job failed (for example, a printer or file that
+// where the editor's do: every eight blanks of the font. False when the print job failed (for example, a printer or file that
 // cannot be opened).
 bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
                     const std::function<QString(int)> &lineText);

@@ -1,7 +1,7 @@
 // Every window can be used from the keyboard and read by a screen reader: each input control
 // takes the focus with Tab, in order, and is named, by its label where it has one; the focus
 // starts on the first input; no access key is used twice in a dialog; Tab enters a group of radio
-// buttons on the chosen one; colour swatches tell their colour.
+// buttons on the chosen one; colour swatches and status bar panels tell their value.
 #include "app_fixture.h"
 #include "dialogs/frame_dialog.h"
 #include "dialogs/horizontal_line_dialog.h"
@@ -242,6 +242,27 @@ void forEachDialogState(AppFixture &app, Check check)
     check(&box, QStringLiteral("InputBox"));
 }
 
+// What a screen reader reads for the status bar's panel that the caption names: the name of the
+// status bar's element whose name starts with it, found by walking the window's tree.
+QString statusPanelReading(QWidget *window, const QString &caption)
+{
+    QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(window)};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface *element = pending.takeFirst();
+        if (element->role() == QAccessible::StatusBar) {
+            for (int n = 0; n < element->childCount(); ++n) {
+                const QString name = element->child(n)->text(QAccessible::Name);
+                if (name.startsWith(caption))
+                    return name;
+            }
+            return QStringLiteral("<no panel named %1>").arg(caption);
+        }
+        for (int n = 0; n < element->childCount(); ++n)
+            pending << element->child(n);
+    }
+    return QStringLiteral("<no status bar>");
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -461,6 +482,30 @@ private slots:
         QVERIFY(!rule->Label5->text().isEmpty());
         QCOMPARE(QAccessible::queryAccessibleInterface(rule->Label5)->text(QAccessible::Name), rule->Label5->text());
         rule->hide();
+    }
+
+    // The status bar's panels are read out with what they show, and follow it.
+    void statusPanelsReadTheirValue()
+    {
+        AppFixture app;
+        const QString encoding = QStringLiteral("Encoding and line ends");
+        QCOMPARE(statusPanelReading(&app.form, encoding), QStringLiteral("Encoding and line ends: UTF-8 · CRLF"));
+        app.trigger("LF1");
+        QCOMPARE(statusPanelReading(&app.form, encoding), QStringLiteral("Encoding and line ends: UTF-8 · LF"));
+
+        const QString search = QStringLiteral("Search result");
+        QCOMPARE(statusPanelReading(&app.form, search), search);
+        app.setText(QStringLiteral("one two"));
+        app.memo.SetCaretColumn(0);
+        const auto findNext = [&app](const QString &text) {
+            app.trigger("Find1");
+            app.form.FindDialog1->FindEdit->setText(text);
+            app.form.FindDialog1->FindNextButton->click();
+        };
+        findNext(QStringLiteral("zqxw"));
+        QCOMPARE(statusPanelReading(&app.form, search), QStringLiteral("Search result: Not found: zqxw"));
+        findNext(QStringLiteral("two"));
+        QCOMPARE(statusPanelReading(&app.form, search), search);
     }
 
     // The style draws no focus on a scroll bar; the picker frames the bar the arrow keys move.

@@ -124,7 +124,8 @@ private slots:
         QVERIFY(!find.isVisible());
         QCOMPARE(message->text(), QStringLiteral("Not found: fi <b>ve"));
         QCOMPARE(message->textFormat(), Qt::PlainText); // markup in a find text is shown as typed
-        QCOMPARE(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name), QStringLiteral("Search result"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name),
+                 QStringLiteral("Search result: Not found: fi <b>ve"));
 
         f.trigger("Find1");
         find.FindEdit->setText(QStringLiteral("two"));

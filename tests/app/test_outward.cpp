@@ -2,6 +2,7 @@
 // and the manual.
 #include "app/manual_location.h"
 #include "app_fixture.h"
+#include "check/page_check.h"
 #include "fetch.h"
 #include "pdf_pages.h"
 #include "test_files.h"
@@ -93,6 +94,44 @@ private slots:
         const QStringList rows = printed.mid(300);
         QVERIFY(rows.size() > 1);
         QCOMPARE(rows.join(QString()).remove(QLatin1Char(' ')), QString(wide).remove(QLatin1Char(' ')));
+    }
+
+    // A tab advances to the editor's next tab stop, every eight blanks of the printing font, so
+    // the source keeps its layout on paper: no tab pushes a line across the page or wraps it.
+    void tabsStopWhereTheEditorsDo()
+    {
+        // Each line ends in an "x" that stands where the blanks' line puts it.
+        const QList<std::pair<QString, int>> lines{
+            {QStringLiteral("\tx"), 8}, {QStringLiteral("ab\tx"), 8}, {QStringLiteral("\t\tx"), 16},
+            {QStringLiteral("a\t\tx"), 16}, {QStringLiteral("\t\t\t\tx"), 32}};
+        QStringList text;
+        for (const auto &[line, blanks] : lines)
+            text << line << QString(blanks, QLatin1Char(' ')) + QLatin1Char('x');
+        AppFixture f;
+        f.setText(text.join(QLatin1Char('\n')));
+        const QString pdf = m_folder.filePath(QStringLiteral("tabs.pdf"));
+        f.platform.queuePrintFile(pdf);
+        f.trigger("Print1");
+
+        const QList<QList<PdfGlyph>> pages = pdfPageGlyphs(pdf);
+        QCOMPARE(pages.size(), 1);
+        QList<QPointF> xs;
+        for (const PdfGlyph &glyph : pages.first()) {
+            if (glyph.text == QLatin1String("x"))
+                xs << glyph.at;
+        }
+        QCOMPARE(xs.size(), text.size());
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            const QPointF tabbed = xs[2 * n];
+            const QPointF blank = xs[2 * n + 1];
+            QVERIFY2(qAbs(tabbed.x() - blank.x()) < 1, qPrintable(QStringLiteral("%1: x at %2, blanks put it at %3")
+                                                                     .arg(lines[n].first, QString::number(tabbed.x()),
+                                                                          QString::number(blank.x()))));
+            // Each line on a row of its own, one below the other.
+            QVERIFY(blank.y() > tabbed.y());
+            if (n > 0)
+                QVERIFY(tabbed.y() > xs[2 * n - 1].y());
+        }
     }
 
     // The source is printed in the editor's font, or the system's fixed-width one when the editor
@@ -329,6 +368,20 @@ private slots:
                 QVERIFY2(text.contains(keys), qPrintable(keys));
             }
         }
+    }
+
+    // The manual's contents and cross references lead where they say: the page check finds
+    // every link's anchor, and no id is given twice (a link to it would land on the first).
+    void manualLinksLeadWhereTheySay()
+    {
+        const QString manual = locateManual({QStringLiteral(VELBROOK_PROGRAM_DIR)});
+        QVERIFY(!manual.isEmpty());
+        const PageCheck check = checkPage(readBytes(manual), manual);
+        QVERIFY(check.localFilesChecked);
+        QStringList problems;
+        for (const Problem &problem : check.problems)
+            problems << QStringLiteral("%1:%2 %3").arg(problem.line + 1).arg(problem.column + 1).arg(problem.message);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };
 

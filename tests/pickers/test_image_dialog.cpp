@@ -1,11 +1,14 @@
 // The image dialog in its two modes: the tags of "&Image ..." and "Spacer (N) ...", what each
 // showing and each switch of mode empties and what outlasts them, the required image, Cancel and
-// the close box, local images, the image picker and the one-time caption of the hyperlink dialog.
+// the close box, local images, sizes read from picture files, the image picker and the one-time
+// caption of the hyperlink dialog.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "fetch.h"
 #include "pickers/image_dialog.h"
 #include "pickers/image_picker.h"
+#include "test_files.h"
+#include "toolkit/desktop_platform.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
 #include "widget_input.h"
@@ -53,6 +56,42 @@ QStringList texts(const TForm4 *form)
 {
     return {form->Edit1->text(), form->Edit3->text(), form->Edit2->text(), form->ComboBox1->currentText(),
             form->ComboBox2->currentText()};
+}
+
+QByteArray bigEndian(quint32 value, int width = 4)
+{
+    QByteArray bytes;
+    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+        bytes += char(value >> shift);
+    return bytes;
+}
+
+QByteArray box(const char *type, const QByteArray &content)
+{
+    return bigEndian(8 + content.size()) + type + content;
+}
+
+// The head of an AVIF file laid out as encoders write it, up to its (empty) picture data: a
+// 1024 x 768 grid (item 1, the main one) of four 512 x 384 tiles, whose size property comes
+// first. Turned: the grid also turns a quarter, so it shows 768 wide and 1024 high.
+QByteArray avifHeader(bool turned)
+{
+    const QByteArray fullBox = bigEndian(0);
+    QByteArray properties = box("ispe", fullBox + bigEndian(512) + bigEndian(384))
+                            + box("ispe", fullBox + bigEndian(1024) + bigEndian(768));
+    QByteArray gridProperties = "\x02"; // property 2, not essential
+    if (turned) {
+        properties += box("irot", "\x01");
+        gridProperties += '\x83'; // property 3, essential
+    }
+    QByteArray associations = bigEndian(5) + bigEndian(1, 2) + char(gridProperties.size()) + gridProperties;
+    for (int tile = 2; tile <= 5; ++tile)
+        associations += bigEndian(tile, 2) + '\x01' + '\x01';
+    const QByteArray meta =
+        box("meta", fullBox + box("hdlr", fullBox + bigEndian(0) + "pict" + QByteArray(13, '\0'))
+                        + box("pitm", fullBox + bigEndian(1, 2))
+                        + box("iprp", box("ipco", properties) + box("ipma", fullBox + associations)));
+    return box("ftyp", "avif" + bigEndian(0) + "avifmif1miaf") + meta + box("mdat", {});
 }
 
 // Runs a command whose showing is answered by the script, from a page holding "Hello", all selected.
@@ -350,6 +389,10 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<img src=%1 lowsrc=%2 border=0>")
                                                .arg(fetch<QString>("image"), fetch<QString>("lowRes")));
+        // The file dialog shows every kind of picture a browser shows.
+        QCOMPARE(app.platform.openFilters.size(), 1);
+        QCOMPARE(qtFileFilter(app.platform.openFilters.first()),
+                 QStringLiteral("Graphic files (*.gif *.jpg *.jpeg *.png *.webp *.svg *.avif)"));
     }
 
     void sizeFromFile_data()
@@ -361,6 +404,11 @@ private slots:
         QTest::newRow("beside the page") << "folder" << "shot.png" << "21 37" << "";
         QTest::newRow("in a folder below, name escaped") << "folder" << "img/my%20shot.png" << "9 14" << "";
         QTest::newRow("in quotes, as a picked name may be") << "folder" << "\"img/my%20shot.png\"" << "9 14" << "";
+        QTest::newRow("a WebP picture") << "folder" << "shot.webp" << "21 37" << "";
+        QTest::newRow("an SVG drawing: its width and height") << "folder" << "drawing.svg" << "45 120" << "";
+        QTest::newRow("an SVG drawing with a viewBox only") << "folder" << "plan.svg" << "48 64" << "";
+        QTest::newRow("an AVIF picture: its main item, not its tiles") << "folder" << "tiled.avif" << "768 1024" << "";
+        QTest::newRow("an AVIF picture turned a quarter") << "folder" << "turned.avif" << "1024 768" << "";
         QTest::newRow("untitled page: the current folder") << "Untitled" << "shot.png" << "21 37" << "";
         QTest::newRow("no such file: numbers kept") << "folder" << "gone.png" << "5 6"
                                                     << "Cannot read the size of the image gone.png";
@@ -378,11 +426,19 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("img")));
         for (const auto &[name, size] : {std::pair{QStringLiteral("shot.png"), QSize(37, 21)},
-                                         std::pair{QStringLiteral("img/my shot.png"), QSize(14, 9)}}) {
+                                         std::pair{QStringLiteral("img/my shot.png"), QSize(14, 9)},
+                                         std::pair{QStringLiteral("shot.webp"), QSize(37, 21)}}) {
             QImage image(size, QImage::Format_RGB32);
             image.fill(Qt::gray);
             QVERIFY(image.save(folder.filePath(name)));
         }
+        writeBytes(folder.filePath(QStringLiteral("drawing.svg")),
+                   "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"45\">"
+                   "<rect width=\"10\" height=\"10\"/></svg>\n");
+        writeBytes(folder.filePath(QStringLiteral("plan.svg")),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 48\"><circle r=\"5\"/></svg>\n");
+        writeBytes(folder.filePath(QStringLiteral("tiled.avif")), avifHeader(false));
+        writeBytes(folder.filePath(QStringLiteral("turned.avif")), avifHeader(true));
         QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("zero.png"))));
         const QString startFolder = QDir::currentPath();

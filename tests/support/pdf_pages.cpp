@@ -100,7 +100,13 @@ QHash<uint, QString> glyphMap(const QByteArray &cmap)
     return map;
 }
 
-QString pageText(const QHash<int, PdfObject> &objects, const PdfObject &page)
+// The page's glyphs, each with the text item (BT) it belongs to.
+struct PageGlyphs {
+    QList<PdfGlyph> glyphs;
+    QList<int> items;
+};
+
+PageGlyphs pageGlyphs(const QHash<int, PdfObject> &objects, const PdfObject &page)
 {
     // The page's fonts by resource name, each with its glyph map.
     QHash<QString, QHash<uint, QString>> fonts;
@@ -114,47 +120,87 @@ QString pageText(const QHash<int, PdfObject> &objects, const PdfObject &page)
         fonts.insert(m.captured(1), glyphMap(objects.value(reference(font.dictionary, "/ToUnicode")).stream));
     }
 
-    // Each text object (BT) is one text item; "<glyphs> Tj" shows glyphs in the current font.
-    QString text;
+    // Each text object (BT) is one text item; "<glyphs> Tj" shows glyphs in the current font,
+    // "x y Td" moves from the item's last place (Qt flips y with its text matrix, and places
+    // every glyph on its own).
+    PageGlyphs drawn;
     QHash<uint, QString> font;
-    static const QRegularExpression op(QStringLiteral("\\bBT\\b|/(\\w+) [\\d.]+ Tf|<([0-9A-Fa-f]*)> Tj"));
+    QPointF at;
+    int item = -1;
+    static const QRegularExpression op(
+        QStringLiteral("\\bBT\\b|/(\\w+) [\\d.]+ Tf|(-?[\\d.]+) (-?[\\d.]+) Td|<([0-9A-Fa-f]*)> Tj"));
     const QString content = QString::fromLatin1(objects.value(reference(page.dictionary, "/Contents")).stream);
-    bool firstItem = true;
     for (auto it = op.globalMatch(content); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0) == QLatin1String("BT")) {
-            if (!firstItem)
-                text += QLatin1Char('\n');
-            firstItem = false;
+            ++item;
+            at = QPointF();
         } else if (m.capturedLength(1) > 0) {
             font = fonts.value(m.captured(1));
+        } else if (m.capturedLength(2) > 0) {
+            at += QPointF(m.captured(2).toDouble(), -m.captured(3).toDouble());
         } else {
-            const QString glyphs = m.captured(2);
-            for (qsizetype i = 0; i + 4 <= glyphs.size(); i += 4)
-                text += font.value(glyphs.mid(i, 4).toUInt(nullptr, 16));
+            const QString glyphs = m.captured(4);
+            for (qsizetype i = 0; i + 4 <= glyphs.size(); i += 4) {
+                drawn.glyphs.append({font.value(glyphs.mid(i, 4).toUInt(nullptr, 16)), at});
+                drawn.items.append(item);
+            }
         }
+    }
+    return drawn;
+}
+
+QString pageText(const QHash<int, PdfObject> &objects, const PdfObject &page)
+{
+    const PageGlyphs glyphs = pageGlyphs(objects, page);
+    QString text;
+    for (qsizetype n = 0; n < glyphs.glyphs.size(); ++n) {
+        if (n > 0 && glyphs.items[n] != glyphs.items[n - 1])
+            text += QLatin1Char('\n');
+        text += glyphs.glyphs[n].text;
     }
     // The blank's glyph is also the tab's; Qt's map names the tab.
     return text.replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
-} // namespace
-
-QStringList pdfPageTexts(const QString &path)
+// The page objects, in page order.
+QList<PdfObject> pagesOf(const QHash<int, PdfObject> &objects)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QHash<int, PdfObject> objects = readObjects(file.readAll());
-    QStringList pages;
+    QList<PdfObject> pages;
     for (const PdfObject &object : objects) {
         if (!object.dictionary.contains("/Type /Pages"))
             continue;
         const qsizetype kids = object.dictionary.indexOf("/Kids");
         const QByteArray list = object.dictionary.mid(kids, object.dictionary.indexOf(']', kids) - kids);
         for (int page : references(list))
-            pages << pageText(objects, objects.value(page));
+            pages << objects.value(page);
     }
+    return pages;
+}
+
+QHash<int, PdfObject> readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? readObjects(file.readAll()) : QHash<int, PdfObject>();
+}
+
+} // namespace
+
+QStringList pdfPageTexts(const QString &path)
+{
+    const QHash<int, PdfObject> objects = readFile(path);
+    QStringList pages;
+    for (const PdfObject &page : pagesOf(objects))
+        pages << pageText(objects, page);
+    return pages;
+}
+
+QList<QList<PdfGlyph>> pdfPageGlyphs(const QString &path)
+{
+    const QHash<int, PdfObject> objects = readFile(path);
+    QList<QList<PdfGlyph>> pages;
+    for (const PdfObject &page : pagesOf(objects))
+        pages << pageGlyphs(objects, page).glyphs;
     return pages;
 }
 

@@ -58,8 +58,9 @@ MessageAnswer ScriptedPlatform::message(QWidget *, MessageKind kind, const QStri
     return MessageAnswer::Cancel;
 }
 
-QString ScriptedPlatform::openFileName(QWidget *, const QString &)
+QString ScriptedPlatform::openFileName(QWidget *, const QString &filter)
 {
+    openFilters << filter;
     if (m_openFiles.isEmpty()) {
         QTest::qFail("open dialog shown with no file queued", __FILE__, __LINE__);
         return QString();

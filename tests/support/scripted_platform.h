@@ -39,6 +39,8 @@ public:
     // Pages handed to new instances of the program, in order.
     QStringList newInstances;
 
+    // The filter each open dialog offered, in order.
+    QStringList openFilters;
     // Where each save dialog started, in order.
     QStringList saveStartPaths;
     // Files handed to the associated program, in order.
