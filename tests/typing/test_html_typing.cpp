@@ -6,6 +6,8 @@
 #include "fetch.h"
 #include "typing/html_typing.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
 #include <QListWidget>
 #include <algorithm>
@@ -537,6 +539,40 @@ private slots:
         QCOMPARE(app.text(), fetch<QString>("result"));
         app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QStringLiteral("see the page now"));
+        QVERIFY(app.platform.drained());
+    }
+
+    // Return in the list of names takes the name picked there, else the name as typed, and
+    // closes the box at once, as Return in the field does.
+    void wrapInTagReturnInTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("picked") << "blockq" << true << "<blockquote>word</blockquote>";
+        QTest::newRow("as typed") << "b" << false << "<b>word</b>";
+    }
+    void wrapInTagReturnInTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pick);
+        AppFixture app;
+        setPage(app, QStringLiteral("|word"));
+        app.memo.SetSelectionLength(4);
+        app.platform.queueModal([&](QDialog *d) {
+            auto *box = dialogAs<InputBoxDialog>(d);
+            box->Edit->clear();
+            QTest::keyClicks(box->Edit, typed);
+            QAbstractItemView *list = box->Edit->completer()->popup();
+            QVERIFY(list->isVisible());
+            if (pick)
+                QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(!box->isVisible());
+            QCOMPARE(box->result(), int(QDialog::Accepted));
+        });
+        app.trigger("Wrapintag1");
+        QCOMPARE(app.text(), fetch<QString>("result"));
         QVERIFY(app.platform.drained());
     }
 
