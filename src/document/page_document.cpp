@@ -99,7 +99,7 @@ PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recov
     : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
       m_copyWriting(new QFutureWatcher<bool>(this)), m_pickedFolder(QDir::currentPath())
 {
-    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::textChanged);
+    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::updateModified);
     connect(m_copyWriting, &QFutureWatcherBase::finished, this,
             [this] { emit RecoveryCopyWritten(m_copyWriting->future().result()); });
 }
@@ -145,15 +145,21 @@ void PageDocument::setReadOnly(bool readOnly)
 
 void PageDocument::SetModified(bool modified)
 {
+    m_changedBesideText = modified;
+    if (!modified)
+        m_text.SetSavePoint();
+    updateModified();
+}
+
+void PageDocument::updateModified()
+{
+    // Asked of the editor rather than followed through its change events: a change made inside
+    // one of its batches (a save started by a drop) reports only once the batch is over.
+    const bool modified = m_changedBesideText || !m_text.AtSavePoint();
     if (modified == m_modified)
         return;
     m_modified = modified;
     emit ModifiedChanged(modified);
-}
-
-void PageDocument::textChanged()
-{
-    SetModified(true);
 }
 
 std::optional<QByteArray> PageDocument::FileBytes(UnencodableCharacters policy) const
@@ -265,7 +271,6 @@ void PageDocument::Reset()
 
 PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptions &options)
 {
-    const bool wasModified = m_modified;
     const TPlusMemo::CaretState caret = m_text.Caret();
     const FileEncoding encoding = m_encoding;
     const bool stamped = !options.generator.isEmpty() && IsHtml(path) && Stamp(options.generator);
@@ -276,10 +281,9 @@ PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptio
         SetEncoding(encoding);
         if (stamped)
             m_text.UndoLastEdit();
-        if (stamped || declarationChanged) {
+        if (stamped || declarationChanged)
             m_text.RestoreCaret(caret);
-            SetModified(wasModified);
-        }
+        updateModified();
         return result;
     };
     const std::optional<QByteArray> bytes = encodeForSaving(options, declarationChanged);

@@ -49,8 +49,10 @@ public:
     // The line ends the next save writes; a change of them is a change of the page.
     void SetLineEnds(LineEnds lineEnds);
     // Whether the page has changed since it was opened, saved or reset: every change of the
-    // editor's text makes it so.
+    // editor's text makes it so, and undo and redo back to the text as it was then unmake it.
     bool Modified() const { return m_modified; }
+    // True: the page has changed in a way its text does not show (its line ends), so that it
+    // stays modified whatever undo does. False: the page as it stands is the unchanged one.
     void SetModified(bool modified);
     // The page as its file's bytes: its lines joined by its line ends, in its encoding; nothing
     // when a character cannot be held and the policy is Refuse.
@@ -149,7 +151,9 @@ private:
     void noteFileOnDisk(const FileFingerprint &fingerprint, const FileStamp &stamp);
     void forgetFileOnDisk();
     void setReadOnly(bool readOnly);
-    void textChanged();
+    // The page is modified when its text is not the one last called unchanged, or a change
+    // beside the text says so.
+    void updateModified();
     // The page's bytes for saving; asks how to keep characters the encoding cannot hold.
     std::optional<QByteArray> encodeForSaving(const SaveOptions &options, bool &declarationChanged);
     // Makes the page's charset declaration name UTF-8; false when it has none.
@@ -172,6 +176,7 @@ private:
     bool m_startedAsHtml = false;
     FileEncoding m_encoding;
     bool m_modified = false;
+    bool m_changedBesideText = false; // see SetModified
 };
 
 } // namespace velbrook

@@ -116,6 +116,43 @@ private slots:
         QVERIFY(app.platform.drained());
     }
 
+    // Undo and redo walk back to the text as it was opened or saved and away from it again: the
+    // modified state and the caption's marker follow. A change the text does not show (the line
+    // ends) keeps the page modified whatever undo does.
+    void undoBackToTheSavedText()
+    {
+        writeBytes(path("undo.htm"), "<p>a</p>");
+        AppFixture app;
+        app.platform.queueOpenFile(path("undo.htm"));
+        app.trigger("Open1");
+        const QString caption = app.form.windowTitle();
+        const auto modified = [&app, &caption](bool expected) {
+            return app.document.Modified() == expected
+                && app.form.windowTitle() == (expected ? caption + QStringLiteral(" [modified]") : caption);
+        };
+        QTest::keyClicks(&app.memo, QStringLiteral("xy"));
+        QVERIFY(modified(true));
+        app.trigger("Undo1");
+        QCOMPARE(app.text(), QStringLiteral("<p>a</p>"));
+        QVERIFY(modified(false));
+        app.trigger("Redo1");
+        QVERIFY(modified(true));
+
+        app.trigger("Save1");
+        QVERIFY(modified(false));
+        app.trigger("Undo1"); // the text is the file's no more
+        QVERIFY(modified(true));
+        app.trigger("Redo1");
+        QVERIFY(modified(false));
+
+        app.trigger(app.document.Encoding().lineEnds == LineEnds::Lf ? "CRLF1" : "LF1");
+        QTest::keyClicks(&app.memo, QStringLiteral("z"));
+        app.trigger("Undo1");
+        QCOMPARE(app.text(), QStringLiteral("xy<p>a</p>"));
+        QVERIFY(modified(true));
+        QVERIFY(app.platform.drained());
+    }
+
     // What Open does after the unsaved-changes question.
     void openAsksAboutUnsavedChanges_data()
     {
