@@ -274,15 +274,20 @@ PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptio
     const TPlusMemo::CaretState caret = m_text.Caret();
     const FileEncoding encoding = m_encoding;
     const bool stamped = !options.generator.isEmpty() && IsHtml(path) && Stamp(options.generator);
+    const TPlusMemo::CaretState afterStamp = m_text.Caret();
     bool declarationChanged = false;
+    // The encoding and the declaration that names it belong to the save that did not happen.
+    // The stamp goes only when the user cancelled: after a failure it is an edit of the page
+    // like any other, and the caret stays after it.
     const auto takeBack = [&](SaveResult result) {
+        const bool unstamp = stamped && result == SaveResult::Cancelled;
         if (declarationChanged)
             m_text.UndoLastEdit();
         SetEncoding(encoding);
-        if (stamped)
+        if (unstamp)
             m_text.UndoLastEdit();
-        if (stamped || declarationChanged)
-            m_text.RestoreCaret(caret);
+        if (unstamp || declarationChanged)
+            m_text.RestoreCaret(unstamp ? caret : afterStamp);
         updateModified();
         return result;
     };

@@ -101,9 +101,10 @@ public:
     // An empty untitled page with no file, not modified.
     void Reset();
     // Stamps an HTML page (see IsHtml), encodes it and writes it safely as the file at `path`,
-    // which becomes the page's file, not modified. A save that is cancelled or fails leaves the
-    // page as it was: the stamp and a changed charset declaration are taken back, the encoding
-    // and modified state restored.
+    // which becomes the page's file, not modified. A save that is cancelled leaves the page as it
+    // was: the stamp and a changed charset declaration are taken back, the encoding and modified
+    // state restored. One that fails takes back the declaration and the encoding, but the stamp
+    // stays in the page as an edit of it, which leaves the page modified.
     SaveResult Save(const QString &path, const SaveOptions &options);
     // Writes the generator tag naming `generator` into the page: rewrites the one there, or adds
     // one before "</head>"; false when the page has neither, or the tag there is not closed.
