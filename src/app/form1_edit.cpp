@@ -123,7 +123,9 @@ void TForm1::followSelectionAndClipboard()
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::ClipboardChanged);
     connect(PlusMemo1, &TPlusMemo::CopyAvailable, this, &TForm1::SelectionChanged);
     connect(PlusMemo1, &TPlusMemo::CaretMoved, this, &TForm1::ShowCaretPosition);
-    // Cut, Copy and the caret panel keep their start-up state until the editor first reports.
+    // The editor reports only changes of the selection: Cut and Copy start as it stands, with
+    // nothing selected disabled. The caret panel waits for the timer's first tick.
+    SelectionChanged(PlusMemo1->HasSelection());
     ClipboardChanged();
 }
 

@@ -8,7 +8,6 @@
 #include "typing/html_typing.h"
 
 #include <QAction>
-#include <QCompleter>
 #include <QLineEdit>
 
 namespace velbrook {
@@ -38,9 +37,7 @@ void TForm1::Wrapintag1Click()
     QStringList names;
     for (const typing::WebEntry &element : typing::WebData::builtIn().elements)
         names.append(element.name);
-    auto *completer = new QCompleter(names, &dialog);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    dialog.Edit->setCompleter(completer);
+    dialog.SetCompletions(names);
     if (m_platform.showModal(&dialog) != QDialog::Accepted)
         return;
     if (TypingAids->WrapSelectionIn(dialog.Edit->text()))

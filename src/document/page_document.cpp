@@ -99,7 +99,7 @@ PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recov
     : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
       m_copyWriting(new QFutureWatcher<bool>(this)), m_pickedFolder(QDir::currentPath())
 {
-    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::textChanged);
+    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::updateModified);
     connect(m_copyWriting, &QFutureWatcherBase::finished, this,
             [this] { emit RecoveryCopyWritten(m_copyWriting->future().result()); });
 }
@@ -145,15 +145,21 @@ void PageDocument::setReadOnly(bool readOnly)
 
 void PageDocument::SetModified(bool modified)
 {
+    m_changedBesideText = modified;
+    if (!modified)
+        m_text.SetSavePoint();
+    updateModified();
+}
+
+void PageDocument::updateModified()
+{
+    // Asked of the editor rather than followed through its change events: a change made inside
+    // one of its batches (a save started by a drop) reports only once the batch is over.
+    const bool modified = m_changedBesideText || !m_text.AtSavePoint();
     if (modified == m_modified)
         return;
     m_modified = modified;
     emit ModifiedChanged(modified);
-}
-
-void PageDocument::textChanged()
-{
-    SetModified(true);
 }
 
 std::optional<QByteArray> PageDocument::FileBytes(UnencodableCharacters policy) const
@@ -265,21 +271,24 @@ void PageDocument::Reset()
 
 PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptions &options)
 {
-    const bool wasModified = m_modified;
     const TPlusMemo::CaretState caret = m_text.Caret();
     const FileEncoding encoding = m_encoding;
     const bool stamped = !options.generator.isEmpty() && IsHtml(path) && Stamp(options.generator);
+    const TPlusMemo::CaretState afterStamp = m_text.Caret();
     bool declarationChanged = false;
+    // The encoding and the declaration that names it belong to the save that did not happen.
+    // The stamp goes only when the user cancelled: after a failure it is an edit of the page
+    // like any other, and the caret stays after it.
     const auto takeBack = [&](SaveResult result) {
+        const bool unstamp = stamped && result == SaveResult::Cancelled;
         if (declarationChanged)
             m_text.UndoLastEdit();
         SetEncoding(encoding);
-        if (stamped)
+        if (unstamp)
             m_text.UndoLastEdit();
-        if (stamped || declarationChanged) {
-            m_text.RestoreCaret(caret);
-            SetModified(wasModified);
-        }
+        if (unstamp || declarationChanged)
+            m_text.RestoreCaret(unstamp ? caret : afterStamp);
+        updateModified();
         return result;
     };
     const std::optional<QByteArray> bytes = encodeForSaving(options, declarationChanged);

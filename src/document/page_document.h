@@ -49,8 +49,10 @@ public:
     // The line ends the next save writes; a change of them is a change of the page.
     void SetLineEnds(LineEnds lineEnds);
     // Whether the page has changed since it was opened, saved or reset: every change of the
-    // editor's text makes it so.
+    // editor's text makes it so, and undo and redo back to the text as it was then unmake it.
     bool Modified() const { return m_modified; }
+    // True: the page has changed in a way its text does not show (its line ends), so that it
+    // stays modified whatever undo does. False: the page as it stands is the unchanged one.
     void SetModified(bool modified);
     // The page as its file's bytes: its lines joined by its line ends, in its encoding; nothing
     // when a character cannot be held and the policy is Refuse.
@@ -99,9 +101,10 @@ public:
     // An empty untitled page with no file, not modified.
     void Reset();
     // Stamps an HTML page (see IsHtml), encodes it and writes it safely as the file at `path`,
-    // which becomes the page's file, not modified. A save that is cancelled or fails leaves the
-    // page as it was: the stamp and a changed charset declaration are taken back, the encoding
-    // and modified state restored.
+    // which becomes the page's file, not modified. A save that is cancelled leaves the page as it
+    // was: the stamp and a changed charset declaration are taken back, the encoding and modified
+    // state restored. One that fails takes back the declaration and the encoding, but the stamp
+    // stays in the page as an edit of it, which leaves the page modified.
     SaveResult Save(const QString &path, const SaveOptions &options);
     // Writes the generator tag naming `generator` into the page: rewrites the one there, or adds
     // one before "</head>"; false when the page has neither, or the tag there is not closed.
@@ -149,7 +152,9 @@ private:
     void noteFileOnDisk(const FileFingerprint &fingerprint, const FileStamp &stamp);
     void forgetFileOnDisk();
     void setReadOnly(bool readOnly);
-    void textChanged();
+    // The page is modified when its text is not the one last called unchanged, or a change
+    // beside the text says so.
+    void updateModified();
     // The page's bytes for saving; asks how to keep characters the encoding cannot hold.
     std::optional<QByteArray> encodeForSaving(const SaveOptions &options, bool &declarationChanged);
     // Makes the page's charset declaration name UTF-8; false when it has none.
@@ -172,6 +177,7 @@ private:
     bool m_startedAsHtml = false;
     FileEncoding m_encoding;
     bool m_modified = false;
+    bool m_changedBesideText = false; // see SetModified
 };
 
 } // namespace velbrook

@@ -574,7 +574,10 @@ void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const Text
         // The engine's insertion gap is now after the text; move it to the caret at the start, so
         // that the first key typed there does not shift the whole page.
         moveInsertionRoomTo(0);
+        // An empty history stands at the engine's save point, but the new text is not the
+        // one its owner last called unchanged.
         call(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        m_loadedSinceSavePoint = true;
         call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
         call(QsciScintillaBase::SCI_SETMODEVENTMASK, modificationEvents());
         // The caret to the start and the view to the top left, without asking the engine to scroll
@@ -988,6 +991,17 @@ void TPlusMemo::Redo()
 {
     ChangeBatch batch(*this);
     call(QsciScintillaBase::SCI_REDO);
+}
+
+void TPlusMemo::SetSavePoint()
+{
+    m_loadedSinceSavePoint = false;
+    call(QsciScintillaBase::SCI_SETSAVEPOINT);
+}
+
+bool TPlusMemo::AtSavePoint() const
+{
+    return !m_loadedSinceSavePoint && call(QsciScintillaBase::SCI_GETMODIFY) == 0;
 }
 
 TPlusMemo::UndoStep::UndoStep(TPlusMemo &memo) : m_memo(memo)

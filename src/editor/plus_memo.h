@@ -121,6 +121,10 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     void Redo();
+    // The save point: the text as its owner last called it unchanged (saved, say). Undo and redo
+    // that walk back to it make AtSavePoint true again; a text loaded since (LoadText) never is.
+    void SetSavePoint();
+    bool AtSavePoint() const;
     // While one lives, every edit joins one step of the undo history.
     class UndoStep {
     public:
@@ -316,6 +320,7 @@ private:
     bool m_pairHighlighting = false;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    bool m_loadedSinceSavePoint = false; // the engine's history starts at the load, its save point with it
     bool m_forwarding = false; // a key is on its way through the engine
     bool m_lineNumbers = false;
     int m_marginDigits = 0; // digits the line-number margin was last made wide enough for

@@ -20,6 +20,10 @@ public:
 
     static constexpr int kMaxLength = 255;
 
+    // Words the field offers in a list as they are typed, letters in either case. Return in the
+    // list is the answer, as it is in the field: the entry picked there, else the text typed.
+    void SetCompletions(const QStringList &words);
+
     QLabel *Prompt = nullptr;
     QLineEdit *Edit = nullptr;
     QPushButton *OKButton = nullptr;
@@ -27,6 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 QString InputBox(Platform &platform, QWidget *parent, const QString &caption, const QString &prompt,

@@ -15,6 +15,8 @@ namespace velbrook::typing {
 namespace {
 
 const QString kObsoleteSuffix = QStringLiteral(" (obsolete)");
+// What follows a CSS property taken from the completion list, before its value.
+const QString kPropertySeparator = QStringLiteral(": ");
 
 // Read beyond the aids' own window, so that a stretch never ends where they would look.
 constexpr long long kStretchMargin = 8 * 1024;
@@ -54,9 +56,13 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
         caretMoved();
         m_typing = true;
         TPlusMemo::TypedCompletion completion;
-        if (!m_closingTags || m_memo.HasSelection() || pageKind() != PageKind::Html)
+        if (m_memo.HasSelection())
             return completion;
         const long long caret = m_memo.CaretPosition();
+        if (const auto over = typedOverSeparator(caret, c))
+            return *over;
+        if (!m_closingTags || pageKind() != PageKind::Html)
+            return completion;
         const Stretch s = stretchAround(caret, caret);
         if (const auto over = typedOver(s, caret, c))
             return *over;
@@ -128,6 +134,7 @@ void HtmlTyping::caretMoved()
 void HtmlTyping::forgetTypedOver()
 {
     m_echo = {};
+    m_separator = {};
     if (m_typedTextMarked)
         m_memo.SetMarks(TPlusMemo::Mark::TypedText, {});
     m_typedTextMarked = false;
@@ -273,6 +280,23 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOver(const Stretch &s
     return std::nullopt;
 }
 
+std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOverSeparator(long long caret, QChar c)
+{
+    // The ": " written after a property taken from the list: the colon or the blank the user
+    // types by habit right after it is already there. Whatever else is typed ends it.
+    const Echo separator = std::exchange(m_separator, Echo());
+    if (caret != separator.at || c.unicode() >= 0x80)
+        return std::nullopt;
+    const qsizetype typed = separator.rest.indexOf(char(c.unicode()));
+    if (typed < 0)
+        return std::nullopt;
+    m_separator = {caret, separator.rest.mid(typed + 1)};
+    TPlusMemo::TypedCompletion over;
+    over.typedOver = true;
+    over.caretTo = caret;
+    return over;
+}
+
 void HtmlTyping::characterTyped(QChar c)
 {
     // Wherever the key took the caret, typing took it there.
@@ -348,7 +372,8 @@ void HtmlTyping::completionChosen(const QString &entry)
         m_memo.ReplaceRange(m_shown.wordBegin, caret, name + QStringLiteral("=\"\""), name.toUtf8().size() + 2);
         ShowCompletions();
     } else if (what == Completions::CssProperties && !valueFollows) {
-        m_memo.ReplaceRange(m_shown.wordBegin, caret, name + QStringLiteral(": "));
+        m_memo.ReplaceRange(m_shown.wordBegin, caret, name + kPropertySeparator);
+        m_separator = {m_memo.CaretPosition(), kPropertySeparator.toUtf8()};
         ShowCompletions();
     } else {
         m_memo.ReplaceRange(m_shown.wordBegin, caret, name);

@@ -68,6 +68,8 @@ private:
     PageKind pageKind() const { return m_pageKind ? m_pageKind() : PageKind::Html; }
     // What typing c does to text the program wrote for the user just before: goes over it.
     std::optional<TPlusMemo::TypedCompletion> typedOver(const Stretch &s, long long caret, QChar c);
+    // The same for the separator written after a CSS property taken from the list.
+    std::optional<TPlusMemo::TypedCompletion> typedOverSeparator(long long caret, QChar c);
     // What "</" typed at the caret completes (see endTagForSlash).
     QByteArray endTagBefore(long long caret);
     // Reads the record of open elements on until its last point is near pos.
@@ -121,6 +123,8 @@ private:
         QByteArray rest;
         QByteArray typed;
     } m_echo;
+    // What is left of the ": " written after a CSS property, the caret after it.
+    Echo m_separator;
     // Where the caret was last seen, and whether the text has changed since; whether a typed
     // character is being put in (the caret moves on its way) and end tags are marked to go over.
     long long m_caretSeen = -1;

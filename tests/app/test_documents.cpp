@@ -116,6 +116,43 @@ private slots:
         QVERIFY(app.platform.drained());
     }
 
+    // Undo and redo walk back to the text as it was opened or saved and away from it again: the
+    // modified state and the caption's marker follow. A change the text does not show (the line
+    // ends) keeps the page modified whatever undo does.
+    void undoBackToTheSavedText()
+    {
+        writeBytes(path("undo.htm"), "<p>a</p>");
+        AppFixture app;
+        app.platform.queueOpenFile(path("undo.htm"));
+        app.trigger("Open1");
+        const QString caption = app.form.windowTitle();
+        const auto modified = [&app, &caption](bool expected) {
+            return app.document.Modified() == expected
+                && app.form.windowTitle() == (expected ? caption + QStringLiteral(" [modified]") : caption);
+        };
+        QTest::keyClicks(&app.memo, QStringLiteral("xy"));
+        QVERIFY(modified(true));
+        app.trigger("Undo1");
+        QCOMPARE(app.text(), QStringLiteral("<p>a</p>"));
+        QVERIFY(modified(false));
+        app.trigger("Redo1");
+        QVERIFY(modified(true));
+
+        app.trigger("Save1");
+        QVERIFY(modified(false));
+        app.trigger("Undo1"); // the text is the file's no more
+        QVERIFY(modified(true));
+        app.trigger("Redo1");
+        QVERIFY(modified(false));
+
+        app.trigger(app.document.Encoding().lineEnds == LineEnds::Lf ? "CRLF1" : "LF1");
+        QTest::keyClicks(&app.memo, QStringLiteral("z"));
+        app.trigger("Undo1");
+        QCOMPARE(app.text(), QStringLiteral("xy<p>a</p>"));
+        QVERIFY(modified(true));
+        QVERIFY(app.platform.drained());
+    }
+
     // What Open does after the unsaved-changes question.
     void openAsksAboutUnsavedChanges_data()
     {
@@ -314,10 +351,10 @@ private slots:
         app.platform.queueAnswer(MessageAnswer::Yes);       // overwrite what another program did
         app.trigger("Save1");
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("keep.htm"));
-        // The save did not happen: the stamp is taken back and the page is as it was.
-        QCOMPARE(app.text(), QStringLiteral("</head>"));
-        QVERIFY(!app.document.Modified());
-        QVERIFY(!app.form.windowTitle().endsWith(QStringLiteral(" [modified]")));
+        // The save did not happen, but the stamp did: it stays in the page as a change of it.
+        QCOMPARE(app.text(), kStamp + QStringLiteral("\n</head>"));
+        QVERIFY(app.document.Modified());
+        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("keep.htm") + QStringLiteral(" [modified]"));
         QDir(path("keep.htm")).removeRecursively();
     }
 
@@ -591,18 +628,19 @@ private slots:
         QVERIFY(app.platform.drained());
     }
 
-    // A save that is cancelled or fails does not leave the generator stamp in the page.
-    void unsavedPageKeepsNoStamp_data()
+    // A save cancelled at the encoding question does not leave the generator stamp in the page;
+    // one that fails keeps it, as a change of the page, with the caret after it.
+    void stampOfASaveThatDidNotHappen_data()
     {
         QTest::addColumn<bool>("modified");
         QTest::addColumn<bool>("fails");
         QTest::newRow("cancelled at the encoding question, modified") << true << false;
         QTest::newRow("cancelled at the encoding question, unmodified") << false << false;
-        QTest::newRow("failed write") << true << true;
+        QTest::newRow("failed write, unmodified") << false << true;
     }
 
-    // A save as UTF-8 that fails takes back the changed charset declaration with the stamp, and
-    // the page keeps its encoding.
+    // A save as UTF-8 that fails takes back the changed charset declaration, and the page keeps
+    // its encoding; the stamp stays.
     void failedSaveAsUtf8KeepsTheDeclaration()
     {
         const QByteArray page("<head><meta charset=windows-1252>\xE9</head>");
@@ -617,13 +655,13 @@ private slots:
         app.platform.queueAnswer(MessageAnswer::No);  // save as UTF-8
         app.trigger("Save1");
         QCOMPARE(app.platform.messages.last().text, QStringLiteral("Cannot create file ") + path("declared1252.htm"));
-        QCOMPARE(app.text(), QStringLiteral("\u2603<head><meta charset=windows-1252>\u00E9</head>"));
+        QCOMPARE(app.text(), QStringLiteral("\u2603<head><meta charset=windows-1252>\u00E9") + kStamp + QStringLiteral("\n</head>"));
         QCOMPARE(app.document.Encoding().kind, FileEncoding::Kind::Windows1252);
         QVERIFY(app.document.Modified());
         QVERIFY(app.platform.drained());
         QDir(path("declared1252.htm")).removeRecursively();
     }
-    void unsavedPageKeepsNoStamp()
+    void stampOfASaveThatDidNotHappen()
     {
         QFETCH(bool, modified);
         QFETCH(bool, fails);
@@ -645,10 +683,20 @@ private slots:
             app.platform.queueAnswer(MessageAnswer::Cancel);
         }
         app.trigger("Save1");
-        QCOMPARE(app.text(), QStringLiteral("<head>\u00E9\u2603</head>"));
-        QCOMPARE(app.document.Modified(), modified);
-        QCOMPARE(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")), modified);
-        QCOMPARE(app.memo.SelectedText(), QStringLiteral("ad"));
+        if (fails) {
+            QCOMPARE(app.text(), QStringLiteral("<head>\u00E9\u2603") + kStamp + QStringLiteral("\n</head>"));
+            QVERIFY(app.document.Modified());
+            QVERIFY(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")));
+            // The caret stays after the stamp, before the "</head>" it moved to a line of its own.
+            QVERIFY(!app.memo.HasSelection());
+            QCOMPARE(app.memo.CaretLine(), 1);
+            QCOMPARE(app.memo.CaretColumn(), 0);
+        } else {
+            QCOMPARE(app.text(), QStringLiteral("<head>\u00E9\u2603</head>"));
+            QCOMPARE(app.document.Modified(), modified);
+            QCOMPARE(app.form.windowTitle().endsWith(QStringLiteral(" [modified]")), modified);
+            QCOMPARE(app.memo.SelectedText(), QStringLiteral("ad"));
+        }
         QVERIFY(app.platform.drained());
         QDir(path("latin.htm")).removeRecursively();
         QFile::remove(path("latin.htm"));

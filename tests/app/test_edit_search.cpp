@@ -349,6 +349,9 @@ private slots:
         const QStringList copyAndCut = {QStringLiteral("Cut1"), QStringLiteral("Copy1"),
                                         QStringLiteral("ToolButton5"), QStringLiteral("ToolButton6")};
         const auto enabled = [&f](const QString &name) { return f.form.action(name)->isEnabled(); };
+        // Nothing is selected at start.
+        for (const QString &name : copyAndCut)
+            QVERIFY2(!enabled(name), qPrintable(name));
         f.setText(QStringLiteral("some text"));
         for (const QString &name : copyAndCut)
             QVERIFY2(!enabled(name), qPrintable(name));

@@ -69,7 +69,7 @@ private slots:
     void commandsStillToComeAreDisabled()
     {
         AppFixture app;
-        for (const char *name : {"Open1", "Save1", "SaveAs1", "Exit1", "Textdocument1", "Bold1", "About1", "Cut1", "SelectAll1"})
+        for (const char *name : {"Open1", "Save1", "SaveAs1", "Exit1", "Textdocument1", "Bold1", "About1", "Delete1", "SelectAll1"})
             QVERIFY2(app.form.action(QString::fromLatin1(name))->isEnabled(), name);
         // Every enabled command item does something; the rest are greyed out, not faked.
         for (QAction *item : app.form.findChildren<QAction *>()) {

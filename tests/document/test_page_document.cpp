@@ -242,7 +242,8 @@ private slots:
     }
 
     // A save stamps the page, and asks what to do with characters its encoding cannot hold. A
-    // save that is cancelled or fails leaves the page as it was: text, caret, encoding, modified.
+    // save that is cancelled leaves the page as it was: text, caret, encoding, modified. One that
+    // fails keeps the stamp, an edit of the page, with the caret after it, and takes the rest back.
     void saveStampsAndAsks_data()
     {
         QTest::addColumn<int>("choice");
@@ -285,9 +286,16 @@ private slots:
         const QByteArray saved = fetch<QByteArray>("file");
         if (saved.isEmpty()) {
             QCOMPARE(readBytes(file), old);
-            QCOMPARE(page.text.Text(), text);
-            QCOMPARE(page.text.CaretLine(), 1);
-            QCOMPARE(page.text.CaretColumn(), 9);
+            if (fetch<int>("result") == int(PageDocument::SaveResult::Cancelled)) {
+                QCOMPARE(page.text.Text(), text);
+                QCOMPARE(page.text.CaretLine(), 1);
+                QCOMPARE(page.text.CaretColumn(), 9);
+            } else {
+                QCOMPARE(page.text.Text(), QString(text).insert(text.indexOf(QStringLiteral("</head>")),
+                                                                QStringLiteral("<meta name=generator content=\"Velbrook 1.1 \">\n")));
+                QCOMPARE(page.text.CaretLine(), 2);
+                QCOMPARE(page.text.CaretColumn(), 0);
+            }
             QVERIFY(page.document.Modified());
             QCOMPARE(page.document.Encoding().kind, FileEncoding::Kind::Windows1252);
             // An encoding changed for the save and taken back is announced both ways, or not at all.

@@ -320,6 +320,36 @@ private slots:
         QCOMPARE(changesSeenAfterLoad, 3);
     }
 
+    // Undo and redo that walk back to the text as it was when the save point was set are at it
+    // again; a text loaded since is not, as it has no history back to it.
+    void savePoint()
+    {
+        TPlusMemo memo;
+        setText(memo, QStringLiteral("abc"));
+        QVERIFY(!memo.AtSavePoint());
+        memo.SetSavePoint();
+        QVERIFY(memo.AtSavePoint());
+        memo.SetCaretPosition(3);
+        memo.ReplaceSelection(QStringLiteral("d"));
+        memo.ReplaceSelection(QStringLiteral("e"));
+        QVERIFY(!memo.AtSavePoint());
+        memo.UndoLastEdit();
+        QVERIFY(!memo.AtSavePoint());
+        memo.UndoLastEdit();
+        QVERIFY(memo.AtSavePoint());
+        memo.Redo();
+        QVERIFY(!memo.AtSavePoint());
+
+        memo.SetSavePoint(); // at "abcd"
+        memo.UndoLastEdit();
+        QVERIFY(!memo.AtSavePoint());
+        memo.Redo();
+        QVERIFY(memo.AtSavePoint());
+
+        setText(memo, QStringLiteral("abcd"));
+        QVERIFY(!memo.AtSavePoint());
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("text");

@@ -6,6 +6,8 @@
 #include "fetch.h"
 #include "typing/html_typing.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
 #include <QListWidget>
 #include <algorithm>
@@ -395,6 +397,43 @@ private slots:
         QVERIFY(app.memo.ShownCompletionList().contains(QStringLiteral("bold")));
     }
 
+    // A CSS property taken from the list comes with ": "; the colon or blank typed by habit
+    // right after it goes over what is there instead of doubling it, in a style attribute and
+    // in a style sheet alike. "←" and "→" are the arrow keys.
+    void cssPropertySeparatorTypedOver_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        const QString page = QStringLiteral("/tmp/page.htm");
+        const QString sheet = QStringLiteral("/tmp/site.css");
+        QTest::newRow("nothing typed") << page << "<p style=\"|\">" << "" << "<p style=\"color: |\">";
+        QTest::newRow("colon") << page << "<p style=\"|\">" << ":" << "<p style=\"color: |\">";
+        QTest::newRow("colon and blank") << page << "<p style=\"|\">" << ": red" << "<p style=\"color: red|\">";
+        QTest::newRow("blank") << page << "<p style=\"|\">" << " red" << "<p style=\"color: red|\">";
+        QTest::newRow("style sheet") << sheet << "h1 { |" << ": red;" << "h1 { color: red;|";
+        QTest::newRow("second colon goes in") << page << "<p style=\"|\">" << "::" << "<p style=\"color: :|\">";
+        QTest::newRow("after the caret left") << page << "<p style=\"|\">" << "←→:" << "<p style=\"color: :|\">";
+    }
+    void cssPropertySeparatorTypedOver()
+    {
+        AppFixture app;
+        showWindow(app);
+        app.form.Document->SetPath(fetch<QString>("path"));
+        setPage(app, fetch<QString>("before"));
+        type(app, QStringLiteral("colo"));
+        QCOMPARE(app.memo.HighlightedCompletion(), QStringLiteral("color"));
+        choose(app);
+        for (const QChar key : fetch<QString>("keys")) {
+            if (key == u'←' || key == u'→')
+                QTest::keyClick(&app.memo, key == u'←' ? Qt::Key_Left : Qt::Key_Right);
+            else
+                type(app, key);
+        }
+        QCOMPARE(pageWithCaret(app), fetch<QString>("after"));
+    }
+
     void endTagFromFarBackAcrossEdits()
     {
         // Tags in a comment opened further back than the aids read around the caret: only the
@@ -540,6 +579,40 @@ private slots:
         QCOMPARE(app.text(), fetch<QString>("result"));
         app.memo.UndoLastEdit();
         QCOMPARE(app.text(), QStringLiteral("see the page now"));
+        QVERIFY(app.platform.drained());
+    }
+
+    // Return in the list of names takes the name picked there, else the name as typed, and
+    // closes the box at once, as Return in the field does.
+    void wrapInTagReturnInTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("picked") << "blockq" << true << "<blockquote>word</blockquote>";
+        QTest::newRow("as typed") << "b" << false << "<b>word</b>";
+    }
+    void wrapInTagReturnInTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pick);
+        AppFixture app;
+        setPage(app, QStringLiteral("|word"));
+        app.memo.SetSelectionLength(4);
+        app.platform.queueModal([&](QDialog *d) {
+            auto *box = dialogAs<InputBoxDialog>(d);
+            box->Edit->clear();
+            QTest::keyClicks(box->Edit, typed);
+            QAbstractItemView *list = box->Edit->completer()->popup();
+            QVERIFY(list->isVisible());
+            if (pick)
+                QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(!box->isVisible());
+            QCOMPARE(box->result(), int(QDialog::Accepted));
+        });
+        app.trigger("Wrapintag1");
+        QCOMPARE(app.text(), fetch<QString>("result"));
         QVERIFY(app.platform.drained());
     }
 
