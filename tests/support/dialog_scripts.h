@@ -1,29 +1,19 @@
-// For the scripts that answer shown dialogs: the shown dialog as its form, and scripts for the
-// dialogs that many others open.
+// For the scripts that answer shown dialogs in the program's windows: scripts for the dialogs
+// that many others open.
 #pragma once
 
 #include "app_fixture.h"
 #include "pickers/colour_picker.h"
 #include "pickers/image_dialog.h"
 #include "scripted_platform.h"
-#include "toolkit/input_box.h"
+#include "toolkit_scripts.h"
 
 #include <QColor>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 namespace velbrook {
-
-// The dialog a script was handed, as the form the script expects.
-template <class Form>
-Form *dialogAs(QDialog *d)
-{
-    auto *form = qobject_cast<Form *>(d);
-    Q_ASSERT(form);
-    return form;
-}
 
 // Queues one showing of the colour picker: mixes the colour and presses OK, or presses Cancel.
 // Given a caption, first checks that the picker shows it.
@@ -47,18 +37,6 @@ inline void leaveImageDialogInMode(AppFixture &app, bool spacer)
 {
     app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
     app.trigger(spacer ? "SpacerN1" : "Image1");
-}
-
-// Types the answer into the input box and leaves it by "ok", "cancel" or else its close box.
-inline void answerInputBox(InputBoxDialog *box, const QString &answer, const QString &button)
-{
-    box->Edit->setText(answer);
-    if (button == QLatin1String("ok"))
-        box->OKButton->click();
-    else if (button == QLatin1String("cancel"))
-        box->CancelButton->click();
-    else
-        box->close();
 }
 
 } // namespace velbrook

@@ -1,11 +1,11 @@
 // The widgets every dialog shares: spin edit, colour swatch, input box, radio group.
-#include "dialog_scripts.h"
 #include "fetch.h"
 #include "scripted_platform.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/input_box.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
+#include "toolkit_scripts.h"
 #include "widget_input.h"
 
 #include <QLabel>
