@@ -75,7 +75,7 @@ HtmlTyping::HtmlTyping(TPlusMemo &memo, QObject *parent) : QObject(parent), m_me
             completion.text = QString::fromUtf8(rest);
             completion.caretAfter = true;
             if (!rest.isEmpty())
-                m_echo = {caret + 1 + rest.size(), rest};
+                m_echo = {caret + 1 + rest.size(), rest, {}};
         }
         return completion;
     });
@@ -290,7 +290,7 @@ std::optional<TPlusMemo::TypedCompletion> HtmlTyping::typedOverSeparator(long lo
     const qsizetype typed = separator.rest.indexOf(char(c.unicode()));
     if (typed < 0)
         return std::nullopt;
-    m_separator = {caret, separator.rest.mid(typed + 1)};
+    m_separator = {caret, separator.rest.mid(typed + 1), {}};
     TPlusMemo::TypedCompletion over;
     over.typedOver = true;
     over.caretTo = caret;
@@ -373,7 +373,7 @@ void HtmlTyping::completionChosen(const QString &entry)
         ShowCompletions();
     } else if (what == Completions::CssProperties && !valueFollows) {
         m_memo.ReplaceRange(m_shown.wordBegin, caret, name + kPropertySeparator);
-        m_separator = {m_memo.CaretPosition(), kPropertySeparator.toUtf8()};
+        m_separator = {m_memo.CaretPosition(), kPropertySeparator.toUtf8(), {}};
         ShowCompletions();
     } else {
         m_memo.ReplaceRange(m_shown.wordBegin, caret, name);
