@@ -1,6 +1,7 @@
 #include "check/address.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace velbrook {
@@ -88,6 +89,14 @@ Address resolveAddress(const QString &written, const QString &pageFolder)
         result.path = joined(pageFolder, address);
     }
     return result;
+}
+
+bool namesAPage(const QString &path)
+{
+    static const QStringList kSuffixes{QStringLiteral("htm"),   QStringLiteral("html"), QStringLiteral("shtm"),
+                                       QStringLiteral("shtml"), QStringLiteral("stm"),  QStringLiteral("xht"),
+                                       QStringLiteral("xhtml")};
+    return kSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
 } // namespace velbrook

@@ -24,4 +24,8 @@ struct Address {
 // them (never above the root).
 Address resolveAddress(const QString &written, const QString &pageFolder);
 
+// Whether a file's name says it is a page (.htm, .html, .shtm, .shtml, .stm, .xht, .xhtml, in
+// any case): the page check looks for anchors in it, a save stamps it.
+bool namesAPage(const QString &path);
+
 } // namespace velbrook

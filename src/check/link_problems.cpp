@@ -78,13 +78,6 @@ Entry entryAt(const QString &path)
     return info.isFile() ? Entry::File : info.isDir() ? Entry::Folder : Entry::Other;
 }
 
-bool isPage(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("htm") || suffix == QLatin1String("html") || suffix == QLatin1String("xhtml")
-        || suffix == QLatin1String("shtml");
-}
-
 // A whole number of pixels as width and height attributes hold it ("120", " 120px" is not).
 std::optional<int> pixels(const QString &value)
 {
@@ -229,7 +222,7 @@ private:
         case Entry::Folder:
             break;
         }
-        if (!address.hasFragment || address.fragment.isEmpty() || !isPage(address.path))
+        if (!address.hasFragment || address.fragment.isEmpty() || !namesAPage(address.path))
             return;
         const QString name = QFileInfo(address.path).fileName();
         const bool samePage = QFileInfo(address.path) == QFileInfo(m_pagePath);

@@ -1,5 +1,6 @@
 #include "document/page_document.h"
 
+#include "check/address.h"
 #include "check/markup_scan.h"
 #include "editor/plus_memo.h"
 #include "toolkit/huge_pages.h"
@@ -13,15 +14,6 @@
 namespace velbrook {
 
 namespace {
-
-// A script, a style sheet or a note may well mention "</head>": only a page is stamped.
-bool hasHtmlName(const QString &path)
-{
-    static const QStringList kSuffixes{QStringLiteral("htm"),   QStringLiteral("html"), QStringLiteral("shtm"),
-                                       QStringLiteral("shtml"), QStringLiteral("stm"),  QStringLiteral("xht"),
-                                       QStringLiteral("xhtml")};
-    return kSuffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
-}
 
 // The generator tag in the one form recognised: single blanks, no quotes around "generator".
 constexpr QByteArrayView kGeneratorTag = "<meta name=generator content=";
@@ -174,7 +166,7 @@ void PageDocument::FollowPickedFile(const QString &path)
 
 bool PageDocument::IsHtml(const QString &path) const
 {
-    return m_startedAsHtml || hasHtmlName(path);
+    return m_startedAsHtml || namesAPage(path);
 }
 
 QString PageDocument::Folder() const
