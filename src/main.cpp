@@ -63,7 +63,9 @@ int main(int argc, char *argv[])
     windows.Form1->show();
     windows.Form1->OfferInterruptedSaves();
     windows.Form1->OfferRecovery();
-    // After the offer: a recovered page is asked about before a page given here replaces it.
+    // After the offer: a recovered page keeps its tab, and a page given here opens beside it.
+    if (commandLine.files.isEmpty())
+        windows.Form1->RestoreSession();
     windows.Form1->OpenGivenFiles(commandLine.files);
     return app.exec();
 }

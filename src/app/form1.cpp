@@ -2,6 +2,7 @@
 
 #include "app/form2.h"
 #include "app/manual_location.h"
+#include "app/page_tab.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
 #include "toolkit/go_to_line_dialog.h"
@@ -26,19 +27,11 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
 {
     setObjectName(QStringLiteral("Form1"));
     resize(679, 606);
-    PlusMemo1 = new TPlusMemo(this);
-    PlusMemo1->setObjectName(QStringLiteral("PlusMemo1"));
-    Document = new PageDocument(*PlusMemo1, nullptr, this);
-    connect(Document, &PageDocument::PathChanged, this, &TForm1::ShowCaption);
-    connect(Document, &PageDocument::ModifiedChanged, this, &TForm1::ShowCaption);
-    connect(Document, &PageDocument::ReadOnlyChanged, this, &TForm1::ShowCaption);
-    connect(Document, &PageDocument::EncodingChanged, this, &TForm1::ShowEncoding);
-    connect(Document, &PageDocument::PathChanged, this, &TForm1::AddRecentPage);
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(PlusMemo1);
     setCentralWidget(Splitter1);
+    createTabs();
     createMenus();
     createToolBar();
     createStatusBar();
@@ -46,10 +39,9 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createSearchDialogs();
     createTypingAids();
     followSelectionAndClipboard();
+    ShowPage(CurrentPage);
     ManualFolders = defaultManualFolders();
     PreviewFolders = PreviewLoader::defaultFolders();
-    connect(PlusMemo1, &TPlusMemo::Change, this, &TForm1::PlusMemo1Change);
-    connect(PlusMemo1, &TPlusMemo::FilesDropped, this, &TForm1::PlusMemo1FilesDropped);
     setAcceptDrops(true);
     GoToLineDialog1 = new GoToLineDialog(m_platform, this);
 
@@ -59,11 +51,6 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    m_recoveryTimer = new QTimer(this);
-    m_recoveryTimer->setSingleShot(true);
-    connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::WriteRecoveryCopy);
-    connect(Document, &PageDocument::RecoveryCopyWritten, this, &TForm1::RecoveryCopyWritten);
-
     FormCreate();
     m_setUp = std::make_unique<Preferences>(m_platform.settingsFile());
     ApplySetUp();
@@ -72,15 +59,10 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
 void TForm1::FormCreate()
 {
     AppTitle = QStringLiteral("Velbrook ") + QLatin1String(kVersion) + QLatin1Char(' ');
-    m_captionLead = AppTitle + QStringLiteral("- ");
+    CurrentPage->captionLead = AppTitle + QStringLiteral("- ");
+    CurrentPage->iconText = QStringLiteral("Velbrook");
     ShowCaption();
-    setWindowIconText(QStringLiteral("Velbrook"));
-
-    // Every stretch from "<" through the next ">" is drawn blue on white.
-    PlusMemo1->SetPairHighlighting(true);
-    PlusMemo1->ClearHighlightPairs();
-    PlusMemo1->AddHighlightPair(QStringLiteral("<"), QStringLiteral(">"), QFont::Normal, false, 1,
-                                QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0xFF));
+    setWindowIconText(CurrentPage->iconText);
 }
 
 QAction *TForm1::action(const QString &name) const
@@ -104,10 +86,12 @@ struct MenuEntry {
 
 // Every command's edits are one step of the undo history, except those of the File menu, which
 // load, save (and may take a failed save's stamp back) or make a new page in steps of their own,
-// and Undo and Redo, which walk the history themselves.
+// those of the Window menu, which change pages, and Undo and Redo, which walk the history
+// themselves.
 bool runsAsOneUndoStep(const QString &menu, const QString &name)
 {
-    return menu != QLatin1String("File1") && name != QLatin1String("Undo1") && name != QLatin1String("Redo1");
+    return menu != QLatin1String("File1") && menu != QLatin1String("Window1") && name != QLatin1String("Undo1")
+        && name != QLatin1String("Redo1");
 }
 
 std::vector<MenuEntry> menuTree()
@@ -119,7 +103,9 @@ std::vector<MenuEntry> menuTree()
         {1, "New2", "&New", {}},
         {2, "HTMLdocument1", "&HTML document ...", {}, &F::New1Click},
         {2, "Textdocument1", "&Text document", {}, &F::Textdocument1Click},
+        {1, "NewTab1", "New ta&b", ctrl(Qt::Key_N), &F::NewTab1Click},
         {1, "Open1", "&Open ...", ctrl(Qt::Key_O), &F::Open1Click},
+        {1, "OpenInNewTab1", "Open in new tab ...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &F::OpenInNewTab1Click},
         {1, "Recentpages1", "&Recent pages", {}},
         {2, "N17", "-", {}},
         {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
@@ -133,6 +119,7 @@ std::vector<MenuEntry> menuTree()
         {1, "Testpageinbrowser1", "&Test page in browser", {}, &F::Testpageinbrowser1Click},
         {1, "Print1", "&Print...", {}, &F::Print1Click},
         {1, "N2", "-", {}},
+        {1, "ClosePage1", "Close pa&ge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4), &F::ClosePage1Click},
         {1, "Exit1", "&Exit", {}, &F::Exit1Click},
 
         {0, "Edit1", "&Edit", {}},
@@ -246,6 +233,11 @@ std::vector<MenuEntry> menuTree()
         {1, "Addframe1", "Add &frame ...", {}, &F::Addframe1Click},
         {1, "Noframesalternative1", "&No frames alternative", {}},
 
+        {0, "Window1", "&Window", {}},
+        {1, "NextPage1", "&Next page", QKeySequence(Qt::CTRL | Qt::Key_PageDown), &F::NextPage1Click},
+        {1, "PreviousPage1", "&Previous page", QKeySequence(Qt::CTRL | Qt::Key_PageUp), &F::PreviousPage1Click},
+        {1, "N22", "-", {}},
+
         {0, "Help1", "&Help", {}},
         {1, "About1", "&About... ", QKeySequence(Qt::Key_F1), &F::i},
         {1, "Manual1", "&Manual", QKeySequence(Qt::SHIFT | Qt::Key_F1), &F::Manual1Click},
@@ -285,6 +277,7 @@ void TForm1::createMenus()
         std::function<void()> command;
         if (e.handler && runsAsOneUndoStep(topMenu, name)) {
             command = [this, handler = e.handler] {
+                // A command changes the page it started on, whatever it shows meanwhile.
                 TPlusMemo::UndoStep step(*PlusMemo1);
                 (this->*handler)();
             };
@@ -314,6 +307,9 @@ void TForm1::createMenus()
     // Second keys that the table has no column for: the other common redo key, and "=" for a
     // keyboard where "+" needs Shift.
     Redo1->setShortcuts({Redo1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The tab keys of every desktop beside the table's.
+    action(QStringLiteral("NextPage1"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    action(QStringLiteral("PreviousPage1"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     QAction *zoomIn = action(QStringLiteral("Zoomin1"));
     zoomIn->setShortcuts({zoomIn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
 }

@@ -1,5 +1,6 @@
-// TForm1: the main window. It owns the editor, the menus, the tool bar, the status bar and the
-// timer; every command is one of its handlers, kept in files by subject (form1_*.cpp).
+// TForm1: the main window. It holds the tab strip of open pages, the menus, the tool bar, the
+// status bar and the timer; every command is one of its handlers, kept in files by subject
+// (form1_*.cpp), and acts on the current tab's page.
 #pragma once
 
 #include "document/page_document.h"
@@ -30,6 +31,8 @@ namespace velbrook {
 
 class CheckRunner;
 class FindReplaceDialog;
+class PageTab;
+class PageTabs;
 class GoToLineDialog;
 class PreviewController;
 class ProblemsPanel;
@@ -60,6 +63,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(Platform &platform, QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // What the unsaved-changes question came to.
     enum class PromptResult { NotAsked, Saved, Discarded, Cancelled };
@@ -69,12 +73,15 @@ public:
 
     QString AppTitle;
 
+    // The open pages, one tab each, and the current one; the commands act on it.
+    PageTabs *Tabs = nullptr;
+    PageTab *CurrentPage = nullptr;
+    // The current page's editor and document (its file, encoding, modified state, recovery copy
+    // and the folder of the last picked file). The caption, the encoding panel and the preview
+    // follow the current document's signals; the recent pages follow every document's.
     TPlusMemo *PlusMemo1 = nullptr;
-    // The page in the editor: its file, encoding, modified state, recovery copy and the folder
-    // of the last picked file. The caption, the encoding panel, the recent pages and the
-    // preview follow its signals.
     PageDocument *Document = nullptr;
-    // The editor, and the live preview beside it once it is shown.
+    // The tab strip, and the live preview beside it once it is shown.
     QSplitter *Splitter1 = nullptr;
     PreviewController *Preview = nullptr;
     QToolBar *ToolBar1 = nullptr;
@@ -107,8 +114,10 @@ public:
     static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
-    // The typing aids of the editor: end tags, tag pairs, completion, swatches.
+    // The typing aids of the current page's editor: end tags, tag pairs, completion, swatches.
     typing::HtmlTyping *TypingAids = nullptr;
+    // How many pages may be open at once: each holds its editor and its recovery copy.
+    static constexpr int kMostPages = 500;
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
@@ -138,16 +147,30 @@ public:
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;
 
+    // Asks about the current page's unsaved changes.
     PromptResult PromptToSave();
-    // Offers the unsaved pages that an instance which ended without closing left behind.
+    // Offers the unsaved pages that instances which ended without closing left behind; each one
+    // taken back opens in a tab of its own.
     void OfferRecovery();
-    // Copies the unsaved page for recovery now (the timer does it within a minute of a change);
+    // Copies the current page for recovery now (a timer does it within a minute of a change);
     // a page of kRecoveryCopyBesideFrom bytes or more is copied on a worker.
     void WriteRecoveryCopy();
     static constexpr long long kRecoveryCopyBesideFrom = 4 << 20;
-    // Pages named on the command line: the first opens here, as Open would open it; each
-    // further one in a new instance of the program.
+    // Pages named on the command line, sent by another start of the program or dropped: each
+    // opens in a tab (a page already open shows its tab), the last one shown.
     void OpenGivenFiles(const QStringList &paths);
+    // Opens the page in a tab and shows it: its own tab when it is open already, else the
+    // current tab when that is blank, else a new one. False when it could not be read.
+    bool OpenInTab(const QString &path);
+    // A new tab with an untitled page after the current one, shown unless told otherwise.
+    PageTab *AddPage(bool show = true);
+    // Shows a page: the commands, the caption, the panels and the preview follow it.
+    void ShowPage(PageTab *page);
+    // Asks about the page's unsaved changes and closes its tab; false when the user kept it.
+    // The last tab closed leaves an untitled page.
+    bool ClosePage(PageTab *page);
+    // The open page whose file `path` names, also through a link to it.
+    PageTab *FindOpenPage(const QString &path) const;
     // Offers to put back the old content of pages whose save was stopped part-way.
     void OfferInterruptedSaves();
     // Looks at the page file on disk, as when the window is activated: another program's change
@@ -215,6 +238,13 @@ public slots:
 
     // Help (form1.cpp)
     void i();
+
+    // Tabs (form1_tabs.cpp)
+    void NewTab1Click();
+    void OpenInNewTab1Click();
+    void ClosePage1Click();
+    void NextPage1Click();
+    void PreviousPage1Click();
 
     // Fixed markup around or after the selection (form1_markup.cpp)
     void SimpleTagClick(const SimpleTag &tag);
@@ -298,8 +328,7 @@ private:
     bool ConfirmOverwriteOfChangedFile();
     // Reads and shows the page, with the messages Open gives; asks nothing.
     bool OpenPage(const QString &path);
-    // Asks about unsaved changes, opens the first page here and each further one in a new
-    // instance.
+    // Opens the files among dropped paths in tabs.
     void OpenFiles(const QStringList &paths);
     // Keeps the caret line of the named page that is about to leave the editor.
     void RememberCaretLine();
@@ -312,6 +341,13 @@ private:
     // A page that takes a file goes to the top of the recent pages.
     void AddRecentPage(const QString &path);
     void SetLineEnds(LineEnds lineEnds);
+    // The open pages, where the user was in each, and the panes shown, for the next start.
+    void SaveSession();
+public:
+    // Opens the pages of the last session in tabs (only the current one is read now); pages
+    // that are gone are passed over with a note in the status bar.
+    void RestoreSession();
+private:
     void ShowEncoding();
 
     bool ConfirmReplaceOnSaveAs(const QString &path);
@@ -332,17 +368,22 @@ private:
     void ShowPageCheck(const PageCheck &check);
 
     // Recovery copies (form1_recovery.cpp)
-    void ScheduleRecoveryCopy();
-    void RecoveryCopyWritten(bool written);
     void DiscardRecoveryCopy();
+    void RecoveryCopyFailed(const QString &folder);
+
+    // Tabs (form1_tabs.cpp)
+    void createTabs();
+    // Follows the page's signals: those of the current page reach the window.
+    void followPage(PageTab *page);
+    void FillPagesMenu();
+    // Asks about every modified page in turn, showing each; false when the user cancelled.
+    bool PromptToSaveAll();
 
     Platform &m_platform;
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     bool m_checkingDisk = false;                       // a question about the disk is showing
     QString m_captionLead;                             // the caption before the page's name
     std::unique_ptr<Preferences> m_setUp;
-    QTimer *m_recoveryTimer = nullptr;
-    QElapsedTimer m_sinceRecoveryCopy;
     bool m_recoveryWarned = false; // a copy that could not be written was reported
     bool m_setUpWarned = false;    // settings that could not be written were reported
     QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again

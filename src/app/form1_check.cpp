@@ -2,6 +2,7 @@
 // save; its result fills the Problems panel, marks the text and counts in the status bar.
 #include "app/form1.h"
 
+#include "app/page_tab.h"
 #include "app/problems_panel.h"
 #include "check/check_runner.h"
 #include "editor/plus_memo.h"
@@ -18,7 +19,7 @@ void TForm1::createPageCheck()
     ProblemsPanel1 = new ProblemsPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, ProblemsPanel1);
     ProblemsPanel1->hide();
-    connect(ProblemsPanel1, &ProblemsPanel::GoTo, PlusMemo1, &TPlusMemo::GoToPosition);
+    connect(ProblemsPanel1, &ProblemsPanel::GoTo, this, [this](int line, int column) { PlusMemo1->GoToPosition(line, column); });
 
     StatusProblems = new QLabel(this);
     StatusProblems->setObjectName(QStringLiteral("StatusProblems"));
@@ -82,6 +83,7 @@ void TForm1::ForgetPageCheck()
     PageChecker->textChanged();
     ProblemsPanel1->ShowCheck(PageCheck{});
     ProblemsPanel1->ShowNote(QString());
+    CurrentPage->check.reset();
     PlusMemo1->SetTextMarks({});
     StatusProblems->clear();
 }
@@ -97,6 +99,7 @@ void TForm1::StartPageCheck()
 
 void TForm1::ShowPageCheck(const PageCheck &check)
 {
+    CurrentPage->check = check;
     ProblemsPanel1->ShowCheck(check);
     QList<TPlusMemo::TextMark> marks;
     marks.reserve(check.problems.size());

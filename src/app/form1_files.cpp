@@ -3,6 +3,8 @@
 #include "app/form1.h"
 
 #include "document/document_file_io.h"
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
 #include "editor/plus_memo.h"
 #include "velbrook_version.h"
 
@@ -34,20 +36,21 @@ TForm1::PromptResult TForm1::PromptToSave()
 void TForm1::ShowDocumentCaptions()
 {
     SetCaptionLead(AppTitle + QStringLiteral("- "));
-    setWindowIconText(AppTitle + QLatin1Char('-') + QFileInfo(Document->Path()).fileName());
+    CurrentPage->iconText = AppTitle + QLatin1Char('-') + QFileInfo(Document->Path()).fileName();
+    setWindowIconText(CurrentPage->iconText);
 }
 
 void TForm1::SetCaptionLead(const QString &lead)
 {
-    if (lead == m_captionLead)
+    if (lead == CurrentPage->captionLead)
         return;
-    m_captionLead = lead;
+    CurrentPage->captionLead = lead;
     ShowCaption();
 }
 
 void TForm1::ShowCaption()
 {
-    setWindowTitle(m_captionLead + Document->Path()
+    setWindowTitle(CurrentPage->captionLead + Document->Path()
                    + (Document->ReadOnly() ? tr(" [read-only]") : QString())
                    + (Document->Modified() ? tr(" [modified]") : QString()));
 }
@@ -63,6 +66,11 @@ void TForm1::Open1Click()
         return;
     }
     Document->FollowPickedFile(path);
+    // A page open in another tab is shown there rather than twice.
+    if (PageTab *open = FindOpenPage(path); open && open != CurrentPage) {
+        ShowPage(open);
+        return;
+    }
     OpenPage(path);
 }
 
@@ -308,14 +316,18 @@ void TForm1::Exit1Click()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Closing the window asks about unsaved changes as Exit does.
-    if (Document->Modified() && PromptToSave() == PromptResult::Cancelled) {
+    // Closing the window asks about each page's unsaved changes as Exit does.
+    if (!PromptToSaveAll()) {
         event->ignore();
         return;
     }
     event->accept();
-    DiscardRecoveryCopy();
-    RememberCaretLine();
+    SaveSession();
+    for (PageTab *page : Tabs->pages()) {
+        page->discardRecoveryCopy();
+        if (!page->deferred() && !page->document().IsUntitled())
+            m_setUp->RememberCaretLine(page->document().Path(), page->editor().CaretLine());
+    }
     SaveSetUp();
     QApplication::quit();
 }
@@ -339,9 +351,9 @@ void TForm1::StartUntitledPage()
 
 void TForm1::PlusMemo1Change()
 {
-    // The caption follows the document's modified state by itself.
+    // The caption follows the document's modified state, and the page schedules its recovery
+    // copy, by themselves.
     UpdateUndoItems();
-    ScheduleRecoveryCopy();
     SchedulePageCheck();
 }
 

@@ -1,7 +1,9 @@
-// The main window's ways to a page besides the Open dialog: pages named on the command line,
-// files dropped on the window, the Recent pages menu; and the caret line kept for each page.
+// The main window's ways to a page besides the Open dialog: files dropped on the window, the
+// Recent pages menu; and the caret line kept for each page.
 #include "app/form1.h"
 
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
 #include "editor/plus_memo.h"
 #include "markup/dropped_image.h"
 
@@ -41,15 +43,6 @@ QStringList localPaths(const QMimeData *data)
 }
 
 } // namespace
-
-void TForm1::OpenGivenFiles(const QStringList &paths)
-{
-    if (paths.isEmpty() || PromptToSave() == PromptResult::Cancelled)
-        return;
-    OpenPage(paths.first());
-    for (qsizetype n = 1; n < paths.size(); ++n)
-        m_platform.openInNewInstance(paths[n]);
-}
 
 void TForm1::OpenFiles(const QStringList &paths)
 {
@@ -99,9 +92,7 @@ void TForm1::RecentPageClick(const QString &path)
                            MessageButtons::Ok);
         return;
     }
-    if (PromptToSave() == PromptResult::Cancelled)
-        return;
-    OpenPage(path);
+    OpenInTab(path);
 }
 
 void TForm1::Clearlist1Click()
@@ -134,8 +125,6 @@ void TForm1::FillRecentPages()
 
 void TForm1::AddRecentPage(const QString &path)
 {
-    if (Document->IsUntitled())
-        return;
     m_setUp->AddRecentPage(path);
     FillRecentPages();
 }

@@ -12,8 +12,6 @@ void TForm1::Preview1Click()
         Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] { return Document->FilePath(); }, PreviewFolders, this);
         Preview->setPaneWidth(m_setUp->PreviewWidth);
         Preview->setScriptsEnabled(m_setUp->PreviewScripts);
-        // Another page, or the page under a new name, finds its pictures and style sheets elsewhere.
-        connect(Document, &PageDocument::PathChanged, Preview, &PreviewController::PageFileChanged);
     }
     Preview->setShown(!Preview->isShown());
     // The menu item and the tool bar button both show whether the pane is there (it is not when

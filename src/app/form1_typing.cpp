@@ -2,6 +2,8 @@
 // tag, change a colour value with the colour picker, and the switch for closing tags.
 #include "app/form1.h"
 
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
 #include "editor/plus_memo.h"
 #include "pickers/colour_picker.h"
 #include "toolkit/input_box.h"
@@ -14,12 +16,6 @@ namespace velbrook {
 
 void TForm1::createTypingAids()
 {
-    TypingAids = new typing::HtmlTyping(*PlusMemo1, this);
-    TypingAids->SetPageKindSource([this] {
-        return Document->Path().endsWith(QLatin1String(".css"), Qt::CaseInsensitive) ? typing::PageKind::StyleSheet
-                                                                                   : typing::PageKind::Html;
-    });
-    connect(TypingAids, &typing::HtmlTyping::ColourDoubleClicked, this, &TForm1::EditColourValue);
     QAction *closeTags = action(QStringLiteral("Closetags1"));
     closeTags->setCheckable(true);
     closeTags->setChecked(TypingAids->ClosingTags());
@@ -68,7 +64,8 @@ void TForm1::EditColourValue(const typing::ColourValue &value)
 
 void TForm1::Closetags1Click()
 {
-    TypingAids->SetClosingTags(action(QStringLiteral("Closetags1"))->isChecked());
+    for (PageTab *page : Tabs->pages())
+        page->typing().SetClosingTags(action(QStringLiteral("Closetags1"))->isChecked());
 }
 
 } // namespace velbrook

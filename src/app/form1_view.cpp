@@ -2,6 +2,8 @@
 // the file dialogs' folder, the preview's width.
 #include "app/form1.h"
 
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
 #include "editor/plus_memo.h"
 #include "preview/preview_controller.h"
 #include "toolkit/go_to_line_dialog.h"
@@ -11,29 +13,37 @@
 
 namespace velbrook {
 
+// The view options are the window's: every page shows them alike.
 void TForm1::Linenumbers1Click()
 {
-    PlusMemo1->SetLineNumbers(action(QStringLiteral("Linenumbers1"))->isChecked());
+    for (PageTab *page : Tabs->pages())
+        page->editor().SetLineNumbers(action(QStringLiteral("Linenumbers1"))->isChecked());
 }
 
 void TForm1::Wordwrap1Click()
 {
-    PlusMemo1->SetWordWrap(action(QStringLiteral("Wordwrap1"))->isChecked());
+    for (PageTab *page : Tabs->pages())
+        page->editor().SetWordWrap(action(QStringLiteral("Wordwrap1"))->isChecked());
 }
 
 void TForm1::Zoomin1Click()
 {
     PlusMemo1->ZoomIn();
+    for (PageTab *page : Tabs->pages())
+        page->editor().SetZoom(PlusMemo1->Zoom());
 }
 
 void TForm1::Zoomout1Click()
 {
     PlusMemo1->ZoomOut();
+    for (PageTab *page : Tabs->pages())
+        page->editor().SetZoom(PlusMemo1->Zoom());
 }
 
 void TForm1::Actualsize1Click()
 {
-    PlusMemo1->SetZoom(0);
+    for (PageTab *page : Tabs->pages())
+        page->editor().SetZoom(0);
 }
 
 void TForm1::Gotoline1Click()
@@ -46,8 +56,10 @@ void TForm1::Gotoline1Click()
 
 void TForm1::Editorfont1Click()
 {
-    if (const std::optional<QFont> font = m_platform.chooseFont(this, PlusMemo1->EditorFont()))
-        PlusMemo1->SetEditorFont(*font);
+    if (const std::optional<QFont> font = m_platform.chooseFont(this, PlusMemo1->EditorFont())) {
+        for (PageTab *page : Tabs->pages())
+            page->editor().SetEditorFont(*font);
+    }
 }
 
 void TForm1::ApplySetUp()

@@ -1,5 +1,8 @@
 #include "app/preferences.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 
@@ -29,10 +32,29 @@ int readInt(const QSettings &settings, const QString &key, int fallback)
     return ok ? value : fallback;
 }
 
+// A settings file that cannot be read goes aside under a new name, so that the next save does
+// not overwrite what the user may want back; the name it went under, or nothing.
+QString setAsideIfUnreadable(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    bool readable = info.isFile() && info.isReadable();
+    if (readable) {
+        const QSettings settings(file, QSettings::IniFormat);
+        readable = settings.status() == QSettings::NoError;
+    }
+    if (readable)
+        return QString();
+    const QString aside = file + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return QFile::rename(file, aside) ? aside : QString();
+}
+
 } // namespace
 
 Preferences::Preferences(QString file) : m_file(std::move(file))
 {
+    m_setAside = setAsideIfUnreadable(m_file);
     const QSettings settings(m_file, QSettings::IniFormat);
     const QSize size = settings.value(QStringLiteral("window/size")).toSize();
     if (size.width() >= 200 && size.height() >= 150 && size.width() <= 20000 && size.height() <= 20000)
@@ -61,6 +83,27 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
             && m_caretLines.size() < kRememberedCaretLines)
             m_caretLines.append({path, line});
     }
+
+    ProblemsShown = readBool(settings, QStringLiteral("session/problems"), ProblemsShown);
+    PreviewShown = readBool(settings, QStringLiteral("session/preview"), PreviewShown);
+    ReopenLastPages = readBool(settings, QStringLiteral("session/reopen"), ReopenLastPages);
+    // Each page is "caretLine caretColumn firstVisibleLine path"; the path may hold blanks.
+    for (const QString &entry : settings.value(QStringLiteral("session/pages")).toStringList()) {
+        const QStringList parts = entry.split(QLatin1Char(' '));
+        if (parts.size() < 4 || SessionPages.size() >= kSessionPages)
+            continue;
+        SessionPage page;
+        bool ok[3] = {};
+        page.caretLine = parts[0].toInt(&ok[0]);
+        page.caretColumn = parts[1].toInt(&ok[1]);
+        page.firstVisibleLine = parts[2].toInt(&ok[2]);
+        page.path = entry.section(QLatin1Char(' '), 3);
+        if (ok[0] && ok[1] && ok[2] && page.caretLine >= 0 && page.caretColumn >= 0 && page.firstVisibleLine >= 0
+            && QFileInfo(page.path).isAbsolute())
+            SessionPages.append(page);
+    }
+    SessionCurrent = std::clamp(readInt(settings, QStringLiteral("session/current"), 0), 0,
+                                std::max(0, int(SessionPages.size()) - 1));
 }
 
 void Preferences::AddRecentPage(const QString &path)
@@ -116,6 +159,14 @@ bool Preferences::Save() const
     for (const PageLine &page : m_caretLines)
         caretLines << QString::number(page.line) + QLatin1Char(' ') + page.path;
     settings.setValue(QStringLiteral("files/caretLines"), caretLines);
+    settings.setValue(QStringLiteral("session/problems"), ProblemsShown);
+    settings.setValue(QStringLiteral("session/preview"), PreviewShown);
+    settings.setValue(QStringLiteral("session/reopen"), ReopenLastPages);
+    QStringList pages;
+    for (const SessionPage &page : SessionPages)
+        pages << QStringLiteral("%1 %2 %3 %4").arg(page.caretLine).arg(page.caretColumn).arg(page.firstVisibleLine).arg(page.path);
+    settings.setValue(QStringLiteral("session/pages"), pages);
+    settings.setValue(QStringLiteral("session/current"), SessionCurrent);
     settings.sync();
     return settings.status() != QSettings::AccessError;
 }

@@ -1,7 +1,8 @@
 // The user's set-up, kept between runs in a settings file: the window's size, the view options,
-// the folder the file dialogs start in, the recent pages and the caret line of the pages opened
-// last. A settings file that cannot be read is passed over: the program then starts from its
-// defaults. One that cannot be written is reported by Save.
+// the folder the file dialogs start in, the recent pages, the caret line of the pages opened
+// last, and the session: the pages open at exit and where the user was in each. A settings file
+// that cannot be read (corrupt, unreadable, a folder) is put aside under a new name: the program
+// then starts from its defaults. One that cannot be written is reported by Save.
 #pragma once
 
 #include <QList>
@@ -28,6 +29,23 @@ public:
     int PreviewWidth = 0;       // the preview pane's width in pixels; 0: half the window
     bool PreviewScripts = true; // the page's own scripts run in the preview
     QString FileDialogFolder;   // empty: the current folder
+    bool ProblemsShown = false; // the Problems panel
+    bool PreviewShown = false;  // the live preview pane
+
+    // The session: the pages open at exit, in the order of their tabs, and the one shown.
+    bool ReopenLastPages = true;
+    struct SessionPage {
+        QString path;
+        int caretLine = 0;
+        int caretColumn = 0;
+        int firstVisibleLine = 0;
+    };
+    QList<SessionPage> SessionPages;
+    int SessionCurrent = 0;
+    static constexpr int kSessionPages = 500;
+
+    // Where a settings file that could not be read was put; empty when there was none.
+    QString SetAside() const { return m_setAside; }
 
     // Newest first.
     const QStringList &RecentPages() const { return m_recentPages; }
@@ -49,6 +67,7 @@ private:
         int line;
     };
     QString m_file;
+    QString m_setAside;
     QStringList m_recentPages;
     QList<PageLine> m_caretLines; // newest first
 };

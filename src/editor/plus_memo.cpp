@@ -970,6 +970,16 @@ void TPlusMemo::GoToLine(int line)
     call(QsciScintillaBase::SCI_SCROLLCARET);
 }
 
+int TPlusMemo::FirstVisibleLine() const
+{
+    return int(call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));
+}
+
+void TPlusMemo::SetFirstVisibleLine(int line)
+{
+    call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, std::max(0, line)));
+}
+
 bool TPlusMemo::LineIsShown(int line) const
 {
     const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);

@@ -115,6 +115,9 @@ public:
     QFont EditorFont() const { return m_editorFont; }
     // The caret to the start of the line (clamped to the text), the line scrolled into view.
     void GoToLine(int line);
+    // The line of the text at the top of the window, and scrolling so that a line is there.
+    int FirstVisibleLine() const;
+    void SetFirstVisibleLine(int line);
     bool LineIsShown(int line) const;
 
     // The undo history (UndoLastEdit takes a step back). Redo raises one change event.

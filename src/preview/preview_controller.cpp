@@ -23,15 +23,37 @@ constexpr int kLeastEditorWidth = 150;
 PreviewController::PreviewController(TPlusMemo &memo, QSplitter &splitter, Platform &platform,
                                      std::function<QString()> pagePath,
                                      const QStringList &rendererFolders, QWidget *window)
-    : QObject(window), m_memo(memo), m_splitter(splitter), m_platform(platform),
+    : QObject(window), m_memo(&memo), m_splitter(splitter), m_platform(platform),
       m_pagePath(std::move(pagePath)), m_window(window), m_loader(rendererFolders)
 {
     m_pause = new QTimer(this);
     m_pause->setSingleShot(true);
     m_pause->setInterval(kPauseMs);
     connect(m_pause, &QTimer::timeout, this, &PreviewController::update);
-    connect(&m_memo, &TPlusMemo::Change, this, &PreviewController::textChanged);
-    connect(&m_memo, &TPlusMemo::CaretLineChanged, this, &PreviewController::caretLineChanged);
+    followEditor();
+}
+
+void PreviewController::followEditor()
+{
+    connect(m_memo, &TPlusMemo::Change, this, &PreviewController::textChanged);
+    connect(m_memo, &TPlusMemo::CaretLineChanged, this, &PreviewController::caretLineChanged);
+}
+
+void PreviewController::setEditor(TPlusMemo &memo)
+{
+    if (&memo == m_memo)
+        return;
+    disconnect(m_memo, nullptr, this, nullptr);
+    m_memo = &memo;
+    followEditor();
+    // Nothing of what the pane was given belongs to this page: it is sent whole.
+    m_sent = SentText();
+    m_sentPath.clear();
+    if (!isShown())
+        return;
+    m_shownLine = -1;
+    update();
+    caretLineChanged(m_memo->CaretLine());
 }
 
 void PreviewController::setPause(int ms)
@@ -87,7 +109,7 @@ bool PreviewController::setShown(bool shown)
     m_view->widget()->show();
     m_shownLine = -1;
     update();
-    caretLineChanged(m_memo.CaretLine());
+    caretLineChanged(m_memo->CaretLine());
     return true;
 }
 
@@ -113,7 +135,7 @@ void PreviewController::update()
         m_updateWanted = true;
         return;
     }
-    const QByteArrayView text = m_memo.Bytes();
+    const QByteArrayView text = m_memo->Bytes();
     PreviewContent content;
     content.html = withSourceLines(text, &content.scripted);
     content.pagePath = m_pagePath();
@@ -157,7 +179,7 @@ void PreviewController::reveal(int line)
     }
     m_lineToReveal = -1;
     if (!m_sent.isNull())
-        line = SentText::sentLine(line, m_sent.changeTo(m_memo.Bytes()));
+        line = SentText::sentLine(line, m_sent.changeTo(m_memo->Bytes()));
     m_view->revealLine(line);
 }
 

@@ -54,6 +54,8 @@ public:
     // The page stands for another file (or none): it is shown again after the pause, as after
     // typing, with its files found from the new place.
     void PageFileChanged();
+    // The window shows another page: the pane follows its editor from now on and shows it.
+    void setEditor(TPlusMemo &memo);
     // The renderer's view, once it has been shown; for tests and the benchmark.
     PreviewView *view() const { return m_view; }
     PreviewLoader &loader() { return m_loader; }
@@ -64,8 +66,9 @@ private:
     void settled();
     // Scrolls the pane to the element of a line of the text as it stands.
     void reveal(int line);
+    void followEditor();
 
-    TPlusMemo &m_memo;
+    TPlusMemo *m_memo;
     QSplitter &m_splitter;
     Platform &m_platform;
     std::function<QString()> m_pagePath;
