@@ -1,6 +1,7 @@
 // Velbrook: a desktop editor for hand-written HTML pages and style sheets.
 #include "app/command_line.h"
 #include "app/form1.h"
+#include "app/instance_channel.h"
 #include "app/windows.h"
 #include "toolkit/desktop_platform.h"
 #include "velbrook_version.h"
@@ -37,6 +38,20 @@ std::optional<int> answerWithText(const velbrook::CommandLine &commandLine, bool
     return std::nullopt;
 }
 
+// The pages a later start hands over open here, and the window comes to the front.
+void serveLaterStarts(velbrook::InstanceChannel &channel, velbrook::TForm1 *window)
+{
+    if (!channel.listen())
+        return;
+    QObject::connect(&channel, &velbrook::InstanceChannel::filesRequested, window, [window](const QStringList &paths) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        window->OpenGivenFiles(paths);
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,6 +72,11 @@ int main(int argc, char *argv[])
     if (const std::optional<int> code = answerWithText(commandLine, true))
         return *code;
 
+    // One program per desktop session: the one already running opens the pages.
+    velbrook::InstanceChannel channel;
+    if (!commandLine.newWindow && channel.forward(commandLine.files))
+        return 0;
+
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velbrook.svg")));
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
@@ -67,5 +87,8 @@ int main(int argc, char *argv[])
     if (commandLine.files.isEmpty())
         windows.Form1->RestoreSession();
     windows.Form1->OpenGivenFiles(commandLine.files);
+    // Only once the start's own questions are answered, so that no handed page comes between.
+    if (!commandLine.newWindow)
+        serveLaterStarts(channel, windows.Form1);
     return app.exec();
 }

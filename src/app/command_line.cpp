@@ -26,9 +26,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Velbrook, an editor for hand-written HTML pages and style sheets."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption newWindow(QStringLiteral("new-window"),
+                                       QCoreApplication::translate("CommandLine", "Start a program with a window of its own "
+                                                                                  "instead of handing the pages to the "
+                                                                                  "one already running."));
+    parser.addOption(newWindow);
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QCoreApplication::translate("CommandLine", "Pages to open: the first in this window, each "
-                                                                            "further one in a window of its own."),
+                                 QCoreApplication::translate("CommandLine", "Pages to open, each in a tab of the window."),
                                  QStringLiteral("[FILE...]"));
 
     CommandLine result;
@@ -47,6 +51,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.text = QStringLiteral("Velbrook %1\n").arg(QLatin1String(kVersion));
         return result;
     }
+    result.newWindow = parser.isSet(newWindow);
     for (const QString &argument : parser.positionalArguments())
         result.files << fullPath(argument);
     return result;

@@ -1,4 +1,4 @@
-// The program's command line: "velbrook [FILE...]", with --help and --version.
+// The program's command line: "velbrook [--new-window] [FILE...]", with --help and --version.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,8 @@ struct CommandLine {
     Action action = Action::Run;
     // Run: the pages to open, as full paths (a relative one is taken from the current folder).
     QStringList files;
+    // Run: start a program of its own rather than hand the pages to the one already running.
+    bool newWindow = false;
     // ShowHelp, ShowVersion: what to print; Refuse: the complaint followed by the usage.
     QString text;
 };

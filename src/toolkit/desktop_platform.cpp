@@ -135,8 +135,9 @@ std::optional<QFont> DesktopPlatform::chooseFont(QWidget *parent, const QFont &i
 
 void DesktopPlatform::openInNewInstance(const QString &path)
 {
-    // "--" keeps a page whose name starts with "-" from being read as an option.
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--"), path});
+    // A program of its own, not the running one, which would take the page back. "--" keeps a
+    // page whose name starts with "-" from being read as an option.
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--new-window"), QStringLiteral("--"), path});
 }
 
 QString DesktopPlatform::settingsFile()

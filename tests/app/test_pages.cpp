@@ -148,6 +148,15 @@ private slots:
             QVERIFY2(line.text.contains(text), qPrintable(line.text));
     }
 
+    void newWindowAsksForAProgramOfItsOwn()
+    {
+        QVERIFY(!parseCommandLine({QStringLiteral("velbrook"), QStringLiteral("/web/a.htm")}).newWindow);
+        const CommandLine line = parseCommandLine({QStringLiteral("velbrook"), QStringLiteral("--new-window"), QStringLiteral("/web/a.htm")});
+        QCOMPARE(int(line.action), int(CommandLine::Action::Run));
+        QVERIFY(line.newWindow);
+        QCOMPARE(line.files, QStringList{QStringLiteral("/web/a.htm")});
+    }
+
     void givenFilesOpenHereAndInNewInstances()
     {
         AppFixture app;
