@@ -43,13 +43,7 @@ void serveLaterStarts(velbrook::InstanceChannel &channel, velbrook::TForm1 *wind
 {
     if (!channel.listen())
         return;
-    QObject::connect(&channel, &velbrook::InstanceChannel::filesRequested, window, [window](const QStringList &paths) {
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->activateWindow();
-        window->OpenGivenFiles(paths);
-    });
+    QObject::connect(&channel, &velbrook::InstanceChannel::filesRequested, window, &velbrook::TForm1::OpenHandedPages);
 }
 
 } // namespace

@@ -159,6 +159,9 @@ public:
     // Pages named on the command line, sent by another start of the program or dropped: each
     // opens in a tab (a page already open shows its tab), the last one shown.
     void OpenGivenFiles(const QStringList &paths);
+    // Pages another start of the program handed over: the window comes to the front and opens
+    // them as given pages, once no question or dialog is open.
+    void OpenHandedPages(const QStringList &paths);
     // Opens the page in a tab and shows it: its own tab when it is open already, else the
     // current tab when that is blank, else a new one. False when it could not be read.
     bool OpenInTab(const QString &path);

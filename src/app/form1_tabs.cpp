@@ -205,6 +205,8 @@ bool TForm1::OpenInTab(const QString &path)
 {
     if (PageTab *open = FindOpenPage(path)) {
         ShowPage(open);
+        if (!open->document().IsUntitled())
+            AddRecentPage(open->document().Path()); // opened again: the newest
         return true;
     }
     const bool reused = CurrentPage->isBlank();
@@ -235,6 +237,19 @@ void TForm1::OpenGivenFiles(const QStringList &paths)
     }
     OpenInTab(paths.last());
     FillPagesMenu();
+}
+
+void TForm1::OpenHandedPages(const QStringList &paths)
+{
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, paths] { OpenHandedPages(paths); });
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    OpenGivenFiles(paths);
 }
 
 bool TForm1::PromptToSaveAll()
@@ -295,7 +310,6 @@ void TForm1::FillPagesMenu()
             shown = Tabs->tabToolTip(int(n)).replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString number = n < 9 ? QStringLiteral("&%1 ").arg(n + 1) : QString();
         auto *item = menu->addAction(number + shown);
-        item->setObjectName(QStringLiteral("OpenPage%1").arg(n + 1));
         item->setProperty("openPage", true);
         item->setCheckable(true);
         item->setChecked(page == CurrentPage);

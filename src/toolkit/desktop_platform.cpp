@@ -133,13 +133,6 @@ std::optional<QFont> DesktopPlatform::chooseFont(QWidget *parent, const QFont &i
     return font;
 }
 
-void DesktopPlatform::openInNewInstance(const QString &path)
-{
-    // A program of its own, not the running one, which would take the page back. "--" keeps a
-    // page whose name starts with "-" from being read as an option.
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--new-window"), QStringLiteral("--"), path});
-}
-
 QString DesktopPlatform::settingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/velbrook.conf");

@@ -19,7 +19,6 @@ public:
     void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override;
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
-    void openInNewInstance(const QString &path) override;
     QString settingsFile() override;
 };
 

@@ -62,9 +62,6 @@ public:
     // Lets the user choose a font, starting from `initial`; nothing when the dialog was cancelled.
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
 
-    // Starts another instance of the program, which opens the page in a window of its own.
-    virtual void openInNewInstance(const QString &path) = 0;
-
     // The file that keeps the user's set-up between runs.
     virtual QString settingsFile() = 0;
 

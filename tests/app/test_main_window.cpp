@@ -27,8 +27,10 @@ private slots:
             names << menu->objectName();
             captions << menu->text();
         }
-        QCOMPARE(names, (QStringList{"File1", "Edit1", "View1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1", "Help1"}));
-        QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames", "&Help"}));
+        QCOMPARE(names, (QStringList{"File1", "Edit1", "View1", "AddTags1", "Add1", "Textstyles1", "Stylesheets1", "Froams1",
+                                     "Window1", "Help1"}));
+        QCOMPARE(captions, (QStringList{"&File", "&Edit", "&View", "Add &Tags", "Add &Links", "Text &styles", "&Stylesheets", "&Frames",
+                                        "&Window", "&Help"}));
     }
 
     // Items whose caption, shortcut or place is easy to get wrong.

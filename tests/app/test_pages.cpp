@@ -157,19 +157,24 @@ private slots:
         QCOMPARE(line.files, QStringList{QStringLiteral("/web/a.htm")});
     }
 
-    void givenFilesOpenHereAndInNewInstances()
+    // Each given page opens in a tab, the last one shown; the others are read when first shown.
+    void givenFilesOpenInTabs()
     {
         AppFixture app;
         const QString a = page("given/a.htm", "<p>\xe9t\xe9</p>\n<p>two</p>\n");
         const QString b = page("given/b.htm");
         const QString c = page("given/c.htm");
         app.form.OpenGivenFiles({a, b, c});
+        QCOMPARE(app.form.Tabs->count(), 3);
+        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + c);
+        QCOMPARE(app.text(), QString()); // the first tab's page is not read yet
+        app.form.ShowPage(app.form.Tabs->pageAt(0));
         QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
         // Read as Open reads it: not UTF-8 and no charset, so Windows-1252.
         QCOMPARE(app.text(), QStringLiteral("<p>\u00e9t\u00e9</p>\n<p>two</p>\n"));
         QVERIFY(!app.document.Modified());
-        QCOMPARE(app.platform.newInstances, (QStringList{b, c}));
+        QVERIFY(app.platform.messages.isEmpty());
     }
 
     void badGivenFilesGetOpensMessagesAndStopNothing_data()
@@ -186,30 +191,23 @@ private slots:
         const QString good = page("given/good.htm");
         app.form.OpenGivenFiles({bad, good});
         QCOMPARE(app.platform.messageTexts(), (QStringList{"Cannot open file " + bad}));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
-        QCOMPARE(app.platform.newInstances, (QStringList{good}));
+        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + good);
+        QCOMPARE(app.form.Tabs->count(), 1);
     }
 
-    void givenFileAsksAboutUnsavedChanges_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("no: discard and open") << int(MessageAnswer::No) << true;
-        QTest::newRow("cancel: keep the page, open nothing") << int(MessageAnswer::Cancel) << false;
-    }
-    void givenFileAsksAboutUnsavedChanges()
+    // Given pages open beside a page with unsaved changes, which stays as it is: nothing asks.
+    void givenFilesKeepUnsavedWork()
     {
         AppFixture app;
         app.setText(QStringLiteral("unsaved work"));
         app.document.SetModified(true);
         const QString a = page("ask/a.htm");
-        const QString b = page("ask/b.htm");
-        app.platform.queueAnswer(MessageAnswer(fetch<int>("answer")));
-        app.form.OpenGivenFiles({a, b});
-        QCOMPARE(app.platform.messageTexts(), (QStringList{"Current file is not saved. Save Now?"}));
-        const bool opened = fetch<bool>("opened");
-        QCOMPARE(app.text(), opened ? QStringLiteral("<p>page</p>") : QStringLiteral("unsaved work"));
-        QCOMPARE(app.platform.newInstances, opened ? QStringList{b} : QStringList{});
+        app.form.OpenGivenFiles({a});
+        QVERIFY(app.platform.messages.isEmpty());
+        QCOMPARE(app.form.Tabs->count(), 2);
+        QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("<p>page</p>"));
+        QCOMPARE(app.text(), QStringLiteral("unsaved work"));
+        QVERIFY(app.document.Modified());
     }
 
     // A picture dropped into the text becomes an image tag at the drop point, its name as the
@@ -311,16 +309,19 @@ private slots:
         app.document.SetModified(true);
         const QString a = page("dropped/a.htm", "<p>a</p>");
         const QString picture = this->picture("dropped/p.png", QSize(2, 2));
-        app.platform.queueAnswer(MessageAnswer::No);
         // Outside the text the window itself takes the drop: no other part of it accepts one.
         QWidget *target = fetch<bool>("onText") ? app.memo.TextArea() : static_cast<QWidget *>(&app.form);
         const QPoint point = fetch<bool>("onText") ? QPoint(40, 5) : QPoint(300, 5);
-        // A page among the files: they all open, the picture too, as Open would open it.
+        // A page among the files: they all open in tabs, the picture too, as Open would open it
+        // (it asks about a binary file, declined here).
+        app.platform.queueAnswer(MessageAnswer::No);
         QVERIFY(drop(target, filesAt({a, picture}), point));
-        QCOMPARE(app.platform.messageTexts(), (QStringList{"Current file is not saved. Save Now?"}));
+        QCOMPARE(app.platform.messageTexts().size(), 1);
+        QVERIFY(app.platform.messageTexts().first().contains(QStringLiteral("looks like a binary file")));
         QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
-        QCOMPARE(app.text(), QStringLiteral("<p>a</p>"));
-        QCOMPARE(app.platform.newInstances, (QStringList{picture}));
+        QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("<p>a</p>"));
+        QCOMPARE(app.text(), QStringLiteral("unsaved"));
+        QCOMPARE(app.form.Tabs->count(), 2);
     }
 
     void aPageDroppedByARelativeNameOpensByItsFullPath()
@@ -396,21 +397,25 @@ private slots:
                  (QStringList{"The page " + gone + " no longer exists. It has been taken off the list."}));
         QCOMPARE(recentMenuTexts(app.form), (QStringList{"&1 " + kept, "-", "&Clear list"}));
         QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + kept);
-        QCOMPARE(app.text(), QStringLiteral("kept"));
+        QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("kept"));
     }
 
-    void recentPageAsksAboutUnsavedChanges()
+    // A recent page opens in a tab beside a page with unsaved changes: nothing is asked or lost.
+    void recentPageKeepsUnsavedChanges()
     {
         AppFixture app;
         const QString a = page("ask2/a.htm", "a");
+        const QString b = page("ask2/b.htm", "b");
+        app.form.OpenGivenFiles({b});
+        app.form.ClosePage(app.form.CurrentPage);
         app.form.OpenGivenFiles({a});
         app.setText(QStringLiteral("changed"));
         app.document.SetModified(true);
-        app.platform.queueAnswer(MessageAnswer::Cancel);
-        app.form.Recentpages1->actions()[0]->trigger();
+        app.form.Recentpages1->actions()[1]->trigger();
+        QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("b"));
         QCOMPARE(app.text(), QStringLiteral("changed"));
         QVERIFY(app.document.Modified());
-        QVERIFY(app.platform.drained());
+        QVERIFY(app.platform.messages.isEmpty());
     }
 };
 

@@ -4,10 +4,13 @@
 #include "document/document_file_io.h"
 #include "document/recovery_store.h"
 #include "app_fixture.h"
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
 #include "fetch.h"
 #include "test_files.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -444,6 +447,52 @@ private slots:
         AppFixture later; // nothing left to offer
         later.form.OfferRecovery();
         QVERIFY(later.platform.messages.isEmpty());
+    }
+
+    // Every page an ended instance left comes back, each in a tab of its own; a page declined
+    // is not offered again.
+    void severalPagesComeBackInTabs()
+    {
+        for (int n = 1; n <= 5; ++n) {
+            RecoveryStore crashed(recoveryFolder(), QStringLiteral("killed%1").arg(n));
+            crashed.write(QStringLiteral("/web/page%1.htm").arg(n), FileEncoding{}, std::nullopt,
+                          QStringLiteral("<p>lost %1</p>").arg(n).toUtf8());
+        }
+        {
+            AppFixture app;
+            for (MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Yes})
+                app.platform.queueAnswer(answer);
+            app.form.OfferRecovery();
+            QCOMPARE(app.platform.messages.size(), 5);
+            QCOMPARE(app.form.Tabs->count(), 4);
+            QStringList paths;
+            for (PageTab *page : app.form.Tabs->pages()) {
+                QVERIFY(page->document().Modified());
+                QCOMPARE(page->editor().Text(), QStringLiteral("<p>lost %1</p>").arg(page->document().Path().mid(9, 1)));
+                paths << page->document().Path();
+            }
+            const QString declined = QRegularExpression(QStringLiteral("/web/page\\d\\.htm")).match(app.platform.messages[2].text).captured();
+            QVERIFY(!declined.isEmpty());
+            QVERIFY(!paths.contains(declined));
+            // Each tab keeps a copy of its own: a window that ends without closing, as a killed
+            // one does, leaves all four for the next start.
+            for (PageTab *page : app.form.Tabs->pages())
+                QVERIFY(page->document().WriteRecoveryCopy());
+        }
+        AppFixture later;
+        for (int n = 0; n < 4; ++n)
+            later.platform.queueAnswer(MessageAnswer::Yes);
+        later.form.OfferRecovery();
+        QCOMPARE(later.platform.messages.size(), 4);
+        QCOMPARE(later.form.Tabs->count(), 4);
+        QVERIFY(later.platform.drained());
+        // Closed as a user closes it: nothing is left to offer.
+        for (int n = 0; n < 4; ++n)
+            later.platform.queueAnswer(MessageAnswer::No);
+        QVERIFY(later.form.close());
+        AppFixture last;
+        last.form.OfferRecovery();
+        QVERIFY(last.platform.messages.isEmpty());
     }
 
     // The editor's bytes come back as they were, not decoded a second time: a page read as

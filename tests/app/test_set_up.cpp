@@ -125,17 +125,22 @@ private slots:
             run.form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&run.form));
             run.form.OpenGivenFiles({a});
-            QCOMPARE(run.memo.CaretLine(), 0);
-            run.memo.GoToLine(300);
-            run.memo.SetCaretColumn(4);
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 0);
+            run.form.PlusMemo1->GoToLine(300);
+            run.form.PlusMemo1->SetCaretColumn(4);
             run.form.OpenGivenFiles({b});
-            QCOMPARE(run.memo.CaretLine(), 0);
-            run.memo.GoToLine(20);
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 0);
+            run.form.PlusMemo1->GoToLine(20);
+            // Its tab kept its place; closed and opened again, it comes back at the line.
             run.form.OpenGivenFiles({a});
-            QCOMPARE(run.memo.CaretLine(), 300);
-            QCOMPARE(run.memo.CaretColumn(), 0);
-            QVERIFY(run.memo.LineIsShown(300));
-            run.memo.GoToLine(350);
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 300);
+            QCOMPARE(run.form.PlusMemo1->CaretColumn(), 4);
+            run.trigger("ClosePage1");
+            run.form.OpenGivenFiles({a});
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 300);
+            QCOMPARE(run.form.PlusMemo1->CaretColumn(), 0);
+            QVERIFY(run.form.PlusMemo1->LineIsShown(300));
+            run.form.PlusMemo1->GoToLine(350);
             QVERIFY(run.form.close());
         }
         {
@@ -143,14 +148,15 @@ private slots:
             run.form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&run.form));
             run.form.OpenGivenFiles({b});
-            QCOMPARE(run.memo.CaretLine(), 20);
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 20);
             run.form.OpenGivenFiles({a});
-            QCOMPARE(run.memo.CaretLine(), 350);
-            QVERIFY(run.memo.LineIsShown(350));
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 350);
+            QVERIFY(run.form.PlusMemo1->LineIsShown(350));
             // A page that has since become shorter: the caret stops on its last line.
+            run.form.ClosePage(run.form.Tabs->pageAt(0));
             writeBytes(b, "one\r\ntwo");
             run.form.OpenGivenFiles({b});
-            QCOMPARE(run.memo.CaretLine(), 1);
+            QCOMPARE(run.form.PlusMemo1->CaretLine(), 1);
         }
     }
 
@@ -213,8 +219,9 @@ private slots:
     void unwritableSettings()
     {
         ScriptedPlatform platform;
-        // A folder where the file should be: it can be neither read nor written.
-        QVERIFY(QDir().mkpath(platform.settingsFile()));
+        // Beneath a file: it can be neither read nor written.
+        const QString blocker = page("unwritable/blocker", "not a folder");
+        platform.settingsPath = blocker + QStringLiteral("/velbrook.conf");
         const QString a = page("unwritable/a.htm", "a");
         {
             Run run(platform);
@@ -231,7 +238,7 @@ private slots:
                                 "the recent pages will not be remembered.").arg(platform.settingsFile()));
         Run again(platform);
         checkDefaults(again);
-        QVERIFY(QFileInfo(platform.settingsFile()).isDir());
+        QVERIFY(!QFileInfo::exists(platform.settingsFile()));
 
         // Settings written as they should be are not spoken of.
         ScriptedPlatform writable;
@@ -239,6 +246,25 @@ private slots:
         QVERIFY(run.form.close());
         QVERIFY(writable.messages.isEmpty());
         QVERIFY(QFileInfo(writable.settingsFile()).isFile());
+    }
+
+    // Settings that cannot be read (here a folder in the file's place) are put aside under a new
+    // name, whatever they hold: the program starts from its defaults and writes its own anew.
+    void unreadableSettingsAreSetAside()
+    {
+        ScriptedPlatform platform;
+        QVERIFY(QDir().mkpath(platform.settingsFile() + QStringLiteral("/kept")));
+        {
+            Run run(platform);
+            checkDefaults(run);
+            QVERIFY(run.form.close());
+        }
+        QVERIFY(platform.messages.isEmpty());
+        QVERIFY(QFileInfo(platform.settingsFile()).isFile());
+        const QDir folder = QFileInfo(platform.settingsFile()).dir();
+        const QStringList aside = folder.entryList({QStringLiteral("velbrook.conf.unreadable-*")}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo::exists(folder.filePath(aside.first() + QStringLiteral("/kept"))));
     }
 };
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Starts the real program on the X11 platform with a page on its command line (a relative path,
 # with a blank in its name) and waits for the page's full path in the caption; also checks the
-# --version and --help output and that a second page opens in a window of its own.
+# --version and --help output; a second page opens in a tab, and a later start hands its page to the
+# running program and ends.
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$work/site"
 printf '<html><head><title>Smoke</title></head>\n<body>hello</body></html>\n' > "$work/site/my page.htm"
 printf 'second\n' > "$work/site/other.htm"
@@ -27,12 +30,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   if "$program" --no-such-option 2>/dev/null; then echo "an unknown option was accepted"; exit 1; fi
   "$program" "my page.htm" other.htm & pid=$!
   status=0
-  wait_for "Velbrook 1.1 - $work/site/my page.htm" || status=1
+  # The last page named is shown; the first waits in its tab.
   wait_for "Velbrook 1.1 - $work/site/other.htm" || status=1
-  [ $status = 0 ] && echo "both pages shown in windows of their own"
-  # The second window belongs to an instance of its own, started by the first.
-  other=$(xdotool search --name "other.htm" getwindowpid 2>/dev/null | head -1 || true)
+  # A later start hands its page over and ends; the running window shows the page.
+  timeout 20 "$program" "my page.htm" || { echo "the later start did not end well"; status=1; }
+  wait_for "Velbrook 1.1 - $work/site/my page.htm" || status=1
+  [ $status = 0 ] && echo "both pages shown in one window"
   kill $pid 2>/dev/null || true
-  [ -n "$other" ] && [ "$other" != $pid ] && kill "$other" 2>/dev/null || true
   exit $status
 ' "$program" "$work"

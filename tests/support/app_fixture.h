@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/form1.h"
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
 #include "app/windows.h"
 #include "editor/plus_memo.h"
 #include "scripted_platform.h"

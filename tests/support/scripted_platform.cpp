@@ -45,11 +45,11 @@ int ScriptedPlatform::showModal(QDialog *dialog)
     return dialog->result();
 }
 
-MessageAnswer ScriptedPlatform::message(QWidget *, MessageKind kind, const QString &title,
+MessageAnswer ScriptedPlatform::message(QWidget *parent, MessageKind kind, const QString &title,
                                         const QString &text, MessageButtons buttons,
                                         std::optional<MessageAnswer> defaultAnswer)
 {
-    messages.append({kind, title, text, defaultAnswer});
+    messages.append({kind, title, text, defaultAnswer, parent ? parent->window()->windowTitle() : QString()});
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     if (buttons == MessageButtons::Ok)

@@ -24,6 +24,7 @@ public:
         QString title;
         QString text;
         std::optional<MessageAnswer> defaultAnswer;
+        QString windowTitle; // the caption of the window asking, as it stood then
     };
 
     void queueModal(ModalScript script) { m_modalScripts.enqueue(std::move(script)); }
@@ -35,9 +36,6 @@ public:
     void queuePrintFile(const QString &pdfPath) { m_printFiles.enqueue(pdfPath); }
     // The font dialog's answer; nothing stands for Cancel.
     void queueFont(std::optional<QFont> font) { m_fonts.enqueue(std::move(font)); }
-
-    // Pages handed to new instances of the program, in order.
-    QStringList newInstances;
 
     // The filter each open dialog offered, in order.
     QStringList openFilters;
@@ -68,9 +66,13 @@ public:
     void openLink(QWidget *parent, const QUrl &url) override;
     LockKeys lockKeys() override { return lockKeyState; }
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
-    void openInNewInstance(const QString &path) override { newInstances.append(path); }
     // A fresh settings file in a temporary folder of this platform's own, never the user's.
-    QString settingsFile() override { return m_settingsFolder.filePath(QStringLiteral("velbrook.conf")); }
+    QString settingsFile() override
+    {
+        return settingsPath.isEmpty() ? m_settingsFolder.filePath(QStringLiteral("velbrook.conf")) : settingsPath;
+    }
+    // Where settingsFile points instead, when set.
+    QString settingsPath;
 
 private:
     QQueue<ModalScript> m_modalScripts;
