@@ -51,10 +51,10 @@ qint64 timeEditHeader(const QByteArray &page, const QString &title)
         app.memo.SetCaretLine(0);
         app.document.SetModified(false);
         app.platform.queueModal([title](QDialog *d) {
-            auto *form = qobject_cast<TForm12 *>(d);
+            auto *form = qobject_cast<HeaderDialog *>(d);
             if (!title.isEmpty())
-                form->Edit5->setText(title);
-            form->Button1->click();
+                form->titleEdit->setText(title);
+            form->okButton->click();
         });
         QElapsedTimer timer;
         timer.start();

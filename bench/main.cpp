@@ -489,9 +489,9 @@ struct Bench {
                             session.settle();
                             session.memo.SetCaretLine(0);
                             session.platform.queueModal([](QDialog *d) {
-                                auto *form = qobject_cast<velbrook::TForm12 *>(d);
-                                form->Edit5->setText(QStringLiteral("Yearly report"));
-                                form->Button1->click();
+                                auto *form = qobject_cast<velbrook::HeaderDialog *>(d);
+                                form->titleEdit->setText(QStringLiteral("Yearly report"));
+                                form->okButton->click();
                             });
                         },
                         [&] { session.form.Editheader1Click(); },

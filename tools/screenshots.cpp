@@ -80,9 +80,9 @@ int main(int argc, char *argv[])
     shoot(&main, out.filePath(QStringLiteral("main-window.png")));
     main.PlusMemo1->SetCaretLine(6);
     shootMenu(main, "View1", out.filePath(QStringLiteral("view-menu.png")));
-    shoot(main.Form12, out.filePath(QStringLiteral("header-dialog.png")));
-    shoot(main.Form8, out.filePath(QStringLiteral("table-dialog.png")));
-    shoot(main.Form17, out.filePath(QStringLiteral("style-properties.png")));
+    shoot(main.headerDialog, out.filePath(QStringLiteral("header-dialog.png")));
+    shoot(main.tableDialog, out.filePath(QStringLiteral("table-dialog.png")));
+    shoot(main.stylePropertiesDialog, out.filePath(QStringLiteral("style-properties.png")));
     if (argc > 2 && QByteArray(argv[2]) == "--all") {
         for (QDialog *dialog : main.findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
             shoot(dialog, out.filePath(dialog->objectName() + QStringLiteral(".png")));

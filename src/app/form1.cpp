@@ -383,7 +383,7 @@ void TForm1::createStatusBar()
 
 void TForm1::i()
 {
-    m_platform.showModal(Form2);
+    m_platform.showModal(aboutBox);
 }
 
 } // namespace velbrook

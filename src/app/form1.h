@@ -37,21 +37,21 @@ class GoToLineDialog;
 class PreviewController;
 class ProblemsPanel;
 struct PageCheck;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
-class TForm8;
-class TForm9;
-class TForm10;
-class TForm11;
-class TForm12;
-class TForm13;
-class TForm14;
-class TForm15;
-class TForm17;
+class AboutBox;
+class HyperlinkDialog;
+class ImageDialog;
+class ListDialog;
+class ColourPicker;
+class HorizontalLineDialog;
+class TableDialog;
+class CellDialog;
+class SpecialCharacterDialog;
+class FontDialog;
+class HeaderDialog;
+class FramesetDialog;
+class FrameDialog;
+class ImportStyleSheetDialog;
+class StylePropertiesDialog;
 class TPlusMemo;
 struct SimpleTag;
 namespace typing {
@@ -128,21 +128,21 @@ public:
 
     // Windows this one opens; set by the object that creates all windows. Each is used through
     // what it is given before it opens and what it returns, never through its controls.
-    TForm2 *Form2 = nullptr;   // About box: given the application title; returns nothing
-    TForm3 *Form3 = nullptr;   // hyperlink: given SetLinkText; returns LinkTag and LinkText()
-    TForm4 *Form4 = nullptr;   // image or spacer: given SetSpacerMode (and DocumentPath, PageFolder once); returns ImageTag
-    TForm5 *Form5 = nullptr;   // list: returns ListOpenTag and ListCloseTag
-    TForm6 *Form6 = nullptr;   // colour picker: given StartColor; returns PickedColor and PickedRed, PickedGreen, PickedBlue
-    TForm7 *Form7 = nullptr;   // horizontal line: returns RuleTag
-    TForm8 *Form8 = nullptr;   // table: returns TableTag
-    TForm9 *Form9 = nullptr;   // table cell, header cell or row: given Prepare; returns CellOpenTag
-    TForm10 *Form10 = nullptr; // special character: returns EntityText
-    TForm11 *Form11 = nullptr; // font or base font: given SetMode; returns FontTag
-    TForm12 *Form12 = nullptr; // page header: given its caption and ShowValues; returns HeaderConfirmed and BoxValues()
-    TForm13 *Form13 = nullptr; // frameset: returns FramesetTag
-    TForm14 *Form14 = nullptr; // frame: returns FrameTag
-    TForm15 *Form15 = nullptr; // import style sheet: returns ImportSheet
-    TForm17 *Form17 = nullptr; // style properties: returns StyleRule
+    AboutBox *aboutBox = nullptr; // About box: given the application title; returns nothing
+    HyperlinkDialog *hyperlinkDialog = nullptr; // hyperlink: given SetLinkText; returns LinkTag and LinkText()
+    ImageDialog *imageDialog = nullptr; // image or spacer: given SetSpacerMode (and DocumentPath, PageFolder once); returns ImageTag
+    ListDialog *listDialog = nullptr; // list: returns ListOpenTag and ListCloseTag
+    ColourPicker *colourPicker = nullptr; // colour picker: given StartColor; returns PickedColor and PickedRed, PickedGreen, PickedBlue
+    HorizontalLineDialog *horizontalLineDialog = nullptr; // horizontal line: returns RuleTag
+    TableDialog *tableDialog = nullptr; // table: returns TableTag
+    CellDialog *cellDialog = nullptr; // table cell, header cell or row: given Prepare; returns CellOpenTag
+    SpecialCharacterDialog *specialCharacterDialog = nullptr; // special character: returns EntityText
+    FontDialog *fontDialog = nullptr; // font or base font: given SetMode; returns FontTag
+    HeaderDialog *headerDialog = nullptr; // page header: given its caption and ShowValues; returns HeaderConfirmed and BoxValues()
+    FramesetDialog *framesetDialog = nullptr; // frameset: returns FramesetTag
+    FrameDialog *frameDialog = nullptr; // frame: returns FrameTag
+    ImportStyleSheetDialog *importStyleSheetDialog = nullptr; // import style sheet: returns ImportSheet
+    StylePropertiesDialog *stylePropertiesDialog = nullptr; // style properties: returns StyleRule
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;

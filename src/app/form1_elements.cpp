@@ -13,7 +13,7 @@ namespace velbrook {
 namespace {
 
 // Wraps the selection in the element that the cell dialog completes; nothing after Cancel.
-void addTableElement(Platform &platform, TForm9 *dialog, TPlusMemo &memo, const TableElement &element)
+void addTableElement(Platform &platform, CellDialog *dialog, TPlusMemo &memo, const TableElement &element)
 {
     dialog->Prepare(element);
     platform.showModal(dialog);
@@ -25,55 +25,55 @@ void addTableElement(Platform &platform, TForm9 *dialog, TPlusMemo &memo, const 
 
 void TForm1::Image1Click()
 {
-    Form4->SetSpacerMode(false);
-    m_platform.showModal(Form4);
+    imageDialog->SetSpacerMode(false);
+    m_platform.showModal(imageDialog);
     // A cancelled dialog leaves the page as it was, unmodified.
-    if (!Form4->ImageTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form4->ImageTag);
+    if (!imageDialog->ImageTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, imageDialog->ImageTag);
 }
 
 void TForm1::SpacerN1Click()
 {
-    Form4->SetSpacerMode(true);
-    m_platform.showModal(Form4);
-    if (!Form4->ImageTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form4->ImageTag);
+    imageDialog->SetSpacerMode(true);
+    m_platform.showModal(imageDialog);
+    if (!imageDialog->ImageTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, imageDialog->ImageTag);
 }
 
 void TForm1::Hyperlink1Click()
 {
-    Form3->SetLinkText(PlusMemo1->SelectedText());
-    m_platform.showModal(Form3);
-    if (Form3->LinkTag.isEmpty())
+    hyperlinkDialog->SetLinkText(PlusMemo1->SelectedText());
+    m_platform.showModal(hyperlinkDialog);
+    if (hyperlinkDialog->LinkTag.isEmpty())
         return;
     // The selected words become the link when they are still its text; otherwise they stay and
     // the link follows them.
-    if (PlusMemo1->SelectedText() == Form3->LinkText())
-        PlusMemo1->ReplaceSelection(Form3->LinkTag);
+    if (PlusMemo1->SelectedText() == hyperlinkDialog->LinkText())
+        PlusMemo1->ReplaceSelection(hyperlinkDialog->LinkTag);
     else
-        AppendAfterSelection(*PlusMemo1, Form3->LinkTag);
+        AppendAfterSelection(*PlusMemo1, hyperlinkDialog->LinkTag);
 }
 
 void TForm1::Addtable1Click()
 {
-    m_platform.showModal(Form8);
-    if (!Form8->TableTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form8->TableTag);
+    m_platform.showModal(tableDialog);
+    if (!tableDialog->TableTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, tableDialog->TableTag);
 }
 
 void TForm1::Addtableheader1Click()
 {
-    addTableElement(m_platform, Form9, *PlusMemo1, kHeaderCell);
+    addTableElement(m_platform, cellDialog, *PlusMemo1, kHeaderCell);
 }
 
 void TForm1::Addrow1Click()
 {
-    addTableElement(m_platform, Form9, *PlusMemo1, kRow);
+    addTableElement(m_platform, cellDialog, *PlusMemo1, kRow);
 }
 
 void TForm1::Addcell1Click()
 {
-    addTableElement(m_platform, Form9, *PlusMemo1, kDataCell);
+    addTableElement(m_platform, cellDialog, *PlusMemo1, kDataCell);
 }
 
 } // namespace velbrook

@@ -12,23 +12,23 @@ namespace velbrook {
 
 void TForm1::Horizontalline1Click()
 {
-    m_platform.showModal(Form7);
-    if (!Form7->RuleTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form7->RuleTag);
+    m_platform.showModal(horizontalLineDialog);
+    if (!horizontalLineDialog->RuleTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, horizontalLineDialog->RuleTag);
 }
 
 void TForm1::Addframeset1Click()
 {
-    m_platform.showModal(Form13);
-    if (!Form13->FramesetTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form13->FramesetTag);
+    m_platform.showModal(framesetDialog);
+    if (!framesetDialog->FramesetTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, framesetDialog->FramesetTag);
 }
 
 void TForm1::Addframe1Click()
 {
-    m_platform.showModal(Form14);
-    if (!Form14->FrameTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form14->FrameTag);
+    m_platform.showModal(frameDialog);
+    if (!frameDialog->FrameTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, frameDialog->FrameTag);
 }
 
 } // namespace velbrook

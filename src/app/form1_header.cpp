@@ -14,9 +14,9 @@ void TForm1::New1Click()
     // Cancel, or a save that is cancelled or fails, keeps the page as it is.
     if (PromptToSave() == PromptResult::Cancelled)
         return;
-    Form12->setWindowTitle(tr("New HTML document"));
-    m_platform.showModal(Form12);
-    if (Form12->HeaderConfirmed) {
+    headerDialog->setWindowTitle(tr("New HTML document"));
+    m_platform.showModal(headerDialog);
+    if (headerDialog->HeaderConfirmed) {
         RememberCaretLine();
         // Emptying the editor and writing the new page is one step back.
         TPlusMemo::UndoStep step(*PlusMemo1);
@@ -24,7 +24,7 @@ void TForm1::New1Click()
         // An HTML page whatever name it gets: its saves stamp it.
         Document->StartAsHtml();
         ForgetPageCheck();
-        PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, QString()));
+        PlusMemo1->ReplaceSelection(pageSkeleton(*headerDialog, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.
         ShowDocumentCaptions();
     }
@@ -39,12 +39,12 @@ void TForm1::Editheader1Click()
     const HeadModel &head = page.head;
     if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
         m_platform.message(this, MessageKind::Information, tr("Edit header"), note, MessageButtons::Ok);
-    Form12->ShowValues(head.values);
-    Form12->setWindowTitle(tr("Edit header"));
-    m_platform.showModal(Form12);
-    if (!Form12->HeaderConfirmed)
+    headerDialog->ShowValues(head.values);
+    headerDialog->setWindowTitle(tr("Edit header"));
+    m_platform.showModal(headerDialog);
+    if (!headerDialog->HeaderConfirmed)
         return;
-    const HeaderEdits edits = headerEdits(page.text, head, Form12->BoxValues());
+    const HeaderEdits edits = headerEdits(page.text, head, headerDialog->BoxValues());
     ApplyTextEdits(*PlusMemo1, page.text, edits.edits);
     if (!edits.unplaced.isEmpty())
         m_platform.message(this, MessageKind::Information, tr("Edit header"),
@@ -54,13 +54,13 @@ void TForm1::Editheader1Click()
 void TForm1::ConverttexttoHTML1Click()
 {
     PlusMemo1->SelectAll();
-    Form12->setWindowTitle(tr("Convert text to HTML"));
-    m_platform.showModal(Form12);
+    headerDialog->setWindowTitle(tr("Convert text to HTML"));
+    m_platform.showModal(headerDialog);
     // Cancel leaves the whole text selected.
-    if (!Form12->HeaderConfirmed)
+    if (!headerDialog->HeaderConfirmed)
         return;
     const QString body = QStringLiteral("<pre>") + escapeText(PlusMemo1->SelectedText()) + QStringLiteral("</pre>");
-    PlusMemo1->ReplaceSelection(pageSkeleton(*Form12, AppTitle, body));
+    PlusMemo1->ReplaceSelection(pageSkeleton(*headerDialog, AppTitle, body));
 }
 
 } // namespace velbrook

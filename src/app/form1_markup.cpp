@@ -37,41 +37,41 @@ void TForm1::Addstyledlistitem1Click()
 
 void TForm1::Color1Click()
 {
-    m_platform.showModal(Form6);
-    if (!Form6->PickedColor.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form6->PickedColor);
+    m_platform.showModal(colourPicker);
+    if (!colourPicker->PickedColor.isEmpty())
+        AppendAfterSelection(*PlusMemo1, colourPicker->PickedColor);
 }
 
 void TForm1::Addlist1Click()
 {
     // The start tag follows the selection and the end tag starts the next line.
-    m_platform.showModal(Form5);
-    if (!Form5->ListOpenTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form5->ListOpenTag + QLatin1Char('\r') + Form5->ListCloseTag);
+    m_platform.showModal(listDialog);
+    if (!listDialog->ListOpenTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, listDialog->ListOpenTag + QLatin1Char('\r') + listDialog->ListCloseTag);
 }
 
 void TForm1::Specialcharacter1Click()
 {
-    m_platform.showModal(Form10);
-    if (!Form10->EntityText.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form10->EntityText);
+    m_platform.showModal(specialCharacterDialog);
+    if (!specialCharacterDialog->EntityText.isEmpty())
+        AppendAfterSelection(*PlusMemo1, specialCharacterDialog->EntityText);
 }
 
 void TForm1::Font1Click()
 {
-    Form11->SetMode(TForm11::Mode::Font);
-    m_platform.showModal(Form11);
-    if (!Form11->FontTag.isEmpty())
-        WrapSelection(*PlusMemo1, Form11->FontTag, QStringLiteral("</font>"));
+    fontDialog->SetMode(FontDialog::Mode::Font);
+    m_platform.showModal(fontDialog);
+    if (!fontDialog->FontTag.isEmpty())
+        WrapSelection(*PlusMemo1, fontDialog->FontTag, QStringLiteral("</font>"));
 }
 
 void TForm1::SetBasefont1Click()
 {
     // A base font has no end tag.
-    Form11->SetMode(TForm11::Mode::Basefont);
-    m_platform.showModal(Form11);
-    if (!Form11->FontTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, Form11->FontTag);
+    fontDialog->SetMode(FontDialog::Mode::Basefont);
+    m_platform.showModal(fontDialog);
+    if (!fontDialog->FontTag.isEmpty())
+        AppendAfterSelection(*PlusMemo1, fontDialog->FontTag);
 }
 
 } // namespace velbrook

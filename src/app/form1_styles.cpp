@@ -27,9 +27,9 @@ void TForm1::SpanE1Click()
 
 void TForm1::Importstylesheet1Click()
 {
-    m_platform.showModal(Form15);
-    if (!Form15->ImportSheet.isEmpty())
-        AppendAfterSelection(*PlusMemo1, importRule(Form15->ImportSheet));
+    m_platform.showModal(importStyleSheetDialog);
+    if (!importStyleSheetDialog->ImportSheet.isEmpty())
+        AppendAfterSelection(*PlusMemo1, importRule(importStyleSheetDialog->ImportSheet));
 }
 
 void TForm1::Setclass1Click()
@@ -50,9 +50,9 @@ void TForm1::SetID1Click()
 void TForm1::Styleproperties1Click()
 {
     // The rule takes the place of the selection; a cancelled dialog changes nothing.
-    m_platform.showModal(Form17);
-    if (!Form17->StyleRule.isEmpty())
-        PlusMemo1->ReplaceSelection(Form17->StyleRule);
+    m_platform.showModal(stylePropertiesDialog);
+    if (!stylePropertiesDialog->StyleRule.isEmpty())
+        PlusMemo1->ReplaceSelection(stylePropertiesDialog->StyleRule);
 }
 
 } // namespace velbrook

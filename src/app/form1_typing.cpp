@@ -56,10 +56,10 @@ void TForm1::Editcolor1Click()
 
 void TForm1::EditColourValue(const typing::ColourValue &value)
 {
-    Form6->StartColor = value.colour;
-    m_platform.showModal(Form6);
-    if (!Form6->PickedColor.isEmpty())
-        TypingAids->ReplaceColour(value, QColor(Form6->PickedRed, Form6->PickedGreen, Form6->PickedBlue));
+    colourPicker->StartColor = value.colour;
+    m_platform.showModal(colourPicker);
+    if (!colourPicker->PickedColor.isEmpty())
+        TypingAids->ReplaceColour(value, QColor(colourPicker->PickedRed, colourPicker->PickedGreen, colourPicker->PickedBlue));
 }
 
 void TForm1::Closetags1Click()

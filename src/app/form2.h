@@ -1,4 +1,4 @@
-// TForm2: the About box, showing the program's icon and title.
+// The About box, showing the program's icon and title.
 #pragma once
 
 #include <QDialog>
@@ -9,18 +9,18 @@ class QPushButton;
 
 namespace velbrook {
 
-class TForm2 : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    TForm2(const QString &appTitle, QWidget *parent = nullptr);
+    AboutBox(const QString &appTitle, QWidget *parent = nullptr);
 
-    QLabel *Image1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QLabel *iconLabel = nullptr;
+    QLabel *titleLabel = nullptr;
+    QPlainTextEdit *aboutText = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
-    void BitBtn1Click();
+    void closeAbout();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -24,31 +24,31 @@ Windows::Windows(Platform &platform) : m_mainWindow(std::make_unique<TForm1>(pla
     Form1 = m_mainWindow.get();
     TForm1 &mainWindow = *Form1;
     // Dialogs read the main window's values while they are created, so they come after it, in
-    // the program's fixed order: TForm2 to TForm15, then TForm17.
-    mainWindow.Form2 = new TForm2(mainWindow.AppTitle, Form1);
+    // the program's fixed order: the About box first, the style properties dialog last.
+    mainWindow.aboutBox = new AboutBox(mainWindow.AppTitle, Form1);
     // Local pages, images and style sheets are referenced from the folder of the page edited.
     const auto documentPath = [form1 = Form1] { return form1->Document->Path(); };
-    mainWindow.Form3 = new TForm3(platform, Form1);
-    mainWindow.Form3->DocumentPath = documentPath;
-    mainWindow.Form4 = new TForm4(platform, Form1);
-    mainWindow.Form4->DocumentPath = documentPath;
-    mainWindow.Form4->PageFolder = [form1 = Form1] { return form1->Document->Folder(); };
-    mainWindow.Form3->Form4 = mainWindow.Form4;
-    mainWindow.Form5 = new TForm5(Form1);
-    mainWindow.Form6 = new TForm6(Form1);
-    mainWindow.Form7 = new TForm7(platform, mainWindow.Form6, Form1);
-    mainWindow.Form8 = new TForm8(platform, mainWindow.Form4, mainWindow.Form6, Form1);
-    mainWindow.Form9 = new TForm9(platform, mainWindow.Form4, mainWindow.Form6, Form1);
-    mainWindow.Form10 = new TForm10(Form1);
-    mainWindow.Form11 = new TForm11(platform, mainWindow.Form6, Form1);
-    mainWindow.Form12 = new TForm12(platform, mainWindow.Form6, mainWindow.Form4, Form1);
-    mainWindow.Form12->DocumentPath = documentPath;
-    mainWindow.Form13 = new TForm13(platform, mainWindow.Form6, Form1);
-    mainWindow.Form14 = new TForm14(platform, mainWindow.Form6, Form1);
-    mainWindow.Form14->DocumentPath = documentPath;
-    mainWindow.Form15 = new TForm15(platform, Form1);
-    mainWindow.Form15->DocumentPath = documentPath;
-    mainWindow.Form17 = new TForm17(platform, mainWindow.Form6, mainWindow.Form4, Form1);
+    mainWindow.hyperlinkDialog = new HyperlinkDialog(platform, Form1);
+    mainWindow.hyperlinkDialog->DocumentPath = documentPath;
+    mainWindow.imageDialog = new ImageDialog(platform, Form1);
+    mainWindow.imageDialog->DocumentPath = documentPath;
+    mainWindow.imageDialog->PageFolder = [form1 = Form1] { return form1->Document->Folder(); };
+    mainWindow.hyperlinkDialog->imageDialog = mainWindow.imageDialog;
+    mainWindow.listDialog = new ListDialog(Form1);
+    mainWindow.colourPicker = new ColourPicker(Form1);
+    mainWindow.horizontalLineDialog = new HorizontalLineDialog(platform, mainWindow.colourPicker, Form1);
+    mainWindow.tableDialog = new TableDialog(platform, mainWindow.imageDialog, mainWindow.colourPicker, Form1);
+    mainWindow.cellDialog = new CellDialog(platform, mainWindow.imageDialog, mainWindow.colourPicker, Form1);
+    mainWindow.specialCharacterDialog = new SpecialCharacterDialog(Form1);
+    mainWindow.fontDialog = new FontDialog(platform, mainWindow.colourPicker, Form1);
+    mainWindow.headerDialog = new HeaderDialog(platform, mainWindow.colourPicker, mainWindow.imageDialog, Form1);
+    mainWindow.headerDialog->DocumentPath = documentPath;
+    mainWindow.framesetDialog = new FramesetDialog(platform, mainWindow.colourPicker, Form1);
+    mainWindow.frameDialog = new FrameDialog(platform, mainWindow.colourPicker, Form1);
+    mainWindow.frameDialog->DocumentPath = documentPath;
+    mainWindow.importStyleSheetDialog = new ImportStyleSheetDialog(platform, Form1);
+    mainWindow.importStyleSheetDialog->DocumentPath = documentPath;
+    mainWindow.stylePropertiesDialog = new StylePropertiesDialog(platform, mainWindow.colourPicker, mainWindow.imageDialog, Form1);
 }
 
 Windows::~Windows() = default;

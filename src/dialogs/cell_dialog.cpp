@@ -47,100 +47,102 @@ QString buildCellAttributes(const CellChoice &choice)
     return attributes + QLatin1Char('>');
 }
 
-TForm9::TForm9(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget *parent)
+CellDialog::CellDialog(Platform &platform, ImageDialog *imageDialog, ColourPicker *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_imageDialog(imageDialog), m_picker(picker)
 {
-    setObjectName(QStringLiteral("Form9"));
+    setObjectName(QStringLiteral("cellDialog"));
     setWindowTitle(tr(kDataCell.caption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(tr("&Colspan"), "Label1", this);
-    SpinEdit1 = spinEdit("SpinEdit1", Label1, this);
-    Label4 = label(tr("Color"), "Label4", this);
-    Panel1 = new ColorSwatch(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(tr("Color"));
-    Button4 = button(tr("&Set"), "Button4", this);
-    Button4->setAccessibleName(tr("Set color"));
-    Label4->setBuddy(Button4);
-    Label2 = label(tr("&Rowspan"), "Label2", this);
-    SpinEdit2 = spinEdit("SpinEdit2", Label2, this);
-    Label5 = label(tr("&Image"), "Label5", this);
-    Edit2 = lineEdit("Edit2", Label5, this);
-    Button5 = button(tr("S&et"), "Button5", this);
-    Button5->setAccessibleName(tr("Set image"));
-    Bevel1 = rule("Bevel1", this);
-    Label8 = label(tr("Cell &width"), "Label8", this);
-    SpinEdit3 = spinEdit("SpinEdit3", Label8, this);
-    Label9 = label(tr("Cell &height"), "Label9", this);
-    SpinEdit4 = spinEdit("SpinEdit4", Label9, this);
-    Bevel2 = rule("Bevel2", this);
-    Label7 = label(tr("Text alignment"), "Label7", this);
-    Label3 = label(tr("&Vertical"), "Label3", this);
-    ComboBox1 = comboBox("ComboBox1", {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom")},
-                         Label3, this);
-    Label6 = label(tr("H&orizontal"), "Label6", this);
-    ComboBox2 = comboBox("ComboBox2", {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")},
-                         Label6, this);
-    Button3 = button(tr("Add &default"), "Button3", this);
-    Button2 = button(tr("Cancel"), "Button2", this);
-    Button1 = button(tr("&Add"), "Button1", this);
-    Button1->setDefault(true);
+    colspanLabel = label(tr("&Colspan"), "colspanLabel", this);
+    colspanEdit = spinEdit("colspanEdit", colspanLabel, this);
+    colourLabel = label(tr("Color"), "colourLabel", this);
+    colourSwatch = new ColorSwatch(this);
+    colourSwatch->setObjectName(QStringLiteral("colourSwatch"));
+    colourSwatch->setAccessibleName(tr("Color"));
+    setColourButton = button(tr("&Set"), "setColourButton", this);
+    setColourButton->setAccessibleName(tr("Set color"));
+    colourLabel->setBuddy(setColourButton);
+    rowspanLabel = label(tr("&Rowspan"), "rowspanLabel", this);
+    rowspanEdit = spinEdit("rowspanEdit", rowspanLabel, this);
+    imageLabel = label(tr("&Image"), "imageLabel", this);
+    imageEdit = lineEdit("imageEdit", imageLabel, this);
+    setImageButton = button(tr("S&et"), "setImageButton", this);
+    setImageButton->setAccessibleName(tr("Set image"));
+    sizesDivider = rule("sizesDivider", this);
+    widthLabel = label(tr("Cell &width"), "widthLabel", this);
+    widthEdit = spinEdit("widthEdit", widthLabel, this);
+    heightLabel = label(tr("Cell &height"), "heightLabel", this);
+    heightEdit = spinEdit("heightEdit", heightLabel, this);
+    alignmentDivider = rule("alignmentDivider", this);
+    alignmentLabel = label(tr("Text alignment"), "alignmentLabel", this);
+    verticalAlignmentLabel = label(tr("&Vertical"), "verticalAlignmentLabel", this);
+    verticalAlignmentBox
+        = comboBox("verticalAlignmentBox", {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom")},
+                   verticalAlignmentLabel, this);
+    horizontalAlignmentLabel = label(tr("H&orizontal"), "horizontalAlignmentLabel", this);
+    horizontalAlignmentBox = comboBox("horizontalAlignmentBox",
+                                      {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")},
+                                      horizontalAlignmentLabel, this);
+    addDefaultButton = button(tr("Add &default"), "addDefaultButton", this);
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
+    addButton = button(tr("&Add"), "addButton", this);
+    addButton->setDefault(true);
 
-    connect(Button4, &QPushButton::clicked, this, &TForm9::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm9::Button5Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm9::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+    connect(setColourButton, &QPushButton::clicked, this, &CellDialog::pickColour);
+    connect(setImageButton, &QPushButton::clicked, this, &CellDialog::pickImage);
+    connect(addDefaultButton, &QPushButton::clicked, this, &CellDialog::acceptDefaultCell);
+    connect(cancelButton, &QPushButton::clicked, this, &CellDialog::cancel);
+    connect(addButton, &QPushButton::clicked, this, &CellDialog::acceptCell);
 
     // Spans on the left, colour and image on the right; then the size row and the alignment rows.
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(SpinEdit1, 0, 1, Qt::AlignLeft);
-    fields->addWidget(Label4, 0, 2);
-    fields->addWidget(Panel1, 0, 3);
-    fields->addWidget(Button4, 0, 4);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(SpinEdit2, 1, 1, Qt::AlignLeft);
-    fields->addWidget(Label5, 1, 2);
-    fields->addWidget(Edit2, 1, 3);
-    fields->addWidget(Button5, 1, 4);
-    fields->addWidget(Bevel1, 2, 0, 1, 5);
-    fields->addWidget(Label8, 3, 0);
-    fields->addWidget(SpinEdit3, 3, 1, Qt::AlignLeft);
-    fields->addWidget(Label9, 3, 2);
-    fields->addWidget(SpinEdit4, 3, 3, Qt::AlignLeft);
-    fields->addWidget(Bevel2, 4, 0, 1, 5);
-    fields->addWidget(Label7, 5, 0, 1, 5);
-    fields->addWidget(Label3, 6, 0);
-    fields->addWidget(ComboBox1, 6, 1);
-    fields->addWidget(Label6, 6, 2);
-    fields->addWidget(ComboBox2, 6, 3);
+    fields->addWidget(colspanLabel, 0, 0);
+    fields->addWidget(colspanEdit, 0, 1, Qt::AlignLeft);
+    fields->addWidget(colourLabel, 0, 2);
+    fields->addWidget(colourSwatch, 0, 3);
+    fields->addWidget(setColourButton, 0, 4);
+    fields->addWidget(rowspanLabel, 1, 0);
+    fields->addWidget(rowspanEdit, 1, 1, Qt::AlignLeft);
+    fields->addWidget(imageLabel, 1, 2);
+    fields->addWidget(imageEdit, 1, 3);
+    fields->addWidget(setImageButton, 1, 4);
+    fields->addWidget(sizesDivider, 2, 0, 1, 5);
+    fields->addWidget(widthLabel, 3, 0);
+    fields->addWidget(widthEdit, 3, 1, Qt::AlignLeft);
+    fields->addWidget(heightLabel, 3, 2);
+    fields->addWidget(heightEdit, 3, 3, Qt::AlignLeft);
+    fields->addWidget(alignmentDivider, 4, 0, 1, 5);
+    fields->addWidget(alignmentLabel, 5, 0, 1, 5);
+    fields->addWidget(verticalAlignmentLabel, 6, 0);
+    fields->addWidget(verticalAlignmentBox, 6, 1);
+    fields->addWidget(horizontalAlignmentLabel, 6, 2);
+    fields->addWidget(horizontalAlignmentBox, 6, 3);
     fields->setColumnStretch(3, 1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button3);
+    buttons->addWidget(addDefaultButton);
     buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(addButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm9::Prepare(const TableElement &element)
+void CellDialog::Prepare(const TableElement &element)
 {
     CellOpenTag = QLatin1String(element.start);
     setWindowTitle(tr(element.caption));
     // Their labels stay enabled.
-    for (SpinEdit *field : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
+    for (SpinEdit *field : {colspanEdit, rowspanEdit, widthEdit, heightEdit})
         field->setEnabled(element.spansAndSizes);
 }
 
-void TForm9::showEvent(QShowEvent *event)
+void CellDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
@@ -150,53 +152,54 @@ void TForm9::showEvent(QShowEvent *event)
     }
 }
 
-void TForm9::FormActivate()
+void CellDialog::FormActivate()
 {
     // The start of the tag is the command's; every field starts afresh.
-    SpinEdit1->setValue(1);
-    SpinEdit2->setValue(1);
-    SpinEdit3->setValue(0);
-    SpinEdit4->setValue(0);
-    clearText(ComboBox1);
-    clearText(ComboBox2);
-    Edit2->clear();
-    Panel1->clearColor();
+    colspanEdit->setValue(1);
+    rowspanEdit->setValue(1);
+    widthEdit->setValue(0);
+    heightEdit->setValue(0);
+    clearText(verticalAlignmentBox);
+    clearText(horizontalAlignmentBox);
+    imageEdit->clear();
+    colourSwatch->clearColor();
 }
 
-void TForm9::Button1Click()
+void CellDialog::acceptCell()
 {
-    CellOpenTag += buildCellAttributes({SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(), SpinEdit4->value(),
-                                        ComboBox1->currentText(), ComboBox2->currentText(), Panel1->colorText(),
-                                        Edit2->text()});
+    CellOpenTag
+        += buildCellAttributes({colspanEdit->value(), rowspanEdit->value(), widthEdit->value(), heightEdit->value(),
+                                verticalAlignmentBox->currentText(), horizontalAlignmentBox->currentText(),
+                                colourSwatch->colorText(), imageEdit->text()});
     accept();
 }
 
-void TForm9::Button3Click()
+void CellDialog::acceptDefaultCell()
 {
     CellOpenTag += QLatin1Char('>');
     accept();
 }
 
-void TForm9::Button2Click()
+void CellDialog::cancel()
 {
     reject();
 }
 
-void TForm9::reject()
+void CellDialog::reject()
 {
     // Cancel, Escape and the close box: no element.
     CellOpenTag.clear();
     QDialog::reject();
 }
 
-void TForm9::Button4Click()
+void CellDialog::pickColour()
 {
-    PickColorInto(m_platform, *m_picker, *Panel1);
+    PickColorInto(m_platform, *m_picker, *colourSwatch);
 }
 
-void TForm9::Button5Click()
+void CellDialog::pickImage()
 {
-    PickImageInto(m_platform, m_imageDialog, Edit2);
+    PickImageInto(m_platform, m_imageDialog, imageEdit);
 }
 
 } // namespace velbrook

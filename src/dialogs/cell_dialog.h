@@ -1,4 +1,4 @@
-// TForm9: the dialog of a table's header cells, rows and data cells. The command names the
+// The dialog of a table's header cells, rows and data cells. The command names the
 // element and the dialog's caption; the dialog completes the start tag with the chosen attributes
 // and its ">". Every field starts afresh at each showing. Colours come from the colour picker,
 // images from the image dialog. It never touches the editor.
@@ -17,8 +17,8 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 class SpinEdit;
-class TForm4;
-class TForm6;
+class ImageDialog;
+class ColourPicker;
 
 // One of the three elements the dialog serves.
 struct TableElement {
@@ -48,39 +48,39 @@ struct CellChoice {
 // not empty.
 QString buildCellAttributes(const CellChoice &choice);
 
-class TForm9 : public QDialog {
+class CellDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm9(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget *parent = nullptr);
+    CellDialog(Platform &platform, ImageDialog *imageDialog, ColourPicker *picker, QWidget *parent = nullptr);
 
     // The start tag: its bare start set by Prepare, completed by "Add" or "Add default",
     // emptied by Cancel and the close box.
     QString CellOpenTag;
 
-    QLabel *Label1 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr; // colspan
-    QLabel *Label4 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button4 = nullptr; // colour "Set"
-    QLabel *Label2 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr; // rowspan
-    QLabel *Label5 = nullptr;
-    QLineEdit *Edit2 = nullptr;     // background image
-    QPushButton *Button5 = nullptr; // image "Set"
-    QFrame *Bevel1 = nullptr;
-    QLabel *Label8 = nullptr;
-    SpinEdit *SpinEdit3 = nullptr; // cell width
-    QLabel *Label9 = nullptr;
-    SpinEdit *SpinEdit4 = nullptr; // cell height
-    QFrame *Bevel2 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *Label3 = nullptr;
-    QComboBox *ComboBox1 = nullptr; // vertical alignment
-    QLabel *Label6 = nullptr;
-    QComboBox *ComboBox2 = nullptr; // horizontal alignment
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *colspanLabel = nullptr;
+    SpinEdit *colspanEdit = nullptr;
+    QLabel *colourLabel = nullptr;
+    ColorSwatch *colourSwatch = nullptr;
+    QPushButton *setColourButton = nullptr;
+    QLabel *rowspanLabel = nullptr;
+    SpinEdit *rowspanEdit = nullptr;
+    QLabel *imageLabel = nullptr;
+    QLineEdit *imageEdit = nullptr; // background image
+    QPushButton *setImageButton = nullptr;
+    QFrame *sizesDivider = nullptr;
+    QLabel *widthLabel = nullptr;
+    SpinEdit *widthEdit = nullptr;
+    QLabel *heightLabel = nullptr;
+    SpinEdit *heightEdit = nullptr;
+    QFrame *alignmentDivider = nullptr;
+    QLabel *alignmentLabel = nullptr;
+    QLabel *verticalAlignmentLabel = nullptr;
+    QComboBox *verticalAlignmentBox = nullptr;
+    QLabel *horizontalAlignmentLabel = nullptr;
+    QComboBox *horizontalAlignmentBox = nullptr;
+    QPushButton *addDefaultButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *addButton = nullptr;
 
     // Readies the dialog for the element: the bare start of its tag, the caption, and whether
     // the span and size fields can be used.
@@ -88,11 +88,11 @@ public:
 
 public slots:
     void FormActivate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    void acceptCell();
+    void cancel();
+    void acceptDefaultCell();
+    void pickColour();
+    void pickImage();
     void reject() override;
 
 protected:
@@ -100,8 +100,8 @@ protected:
 
 private:
     Platform &m_platform;
-    TForm4 *m_imageDialog;
-    TForm6 *m_picker;
+    ImageDialog *m_imageDialog;
+    ColourPicker *m_picker;
 };
 
 } // namespace velbrook

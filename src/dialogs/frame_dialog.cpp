@@ -51,82 +51,81 @@ QString buildFrameTag(const FrameChoice &choice)
     return tag + QLatin1Char('>');
 }
 
-TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
+FrameDialog::FrameDialog(Platform &platform, ColourPicker *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
-    setObjectName(QStringLiteral("Form14"));
+    setObjectName(QStringLiteral("frameDialog"));
     setWindowTitle(tr("Add frame"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = label(tr("Border &color (N)"), "Label1", this);
-    Panel1 = new ColorSwatch(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(tr("Border color"));
-    Button3 = button(tr("&Set"), "Button3", this);
-    Label1->setBuddy(Button3);
-    Label2 = label(tr("&HTML file"), "Label2", this);
+    borderColourLabel = label(tr("Border &color (N)"), "borderColourLabel", this);
+    borderColourSwatch = new ColorSwatch(this);
+    borderColourSwatch->setObjectName(QStringLiteral("borderColourSwatch"));
+    borderColourSwatch->setAccessibleName(tr("Border color"));
+    setBorderColourButton = button(tr("&Set"), "setBorderColourButton", this);
+    borderColourLabel->setBuddy(setBorderColourButton);
+    fileLabel = label(tr("&HTML file"), "fileLabel", this);
     // Filled only through its "Set" button.
-    Edit2 = lineEdit("Edit2", Label2, this);
-    Edit2->setReadOnly(true);
-    Button4 = button(tr("S&et"), "Button4", this);
-    Label6 = label(tr("&Name"), "Label6", this);
-    Edit3 = lineEdit("Edit3", Label6, this);
+    fileEdit = lineEdit("fileEdit", fileLabel, this);
+    fileEdit->setReadOnly(true);
+    setFileButton = button(tr("S&et"), "setFileButton", this);
+    nameLabel = label(tr("&Name"), "nameLabel", this);
+    nameEdit = lineEdit("nameEdit", nameLabel, this);
     // Made after the fields on its left, so Tab reaches it after them.
-    RadioGroup1 = new RadioGroup(tr("Scr&olling"),
-                                 {tr("Yes"), tr("No"), tr("Auto")}, this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Label3 = label(tr("Margin"), "Label3", this);
-    CheckBox1 = new QCheckBox(tr("&Frameborder"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = label(tr("&Width"), "Label4", this);
-    SpinEdit1 = spinEdit("SpinEdit1", Label4, this);
-    CheckBox2 = new QCheckBox(tr("No &resizing"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    Label5 = label(tr("Hei&ght"), "Label5", this);
-    SpinEdit2 = spinEdit("SpinEdit2", Label5, this);
-    Button2 = button(tr("Cancel"), "Button2", this);
-    Button1 = button(tr("OK"), "Button1", this);
-    Button1->setDefault(true);
+    scrollingGroup = new RadioGroup(tr("Scr&olling"), {tr("Yes"), tr("No"), tr("Auto")}, this);
+    scrollingGroup->setObjectName(QStringLiteral("scrollingGroup"));
+    marginLabel = label(tr("Margin"), "marginLabel", this);
+    frameBorderBox = new QCheckBox(tr("&Frameborder"), this);
+    frameBorderBox->setObjectName(QStringLiteral("frameBorderBox"));
+    marginWidthLabel = label(tr("&Width"), "marginWidthLabel", this);
+    marginWidthEdit = spinEdit("marginWidthEdit", marginWidthLabel, this);
+    noResizeBox = new QCheckBox(tr("No &resizing"), this);
+    noResizeBox->setObjectName(QStringLiteral("noResizeBox"));
+    marginHeightLabel = label(tr("Hei&ght"), "marginHeightLabel", this);
+    marginHeightEdit = spinEdit("marginHeightEdit", marginHeightLabel, this);
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
+    okButton = button(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
 
-    connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm14::Button4Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);
+    connect(setBorderColourButton, &QPushButton::clicked, this, &FrameDialog::pickBorderColour);
+    connect(setFileButton, &QPushButton::clicked, this, &FrameDialog::pickFile);
+    connect(okButton, &QPushButton::clicked, this, &FrameDialog::acceptFrame);
+    connect(cancelButton, &QPushButton::clicked, this, &FrameDialog::cancel);
 
     // Left: colour, file and name over the margins; right: the scrolling group.
     auto *colour = new QHBoxLayout;
-    colour->addWidget(Panel1);
-    colour->addWidget(Button3);
+    colour->addWidget(borderColourSwatch);
+    colour->addWidget(setBorderColourButton);
     colour->addStretch();
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(borderColourLabel, 0, 0);
     fields->addLayout(colour, 0, 1, 1, 2);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Edit2, 1, 1);
-    fields->addWidget(Button4, 1, 2);
-    fields->addWidget(Label6, 2, 0);
-    fields->addWidget(Edit3, 2, 1, 1, 2);
+    fields->addWidget(fileLabel, 1, 0);
+    fields->addWidget(fileEdit, 1, 1);
+    fields->addWidget(setFileButton, 1, 2);
+    fields->addWidget(nameLabel, 2, 0);
+    fields->addWidget(nameEdit, 2, 1, 1, 2);
     fields->setColumnStretch(1, 1);
     auto *top = new QHBoxLayout;
     top->addLayout(fields, 1);
-    top->addWidget(RadioGroup1);
+    top->addWidget(scrollingGroup);
 
     auto *margins = new QGridLayout;
-    margins->addWidget(Label3, 0, 0, 1, 2);
-    margins->addWidget(CheckBox1, 0, 2);
-    margins->addWidget(Label4, 1, 0);
-    margins->addWidget(SpinEdit1, 1, 1, Qt::AlignLeft);
-    margins->addWidget(CheckBox2, 1, 2);
-    margins->addWidget(Label5, 2, 0);
-    margins->addWidget(SpinEdit2, 2, 1, Qt::AlignLeft);
+    margins->addWidget(marginLabel, 0, 0, 1, 2);
+    margins->addWidget(frameBorderBox, 0, 2);
+    margins->addWidget(marginWidthLabel, 1, 0);
+    margins->addWidget(marginWidthEdit, 1, 1, Qt::AlignLeft);
+    margins->addWidget(noResizeBox, 1, 2);
+    margins->addWidget(marginHeightLabel, 2, 0);
+    margins->addWidget(marginHeightEdit, 2, 1, Qt::AlignLeft);
     // The check boxes sit beside the short number fields, the room is left on the right.
     margins->setColumnStretch(3, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(margins);
@@ -135,40 +134,40 @@ TForm14::TForm14(Platform &platform, TForm6 *picker, QWidget *parent)
     setMinimumWidth(340);
 }
 
-void TForm14::showEvent(QShowEvent *event)
+void FrameDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
     focusFirstInput(this);
 }
 
-void TForm14::FormActivate()
+void FrameDialog::FormActivate()
 {
     // The frame border, "No resizing" and the margins stay as the last showing left them.
-    Panel1->clearColor();
-    Edit2->clear();
-    Edit3->clear();
-    RadioGroup1->setItemIndex(kScrollingAuto);
+    borderColourSwatch->clearColor();
+    fileEdit->clear();
+    nameEdit->clear();
+    scrollingGroup->setItemIndex(kScrollingAuto);
 }
 
-void TForm14::Button3Click()
+void FrameDialog::pickBorderColour()
 {
     m_picker->setWindowTitle(tr("Bordercolor"));
-    PickColorInto(m_platform, *m_picker, *Panel1);
+    PickColorInto(m_platform, *m_picker, *borderColourSwatch);
 }
 
-void TForm14::Button4Click()
+void FrameDialog::pickFile()
 {
     const QString picked = m_platform.openFileName(this, tr(kFileFilter));
     if (!picked.isEmpty())
-        Edit2->setText(localReference(picked, DocumentPath()));
+        fileEdit->setText(localReference(picked, DocumentPath()));
 }
 
-void TForm14::Button1Click()
+void FrameDialog::acceptFrame()
 {
-    const QString tag = buildFrameTag({Panel1->colorText(), CheckBox1->isChecked(), RadioGroup1->itemIndex(),
-                                       Edit2->text(), SpinEdit1->value(), SpinEdit2->value(),
-                                       CheckBox2->isChecked(), Edit3->text()});
+    const QString tag = buildFrameTag({borderColourSwatch->colorText(), frameBorderBox->isChecked(),
+                                       scrollingGroup->itemIndex(), fileEdit->text(), marginWidthEdit->value(),
+                                       marginHeightEdit->value(), noResizeBox->isChecked(), nameEdit->text()});
     if (tag.isEmpty()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
                            tr(kMissingFile), MessageButtons::Ok);
@@ -178,12 +177,12 @@ void TForm14::Button1Click()
     accept();
 }
 
-void TForm14::Button2Click()
+void FrameDialog::cancel()
 {
     reject();
 }
 
-void TForm14::reject()
+void FrameDialog::reject()
 {
     // Cancel, Escape and the close box.
     FrameTag.clear();

@@ -1,4 +1,4 @@
-// TForm14: the frame dialog. It composes one "<frame ...>" tag for a page shown inside a
+// The frame dialog. It composes one "<frame ...>" tag for a page shown inside a
 // frameset: the page's file, scrolling, margins, frame border, border colour, resizing and name.
 // Frame border, "No resizing" and the margins stay as left from one showing to the next; the
 // colour, the file, the name and the scrolling start afresh.
@@ -18,7 +18,7 @@ class ColorSwatch;
 class Platform;
 class RadioGroup;
 class SpinEdit;
-class TForm6;
+class ColourPicker;
 
 // What the dialog's OK reads from its controls.
 struct FrameChoice {
@@ -35,10 +35,10 @@ struct FrameChoice {
 // "<frame ...>"; empty without a file.
 QString buildFrameTag(const FrameChoice &choice);
 
-class TForm14 : public QDialog {
+class FrameDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm14(Platform &platform, TForm6 *picker, QWidget *parent = nullptr);
+    FrameDialog(Platform &platform, ColourPicker *picker, QWidget *parent = nullptr);
 
     static constexpr const char *kMissingFile = "You must enter a filename!";
     static constexpr const char *kFileFilter = "HTML files|*.html;*.htm|Text files|*.txt|All files|*.*";
@@ -49,31 +49,31 @@ public:
     // folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
-    QLabel *Label1 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button3 = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLabel *Label3 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label4 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QLabel *Label5 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *borderColourLabel = nullptr;
+    ColorSwatch *borderColourSwatch = nullptr;
+    QPushButton *setBorderColourButton = nullptr;
+    RadioGroup *scrollingGroup = nullptr;
+    QLabel *fileLabel = nullptr;
+    QLineEdit *fileEdit = nullptr;
+    QPushButton *setFileButton = nullptr;
+    QLabel *nameLabel = nullptr;
+    QLineEdit *nameEdit = nullptr;
+    QLabel *marginLabel = nullptr;
+    QCheckBox *frameBorderBox = nullptr;
+    QLabel *marginWidthLabel = nullptr;
+    SpinEdit *marginWidthEdit = nullptr;
+    QCheckBox *noResizeBox = nullptr;
+    QLabel *marginHeightLabel = nullptr;
+    SpinEdit *marginHeightEdit = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
     void FormActivate();
-    void Button3Click();
-    void Button4Click();
-    void Button1Click();
-    void Button2Click();
+    void pickBorderColour();
+    void pickFile();
+    void acceptFrame();
+    void cancel();
     void reject() override;
 
 protected:
@@ -81,7 +81,7 @@ protected:
 
 private:
     Platform &m_platform;
-    TForm6 *m_picker;
+    ColourPicker *m_picker;
 };
 
 } // namespace velbrook

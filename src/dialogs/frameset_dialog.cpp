@@ -36,72 +36,72 @@ QString buildFramesetTag(const FramesetChoice &choice)
     return tag + choice.sizes + QStringLiteral("\"> </frameset>");
 }
 
-TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
+FramesetDialog::FramesetDialog(Platform &platform, ColourPicker *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
-    setObjectName(QStringLiteral("Form13"));
+    setObjectName(QStringLiteral("framesetDialog"));
     setWindowTitle(tr("Frameset"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label6 = label(tr("NOTE: The html file containing frames must NOT have a <body> tag!"), "Label6", this);
-    Label6->setTextFormat(Qt::PlainText);
+    noteLabel = label(tr("NOTE: The html file containing frames must NOT have a <body> tag!"), "noteLabel", this);
+    noteLabel->setTextFormat(Qt::PlainText);
     // The note stands out a little: 10 points where the dialog's text has 8.
-    QFont noteFont = Label6->font();
+    QFont noteFont = noteLabel->font();
     noteFont.setPointSizeF(noteFont.pointSizeF() * 10 / 8);
-    Label6->setFont(noteFont);
-    CheckBox1 = new QCheckBox(tr("&Frameborder"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label4 = label(tr("Frames&pacing (N)"), "Label4", this);
-    SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
-    Label5 = label(tr("pixels"), "Label5", this);
-    Label3 = label(tr("Border c&olor (N)"), "Label3", this);
-    Panel1 = new ColorSwatch(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(tr("Border color"));
-    Button1 = button(tr("&Set"), "Button1", this);
-    Label3->setBuddy(Button1);
-    Label1 = label(tr("&Border (N)"), "Label1", this);
-    SpinEdit1 = spinEdit("SpinEdit1", Label1, this);
-    Label2 = label(tr("pixels"), "Label2", this);
+    noteLabel->setFont(noteFont);
+    frameBorderBox = new QCheckBox(tr("&Frameborder"), this);
+    frameBorderBox->setObjectName(QStringLiteral("frameBorderBox"));
+    frameSpacingLabel = label(tr("Frames&pacing (N)"), "frameSpacingLabel", this);
+    frameSpacingEdit = spinEdit("frameSpacingEdit", frameSpacingLabel, this);
+    frameSpacingUnitLabel = label(tr("pixels"), "frameSpacingUnitLabel", this);
+    borderColourLabel = label(tr("Border c&olor (N)"), "borderColourLabel", this);
+    borderColourSwatch = new ColorSwatch(this);
+    borderColourSwatch->setObjectName(QStringLiteral("borderColourSwatch"));
+    borderColourSwatch->setAccessibleName(tr("Border color"));
+    setBorderColourButton = button(tr("&Set"), "setBorderColourButton", this);
+    borderColourLabel->setBuddy(setBorderColourButton);
+    borderLabel = label(tr("&Border (N)"), "borderLabel", this);
+    borderEdit = spinEdit("borderEdit", borderLabel, this);
+    borderUnitLabel = label(tr("pixels"), "borderUnitLabel", this);
     // Only a choice from the list counts, so the list takes no typing.
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(tr("Cols or rows"));
-    ComboBox1->addItems({tr("Cols"), tr("Rows")});
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(tr("Sizes"));
-    ButtonCancel = button(tr("Cancel"), "ButtonCancel", this);
-    ButtonOK = button(tr("OK"), "ButtonOK", this);
-    ButtonOK->setDefault(true);
+    divisionBox = new QComboBox(this);
+    divisionBox->setObjectName(QStringLiteral("divisionBox"));
+    divisionBox->setAccessibleName(tr("Cols or rows"));
+    divisionBox->addItems({tr("Cols"), tr("Rows")});
+    sizesEdit = new QLineEdit(this);
+    sizesEdit->setObjectName(QStringLiteral("sizesEdit"));
+    sizesEdit->setAccessibleName(tr("Sizes"));
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
+    okButton = button(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
-    connect(ButtonOK, &QPushButton::clicked, this, &TForm13::ButtonOKClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TForm13::ButtonCancelClick);
+    connect(setBorderColourButton, &QPushButton::clicked, this, &FramesetDialog::pickBorderColour);
+    connect(okButton, &QPushButton::clicked, this, &FramesetDialog::acceptFrameset);
+    connect(cancelButton, &QPushButton::clicked, this, &FramesetDialog::cancel);
 
     auto *colour = new QHBoxLayout;
-    colour->addWidget(Panel1);
-    colour->addWidget(Button1);
+    colour->addWidget(borderColourSwatch);
+    colour->addWidget(setBorderColourButton);
     colour->addStretch();
     auto *division = new QHBoxLayout;
-    division->addWidget(ComboBox1);
-    division->addWidget(Edit2, 1);
+    division->addWidget(divisionBox);
+    division->addWidget(sizesEdit, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ButtonCancel);
-    buttons->addWidget(ButtonOK);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Label6, 0, 0, 1, 4);
-    layout->addWidget(CheckBox1, 1, 0, 1, 4);
-    layout->addWidget(Label4, 2, 0);
-    layout->addWidget(SpinEdit2, 2, 1, Qt::AlignLeft);
-    layout->addWidget(Label5, 2, 2);
-    layout->addWidget(Label3, 3, 0);
+    layout->addWidget(noteLabel, 0, 0, 1, 4);
+    layout->addWidget(frameBorderBox, 1, 0, 1, 4);
+    layout->addWidget(frameSpacingLabel, 2, 0);
+    layout->addWidget(frameSpacingEdit, 2, 1, Qt::AlignLeft);
+    layout->addWidget(frameSpacingUnitLabel, 2, 2);
+    layout->addWidget(borderColourLabel, 3, 0);
     layout->addLayout(colour, 3, 1, 1, 3);
-    layout->addWidget(Label1, 4, 0);
-    layout->addWidget(SpinEdit1, 4, 1, Qt::AlignLeft);
-    layout->addWidget(Label2, 4, 2);
+    layout->addWidget(borderLabel, 4, 0);
+    layout->addWidget(borderEdit, 4, 1, Qt::AlignLeft);
+    layout->addWidget(borderUnitLabel, 4, 2);
     layout->addLayout(division, 5, 0, 1, 4);
     layout->addLayout(buttons, 6, 0, 1, 4);
     // The room to the right of the short fields stays empty; "pixels" follows each number.
@@ -109,31 +109,32 @@ TForm13::TForm13(Platform &platform, TForm6 *picker, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm13::showEvent(QShowEvent *event)
+void FramesetDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
     focusFirstInput(this);
 }
 
-void TForm13::FormActivate()
+void FramesetDialog::FormActivate()
 {
     // The frame border, border and spacing stay as the last showing left them.
-    Panel1->clearColor();
-    Edit2->clear();
-    ComboBox1->setCurrentIndex(-1);
+    borderColourSwatch->clearColor();
+    sizesEdit->clear();
+    divisionBox->setCurrentIndex(-1);
 }
 
-void TForm13::Button1Click()
+void FramesetDialog::pickBorderColour()
 {
     m_picker->setWindowTitle(tr("Bordercolor"));
-    PickColorInto(m_platform, *m_picker, *Panel1);
+    PickColorInto(m_platform, *m_picker, *borderColourSwatch);
 }
 
-void TForm13::ButtonOKClick()
+void FramesetDialog::acceptFrameset()
 {
-    const QString tag = buildFramesetTag({Panel1->colorText(), SpinEdit1->value(), SpinEdit2->value(),
-                                          CheckBox1->isChecked(), ComboBox1->currentIndex(), Edit2->text()});
+    const QString tag
+        = buildFramesetTag({borderColourSwatch->colorText(), borderEdit->value(), frameSpacingEdit->value(),
+                            frameBorderBox->isChecked(), divisionBox->currentIndex(), sizesEdit->text()});
     if (tag.isEmpty()) {
         m_platform.message(this, MessageKind::Information, windowTitle(),
                            tr(kMissingDivision), MessageButtons::Ok);
@@ -143,12 +144,12 @@ void TForm13::ButtonOKClick()
     accept();
 }
 
-void TForm13::ButtonCancelClick()
+void FramesetDialog::cancel()
 {
     reject();
 }
 
-void TForm13::reject()
+void FramesetDialog::reject()
 {
     // Cancel, Escape and the close box.
     FramesetTag.clear();

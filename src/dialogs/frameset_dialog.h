@@ -1,4 +1,4 @@
-// TForm13: the frameset dialog. It composes an empty frameset element on one line, dividing the
+// The frameset dialog. It composes an empty frameset element on one line, dividing the
 // window into columns or rows of the given sizes. Frame border, border and frame spacing stay as
 // left from one showing to the next; the colour, the division and its sizes start afresh.
 #pragma once
@@ -16,7 +16,7 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 class SpinEdit;
-class TForm6;
+class ColourPicker;
 
 // What the dialog's OK reads from its controls.
 struct FramesetChoice {
@@ -31,37 +31,37 @@ struct FramesetChoice {
 // "<frameset ...> </frameset>"; empty while no division is chosen or the sizes are empty.
 QString buildFramesetTag(const FramesetChoice &choice);
 
-class TForm13 : public QDialog {
+class FramesetDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm13(Platform &platform, TForm6 *picker, QWidget *parent = nullptr);
+    FramesetDialog(Platform &platform, ColourPicker *picker, QWidget *parent = nullptr);
 
     static constexpr const char *kMissingDivision = "You must specify rows/cols and their sizes!";
 
     // The element of the last OK; emptied by Cancel and the close box.
     QString FramesetTag;
 
-    QLabel *Label6 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label4 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label3 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *Label1 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-    QPushButton *ButtonOK = nullptr;
+    QLabel *noteLabel = nullptr;
+    QCheckBox *frameBorderBox = nullptr;
+    QLabel *frameSpacingLabel = nullptr;
+    SpinEdit *frameSpacingEdit = nullptr;
+    QLabel *frameSpacingUnitLabel = nullptr;
+    QLabel *borderColourLabel = nullptr;
+    ColorSwatch *borderColourSwatch = nullptr;
+    QPushButton *setBorderColourButton = nullptr;
+    QLabel *borderLabel = nullptr;
+    SpinEdit *borderEdit = nullptr;
+    QLabel *borderUnitLabel = nullptr;
+    QComboBox *divisionBox = nullptr;
+    QLineEdit *sizesEdit = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
     void FormActivate();
-    void Button1Click();
-    void ButtonOKClick();
-    void ButtonCancelClick();
+    void pickBorderColour();
+    void acceptFrameset();
+    void cancel();
     void reject() override;
 
 protected:
@@ -69,7 +69,7 @@ protected:
 
 private:
     Platform &m_platform;
-    TForm6 *m_picker;
+    ColourPicker *m_picker;
 };
 
 } // namespace velbrook

@@ -47,134 +47,136 @@ QString buildRuleTag(const RuleChoice &choice)
     return tag + QLatin1Char('>');
 }
 
-TForm7::TForm7(Platform &platform, TForm6 *picker, QWidget *parent)
+HorizontalLineDialog::HorizontalLineDialog(Platform &platform, ColourPicker *picker, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_picker(picker)
 {
-    setObjectName(QStringLiteral("Form7"));
+    setObjectName(QStringLiteral("horizontalLineDialog"));
     setWindowTitle(tr("Horizontal line"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = label(tr("&Alignment"), "Label1", this);
-    ComboBox1 = comboBoxOnFirstItem("ComboBox1", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
-                                    Label1, this);
-    Label2 = label(tr("&Color (E)"), "Label2", this);
-    Panel1 = new ColorSwatch(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(tr("Color"));
-    Button4 = button(tr("&Set"), "Button4", this);
-    Label2->setBuddy(Button4);
-    Label5 = label(QString(), "Label5", this);
+    alignmentLabel = label(tr("&Alignment"), "alignmentLabel", this);
+    alignmentBox = comboBoxOnFirstItem("alignmentBox",
+                                       {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
+                                       alignmentLabel, this);
+    colourLabel = label(tr("&Color (E)"), "colourLabel", this);
+    colourSwatch = new ColorSwatch(this);
+    colourSwatch->setObjectName(QStringLiteral("colourSwatch"));
+    colourSwatch->setAccessibleName(tr("Color"));
+    setColourButton = button(tr("&Set"), "setColourButton", this);
+    colourLabel->setBuddy(setColourButton);
+    colourValueLabel = label(QString(), "colourValueLabel", this);
     // Its text, the colour's value, is what a screen reader reads; the role goes in the description.
-    Label5->setAccessibleDescription(tr("Color value"));
-    Label3 = label(tr("Si&ze"), "Label3", this);
-    SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
-    Label4 = label(tr("&Width"), "Label4", this);
-    SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
-    ComboBox2 = comboBoxOnFirstItem("ComboBox2", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, nullptr, this);
-    ComboBox2->setAccessibleName(tr("Width unit"));
-    CheckBox1 = new QCheckBox(tr("&No shade"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Button3 = button(tr("&Default horizontal line"), "Button3", this);
-    Button2 = button(tr("Cancel"), "Button2", this);
-    Button1 = button(tr("OK"), "Button1", this);
-    Button1->setDefault(true);
+    colourValueLabel->setAccessibleDescription(tr("Color value"));
+    sizeLabel = label(tr("Si&ze"), "sizeLabel", this);
+    sizeEdit = spinEdit("sizeEdit", sizeLabel, this);
+    widthLabel = label(tr("&Width"), "widthLabel", this);
+    widthEdit = spinEdit("widthEdit", widthLabel, this);
+    widthUnitBox
+        = comboBoxOnFirstItem("widthUnitBox", {QStringLiteral("Pixels"), QStringLiteral("Percent")}, nullptr, this);
+    widthUnitBox->setAccessibleName(tr("Width unit"));
+    noShadeBox = new QCheckBox(tr("&No shade"), this);
+    noShadeBox->setObjectName(QStringLiteral("noShadeBox"));
+    defaultLineButton = button(tr("&Default horizontal line"), "defaultLineButton", this);
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
+    okButton = button(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
 
-    connect(ComboBox2, &QComboBox::currentTextChanged, this, &TForm7::ComboBox2Change);
-    connect(Button4, &QPushButton::clicked, this, &TForm7::Button4Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm7::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+    connect(widthUnitBox, &QComboBox::currentTextChanged, this, &HorizontalLineDialog::followWidthUnit);
+    connect(setColourButton, &QPushButton::clicked, this, &HorizontalLineDialog::pickColour);
+    connect(okButton, &QPushButton::clicked, this, &HorizontalLineDialog::acceptLine);
+    connect(defaultLineButton, &QPushButton::clicked, this, &HorizontalLineDialog::acceptDefaultLine);
+    connect(cancelButton, &QPushButton::clicked, this, &HorizontalLineDialog::cancel);
 
     auto *colour = new QHBoxLayout;
-    colour->addWidget(Panel1);
-    colour->addWidget(Button4);
-    colour->addWidget(Label5, 1);
+    colour->addWidget(colourSwatch);
+    colour->addWidget(setColourButton);
+    colour->addWidget(colourValueLabel, 1);
     auto *width = new QHBoxLayout;
-    width->addWidget(SpinEdit2);
-    width->addWidget(ComboBox2);
+    width->addWidget(widthEdit);
+    width->addWidget(widthUnitBox);
     width->addStretch();
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button3);
+    buttons->addWidget(defaultLineButton);
     buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(ComboBox1, 0, 1);
-    layout->addWidget(Label2, 1, 0);
+    layout->addWidget(alignmentLabel, 0, 0);
+    layout->addWidget(alignmentBox, 0, 1);
+    layout->addWidget(colourLabel, 1, 0);
     layout->addLayout(colour, 1, 1);
-    layout->addWidget(Label3, 2, 0);
-    layout->addWidget(SpinEdit1, 2, 1, Qt::AlignLeft);
-    layout->addWidget(Label4, 3, 0);
+    layout->addWidget(sizeLabel, 2, 0);
+    layout->addWidget(sizeEdit, 2, 1, Qt::AlignLeft);
+    layout->addWidget(widthLabel, 3, 0);
     layout->addLayout(width, 3, 1);
-    layout->addWidget(CheckBox1, 4, 1);
+    layout->addWidget(noShadeBox, 4, 1);
     layout->addLayout(buttons, 5, 0, 1, 2);
     layout->setColumnStretch(1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm7::showEvent(QShowEvent *event)
+void HorizontalLineDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
     focusFirstInput(this);
 }
 
-void TForm7::FormActivate()
+void HorizontalLineDialog::FormActivate()
 {
     RuleTag.clear();
-    Panel1->clearColor();
-    Label5->clear();
-    SpinEdit1->setValue(0);
-    SpinEdit2->clearLimits();
-    SpinEdit2->setValue(0);
-    ComboBox1->setCurrentIndex(0);
-    ComboBox1->setEditText(ComboBox1->itemText(0));
-    ComboBox2->setCurrentIndex(0);
-    ComboBox2->setEditText(ComboBox2->itemText(0));
-    CheckBox1->setChecked(false);
+    colourSwatch->clearColor();
+    colourValueLabel->clear();
+    sizeEdit->setValue(0);
+    widthEdit->clearLimits();
+    widthEdit->setValue(0);
+    alignmentBox->setCurrentIndex(0);
+    alignmentBox->setEditText(alignmentBox->itemText(0));
+    widthUnitBox->setCurrentIndex(0);
+    widthUnitBox->setEditText(widthUnitBox->itemText(0));
+    noShadeBox->setChecked(false);
 }
 
-bool TForm7::PercentChosen() const
+bool HorizontalLineDialog::PercentChosen() const
 {
-    return ComboBox2->currentText() == ComboBox2->itemText(1);
+    return widthUnitBox->currentText() == widthUnitBox->itemText(1);
 }
 
-void TForm7::ComboBox2Change()
+void HorizontalLineDialog::followWidthUnit()
 {
     if (PercentChosen())
-        SpinEdit2->setLimits(0, kMaxPercent);
+        widthEdit->setLimits(0, kMaxPercent);
     else
-        SpinEdit2->clearLimits();
+        widthEdit->clearLimits();
 }
 
-void TForm7::Button4Click()
+void HorizontalLineDialog::pickColour()
 {
     // The picker keeps whatever caption it was given last; this dialog sets none.
-    if (PickColorInto(m_platform, *m_picker, *Panel1))
-        Label5->setText(Panel1->colorText());
+    if (PickColorInto(m_platform, *m_picker, *colourSwatch))
+        colourValueLabel->setText(colourSwatch->colorText());
 }
 
-void TForm7::Button1Click()
+void HorizontalLineDialog::acceptLine()
 {
-    RuleTag = buildRuleTag({ComboBox1->currentText(), Label5->text(), SpinEdit1->value(), SpinEdit2->value(),
-                            PercentChosen(), CheckBox1->isChecked()});
+    RuleTag = buildRuleTag({alignmentBox->currentText(), colourValueLabel->text(), sizeEdit->value(),
+                            widthEdit->value(), PercentChosen(), noShadeBox->isChecked()});
     accept();
 }
 
-void TForm7::Button3Click()
+void HorizontalLineDialog::acceptDefaultLine()
 {
     RuleTag = QStringLiteral("<hr>");
     accept();
 }
 
-void TForm7::Button2Click()
+void HorizontalLineDialog::cancel()
 {
     reject();
 }
 
-void TForm7::reject()
+void HorizontalLineDialog::reject()
 {
     // Cancel, Escape and the close box.
     RuleTag.clear();

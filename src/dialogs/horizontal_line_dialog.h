@@ -1,4 +1,4 @@
-// TForm7: the horizontal line dialog. It composes one "<hr ...>" tag from alignment, colour,
+// The horizontal line dialog. It composes one "<hr ...>" tag from alignment, colour,
 // size, width in pixels or percent and shading, or the plain "<hr>". Every field starts afresh
 // at each showing.
 #pragma once
@@ -15,7 +15,7 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 class SpinEdit;
-class TForm6;
+class ColourPicker;
 
 // What the dialog's OK reads from its controls.
 struct RuleChoice {
@@ -30,42 +30,42 @@ struct RuleChoice {
 // "<hr ...>": attributes with an empty text or a number of 0 or less are left out.
 QString buildRuleTag(const RuleChoice &choice);
 
-class TForm7 : public QDialog {
+class HorizontalLineDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm7(Platform &platform, TForm6 *picker, QWidget *parent = nullptr);
+    HorizontalLineDialog(Platform &platform, ColourPicker *picker, QWidget *parent = nullptr);
 
     static constexpr int kMaxPercent = 100;
 
     // The tag of the last OK or "Default horizontal line"; emptied at each showing.
     QString RuleTag;
 
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label2 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label3 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QLabel *Label4 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *alignmentLabel = nullptr;
+    QComboBox *alignmentBox = nullptr;
+    QLabel *colourLabel = nullptr;
+    ColorSwatch *colourSwatch = nullptr;
+    QPushButton *setColourButton = nullptr;
+    QLabel *colourValueLabel = nullptr;
+    QLabel *sizeLabel = nullptr;
+    SpinEdit *sizeEdit = nullptr;
+    QLabel *widthLabel = nullptr;
+    SpinEdit *widthEdit = nullptr;
+    QComboBox *widthUnitBox = nullptr;
+    QCheckBox *noShadeBox = nullptr;
+    QPushButton *defaultLineButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
     // True while the width unit reads "Percent".
     bool PercentChosen() const;
 
 public slots:
     void FormActivate();
-    void ComboBox2Change();
-    void Button4Click();
-    void Button1Click();
-    void Button3Click();
-    void Button2Click();
+    void followWidthUnit();
+    void pickColour();
+    void acceptLine();
+    void acceptDefaultLine();
+    void cancel();
     void reject() override;
 
 protected:
@@ -73,7 +73,7 @@ protected:
 
 private:
     Platform &m_platform;
-    TForm6 *m_picker;
+    ColourPicker *m_picker;
 };
 
 } // namespace velbrook

@@ -23,65 +23,65 @@ QString buildLinkTag(const LinkChoice &choice)
     return tag + QLatin1Char('>') + choice.text + QStringLiteral("</a>");
 }
 
-TForm3::TForm3(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
+HyperlinkDialog::HyperlinkDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("hyperlinkDialog"));
     setWindowTitle(tr(kCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(tr("&URL"), "Label1", this);
-    ComboBox2 = comboBox("ComboBox2",
-                         {QStringLiteral("http://"), QStringLiteral("mailto:"), QStringLiteral("ftp://"),
-                          QStringLiteral("gopher://"), QStringLiteral("file://"), QStringLiteral("news:"),
-                          QStringLiteral("#")},
-                         Label1, this);
-    ComboBox2->setCurrentIndex(0);
-    Edit1 = lineEdit("Edit1", nullptr, this);
-    Edit1->setAccessibleName(tr("Address"));
-    Button4 = button(tr("&Local page"), "Button4", this);
-    Label2 = label(tr("&Text"), "Label2", this);
-    Edit2 = lineEdit("Edit2", Label2, this);
-    Button3 = button(tr("&Image as link"), "Button3", this);
-    Label3 = label(tr("Tar&get"), "Label3", this);
-    ComboBox1 = comboBox("ComboBox1",
-                         {QStringLiteral("_self"), QStringLiteral("_parent"), QStringLiteral("_blank"),
-                          QStringLiteral("_top")},
-                         Label3, this);
-    Button2 = button(tr("Cancel"), "Button2", this);
-    Button1 = button(tr("OK"), "Button1", this);
-    Button1->setDefault(true);
+    urlLabel = label(tr("&URL"), "urlLabel", this);
+    protocolBox = comboBox("protocolBox",
+                           {QStringLiteral("http://"), QStringLiteral("mailto:"), QStringLiteral("ftp://"),
+                            QStringLiteral("gopher://"), QStringLiteral("file://"), QStringLiteral("news:"),
+                            QStringLiteral("#")},
+                           urlLabel, this);
+    protocolBox->setCurrentIndex(0);
+    addressEdit = lineEdit("addressEdit", nullptr, this);
+    addressEdit->setAccessibleName(tr("Address"));
+    localPageButton = button(tr("&Local page"), "localPageButton", this);
+    textLabel = label(tr("&Text"), "textLabel", this);
+    linkTextEdit = lineEdit("linkTextEdit", textLabel, this);
+    imageAsLinkButton = button(tr("&Image as link"), "imageAsLinkButton", this);
+    targetLabel = label(tr("Tar&get"), "targetLabel", this);
+    targetBox = comboBox(
+        "targetBox",
+        {QStringLiteral("_self"), QStringLiteral("_parent"), QStringLiteral("_blank"), QStringLiteral("_top")},
+        targetLabel, this);
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
+    okButton = button(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
 
-    connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(localPageButton, &QPushButton::clicked, this, &HyperlinkDialog::pickLocalPage);
+    connect(imageAsLinkButton, &QPushButton::clicked, this, &HyperlinkDialog::pickImageAsLink);
+    connect(cancelButton, &QPushButton::clicked, this, &HyperlinkDialog::cancel);
+    connect(okButton, &QPushButton::clicked, this, &HyperlinkDialog::acceptLink);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(ComboBox2, 0, 1);
-    fields->addWidget(Edit1, 0, 2);
-    fields->addWidget(Button4, 0, 3);
-    fields->addWidget(Label2, 1, 0);
-    fields->addWidget(Edit2, 1, 1, 1, 2);
-    fields->addWidget(Button3, 1, 3);
-    fields->addWidget(Label3, 2, 0);
-    fields->addWidget(ComboBox1, 2, 1);
+    fields->addWidget(urlLabel, 0, 0);
+    fields->addWidget(protocolBox, 0, 1);
+    fields->addWidget(addressEdit, 0, 2);
+    fields->addWidget(localPageButton, 0, 3);
+    fields->addWidget(textLabel, 1, 0);
+    fields->addWidget(linkTextEdit, 1, 1, 1, 2);
+    fields->addWidget(imageAsLinkButton, 1, 3);
+    fields->addWidget(targetLabel, 2, 0);
+    fields->addWidget(targetBox, 2, 1);
     fields->setColumnStretch(2, 1);
-    Edit1->setMinimumWidth(260);
+    addressEdit->setMinimumWidth(260);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm3::showEvent(QShowEvent *event)
+void HyperlinkDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
@@ -91,66 +91,69 @@ void TForm3::showEvent(QShowEvent *event)
     }
 }
 
-void TForm3::SetLinkText(const QString &text)
+void HyperlinkDialog::SetLinkText(const QString &text)
 {
-    Edit2->setText(text);
+    linkTextEdit->setText(text);
 }
 
-QString TForm3::LinkText() const
+QString HyperlinkDialog::LinkText() const
 {
-    return Edit2->text();
+    return linkTextEdit->text();
 }
 
-void TForm3::FormActivate()
+void HyperlinkDialog::FormActivate()
 {
     // The link text is the command's to set, and the target is kept for the next link.
-    Edit1->clear();
-    ComboBox2->setCurrentIndex(0);
-    ComboBox2->setEditText(ComboBox2->itemText(0));
+    addressEdit->clear();
+    protocolBox->setCurrentIndex(0);
+    protocolBox->setEditText(protocolBox->itemText(0));
 }
 
-void TForm3::Button1Click()
+void HyperlinkDialog::acceptLink()
 {
-    QLineEdit *missing = Edit1->text().isEmpty() ? Edit1 : Edit2->text().isEmpty() ? Edit2 : nullptr;
+    QLineEdit *missing = addressEdit->text().isEmpty() ? addressEdit
+        : linkTextEdit->text().isEmpty()               ? linkTextEdit
+                                                       : nullptr;
     if (missing) {
         m_platform.message(this, MessageKind::Information, windowTitle(), tr(kFieldsMissingMessage),
                            MessageButtons::Ok);
         missing->setFocus();
         return;
     }
-    LinkTag = buildLinkTag({ComboBox2->currentText(), Edit1->text(), Edit2->text(), ComboBox1->currentText()});
+    LinkTag = buildLinkTag(
+        {protocolBox->currentText(), addressEdit->text(), linkTextEdit->text(), targetBox->currentText()});
     accept();
 }
 
-void TForm3::Button2Click()
+void HyperlinkDialog::cancel()
 {
     reject();
 }
 
-void TForm3::reject()
+void HyperlinkDialog::reject()
 {
     // Cancel, Escape and the close box: no link.
     LinkTag.clear();
     QDialog::reject();
 }
 
-void TForm3::Button3Click()
+void HyperlinkDialog::pickImageAsLink()
 {
     // The image dialog opens in the mode it was last left in; its whole tag becomes the link text.
-    Form4->SetCaptionForNextShowing(tr(kImageDialogCaption));
-    m_platform.showModal(Form4);
-    if (!Form4->ImageTag.isEmpty())
-        Edit2->setText(Form4->ImageTag);
+    imageDialog->SetCaptionForNextShowing(tr(kImageDialogCaption));
+    m_platform.showModal(imageDialog);
+    if (!imageDialog->ImageTag.isEmpty())
+        linkTextEdit->setText(imageDialog->ImageTag);
 }
 
-void TForm3::Button4Click()
+void HyperlinkDialog::pickLocalPage()
 {
     const QString path = m_platform.openFileName(this, tr(kPageFilter));
     if (path.isEmpty())
         return;
-    Edit1->setText(localReference(path, DocumentPath()));
+    addressEdit->setText(localReference(path, DocumentPath()));
     // A page of one's own is linked relatively, without a protocol.
-    clearText(ComboBox2);
+    clearText(protocolBox);
 }
 
 } // namespace velbrook

@@ -1,4 +1,4 @@
-// TForm3: the hyperlink dialog. It composes one link from a protocol, an address, a link text
+// The hyperlink dialog. It composes one link from a protocol, an address, a link text
 // and an optional target frame. The target outlasts each showing; the address and the protocol
 // start afresh. The link text may be an image tag made in the image dialog ("Image as link").
 // It never touches the editor.
@@ -15,7 +15,7 @@ class QPushButton;
 namespace velbrook {
 
 class Platform;
-class TForm4;
+class ImageDialog;
 
 // What OK reads. The texts go into the link exactly as typed.
 struct LinkChoice {
@@ -28,10 +28,10 @@ struct LinkChoice {
 // "<a href=\"" + protocol + address + "\"" + optional target + ">" + text + "</a>".
 QString buildLinkTag(const LinkChoice &choice);
 
-class TForm3 : public QDialog {
+class HyperlinkDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(Platform &platform, QWidget *parent = nullptr);
+    explicit HyperlinkDialog(Platform &platform, QWidget *parent = nullptr);
 
     static constexpr const char *kCaption = "Add Hyperlink";
     static constexpr const char *kPageFilter =
@@ -47,28 +47,28 @@ public:
     QString LinkTag;
     // The image dialog that "Image as link" opens. It is made after this dialog, so the object
     // that makes the windows hands it over afterwards.
-    TForm4 *Form4 = nullptr;
+    ImageDialog *imageDialog = nullptr;
     // The full path of the page being edited, asked when a local page is picked.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox2 = nullptr; // protocol
-    QLineEdit *Edit1 = nullptr;     // address
-    QPushButton *Button4 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit2 = nullptr; // link text
-    QPushButton *Button3 = nullptr;
-    QLabel *Label3 = nullptr;
-    QComboBox *ComboBox1 = nullptr; // target
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *urlLabel = nullptr;
+    QComboBox *protocolBox = nullptr;
+    QLineEdit *addressEdit = nullptr;
+    QPushButton *localPageButton = nullptr;
+    QLabel *textLabel = nullptr;
+    QLineEdit *linkTextEdit = nullptr;
+    QPushButton *imageAsLinkButton = nullptr;
+    QLabel *targetLabel = nullptr;
+    QComboBox *targetBox = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
     void FormActivate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void acceptLink();
+    void cancel();
+    void pickImageAsLink();
+    void pickLocalPage();
     void reject() override;
 
 protected:

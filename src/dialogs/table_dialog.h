@@ -1,4 +1,4 @@
-// TForm8: the table dialog. It composes the frame of a table: the "<table" start tag with its
+// The table dialog. It composes the frame of a table: the "<table" start tag with its
 // border, background colour, background image and size, an optional caption line, and the end
 // tag, each on a line of its own. Every field starts afresh at each showing. Colours come from
 // the colour picker, images from the image dialog. It never touches the editor.
@@ -16,8 +16,8 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 class SpinEdit;
-class TForm4;
-class TForm6;
+class ImageDialog;
+class ColourPicker;
 
 // What OK reads. Texts go into the block exactly as typed.
 struct TableChoice {
@@ -33,10 +33,10 @@ struct TableChoice {
 // "<table ...>\r" + optional "<caption>...</caption>\r" + "</table>"; "\r" is a line break.
 QString buildTableTag(const TableChoice &choice);
 
-class TForm8 : public QDialog {
+class TableDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm8(Platform &platform, TForm4 *imageDialog, TForm6 *picker, QWidget *parent = nullptr);
+    TableDialog(Platform &platform, ImageDialog *imageDialog, ColourPicker *picker, QWidget *parent = nullptr);
 
     static constexpr const char *kCaption = "Add table";
     static constexpr const char *kDefaultTable = "<table>\r</table>";
@@ -44,33 +44,33 @@ public:
     // The block of the last OK or "Default Table" in this showing; emptied at each showing.
     QString TableTag;
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr; // caption
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label4 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button3 = nullptr; // colour "Set"
-    QLabel *Label6 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr; // height
-    QLabel *Label5 = nullptr;
-    QLineEdit *Edit4 = nullptr;     // background image
-    QPushButton *Button4 = nullptr; // image "Set"
-    QLabel *Label7 = nullptr;
-    SpinEdit *SpinEdit3 = nullptr; // width
-    QLabel *Label3 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr; // border
-    QPushButton *Button5 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *captionLabel = nullptr;
+    QLineEdit *captionEdit = nullptr;
+    QCheckBox *constrainSizeBox = nullptr;
+    QLabel *colourLabel = nullptr;
+    ColorSwatch *colourSwatch = nullptr;
+    QPushButton *setColourButton = nullptr;
+    QLabel *heightLabel = nullptr;
+    SpinEdit *heightEdit = nullptr;
+    QLabel *imageLabel = nullptr;
+    QLineEdit *imageEdit = nullptr; // background image
+    QPushButton *setImageButton = nullptr;
+    QLabel *widthLabel = nullptr;
+    SpinEdit *widthEdit = nullptr;
+    QLabel *borderLabel = nullptr;
+    SpinEdit *borderEdit = nullptr;
+    QPushButton *defaultTableButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
     void FormActivate();
-    void CheckBox1Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
+    void followConstrainSize();
+    void acceptTable();
+    void cancel();
+    void pickColour();
+    void pickImage();
+    void acceptDefaultTable();
     void reject() override;
 
 protected:
@@ -78,8 +78,8 @@ protected:
 
 private:
     Platform &m_platform;
-    TForm4 *m_imageDialog;
-    TForm6 *m_picker;
+    ImageDialog *m_imageDialog;
+    ColourPicker *m_picker;
 };
 
 } // namespace velbrook

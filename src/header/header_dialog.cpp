@@ -37,39 +37,39 @@ ColorSwatch *swatch(const char *name, const QString &accessibleName, QWidget *pa
 
 } // namespace
 
-TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, QWidget *parent)
+HeaderDialog::HeaderDialog(Platform &platform, ColourPicker *colourPicker, ImageDialog *imageDialog, QWidget *parent)
     : QDialog(parent), m_platform(platform), m_colourPicker(colourPicker), m_imageDialog(imageDialog)
 {
-    setObjectName(QStringLiteral("Form12"));
+    setObjectName(QStringLiteral("headerDialog"));
     setWindowTitle(tr("New HTML document"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Created top to bottom, so Tab goes through the controls in the order they are shown.
-    Label10 = label(tr("&Title:"), "Label10", this);
-    Edit5 = lineEdit("Edit5", Label10, this);
-    Label1 = label(tr("&Author:"), "Label1", this);
-    Edit1 = lineEdit("Edit1", Label1, this);
-    Label2 = label(tr("&Keywords"), "Label2", this);
-    Edit2 = lineEdit("Edit2", Label2, this);
-    Label3 = label(tr("&Description:"), "Label3", this);
-    Edit3 = lineEdit("Edit3", Label3, this);
-    Label11 = label(tr("&Base URL"), "Label11", this);
-    Edit6 = lineEdit("Edit6", Label11, this);
-    Label12 = label(tr("&Stylesheet"), "Label12", this);
-    Edit7 = lineEdit("Edit7", Label12, this);
-    Button14 = nonAutoDefaultButton(tr("Local &file"), "Button14", this);
-    Label13 = label(tr("&Refresh"), "Label13", this);
-    SpinEdit1 = spinEdit("SpinEdit1", Label13, this);
-    SpinEdit1->setValue(0);
-    SpinEdit1->setMinimumWidth(80);
-    Edit8 = lineEdit("Edit8", nullptr, this);
-    Edit8->setAccessibleName(tr("Refresh URL"));
-    Bevel1 = rule("Bevel1", this);
-    Label4 = label(tr("Background &image: "), "Label4", this);
-    Edit4 = lineEdit("Edit4", Label4, this);
-    Button3 = nonAutoDefaultButton(tr("Set"), "Button3", this);
-    Button3->setAccessibleName(tr("Set background image"));
+    titleLabel = label(tr("&Title:"), "titleLabel", this);
+    titleEdit = lineEdit("titleEdit", titleLabel, this);
+    authorLabel = label(tr("&Author:"), "authorLabel", this);
+    authorEdit = lineEdit("authorEdit", authorLabel, this);
+    keywordsLabel = label(tr("&Keywords"), "keywordsLabel", this);
+    keywordsEdit = lineEdit("keywordsEdit", keywordsLabel, this);
+    descriptionLabel = label(tr("&Description:"), "descriptionLabel", this);
+    descriptionEdit = lineEdit("descriptionEdit", descriptionLabel, this);
+    baseUrlLabel = label(tr("&Base URL"), "baseUrlLabel", this);
+    baseUrlEdit = lineEdit("baseUrlEdit", baseUrlLabel, this);
+    styleSheetLabel = label(tr("&Stylesheet"), "styleSheetLabel", this);
+    styleSheetEdit = lineEdit("styleSheetEdit", styleSheetLabel, this);
+    localStyleSheetButton = nonAutoDefaultButton(tr("Local &file"), "localStyleSheetButton", this);
+    refreshLabel = label(tr("&Refresh"), "refreshLabel", this);
+    refreshSecondsEdit = spinEdit("refreshSecondsEdit", refreshLabel, this);
+    refreshSecondsEdit->setValue(0);
+    refreshSecondsEdit->setMinimumWidth(80);
+    refreshUrlEdit = lineEdit("refreshUrlEdit", nullptr, this);
+    refreshUrlEdit->setAccessibleName(tr("Refresh URL"));
+    bodyDivider = rule("bodyDivider", this);
+    backgroundImageLabel = label(tr("Background &image: "), "backgroundImageLabel", this);
+    backgroundImageEdit = lineEdit("backgroundImageEdit", backgroundImageLabel, this);
+    setBackgroundImageButton = nonAutoDefaultButton(tr("Set"), "setBackgroundImageButton", this);
+    setBackgroundImageButton->setAccessibleName(tr("Set background image"));
 
     // A colour row's label leads to its Set button; the buttons say which colour they change.
     const auto colourRow = [this](QLabel *&rowLabel, const char *labelName, const QString &caption,
@@ -84,60 +84,72 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
         clear = nonAutoDefaultButton(tr("Clear"), clearName, this);
         clear->setAccessibleName(tr("Clear ") + name.toLower());
     };
-    colourRow(Label5, "Label5", tr("Te&xt color:"), Panel1, "Panel1", Button4, "Button4", Button9, "Button9");
-    colourRow(Label6, "Label6", tr("Back&ground color:"), Panel2, "Panel2", Button5, "Button5", Button10, "Button10");
-    colourRow(Label7, "Label7", tr("&Link color"), Panel3, "Panel3", Button6, "Button6", Button11, "Button11");
-    colourRow(Label8, "Label8", tr("Acti&ve link color"), Panel4, "Panel4", Button7, "Button7", Button12, "Button12");
-    colourRow(Label9, "Label9", tr("Visit&ed link color"), Panel5, "Panel5", Button8, "Button8", Button13, "Button13");
-    m_colourRows = {{{Panel1, &HeaderFields::TextColorAttr, " text="},
-                     {Panel2, &HeaderFields::BgColorAttr, " bgcolor="},
-                     {Panel3, &HeaderFields::LinkColorAttr, " link="},
-                     {Panel4, &HeaderFields::ALinkColorAttr, " alink="},
-                     {Panel5, &HeaderFields::VLinkColorAttr, " vlink="}}};
+    colourRow(textColourLabel, "textColourLabel", tr("Te&xt color:"), textColourSwatch, "textColourSwatch",
+              setTextColourButton, "setTextColourButton", clearTextColourButton, "clearTextColourButton");
+    colourRow(backgroundColourLabel, "backgroundColourLabel", tr("Back&ground color:"), backgroundColourSwatch,
+              "backgroundColourSwatch", setBackgroundColourButton, "setBackgroundColourButton",
+              clearBackgroundColourButton, "clearBackgroundColourButton");
+    colourRow(linkColourLabel, "linkColourLabel", tr("&Link color"), linkColourSwatch, "linkColourSwatch",
+              setLinkColourButton, "setLinkColourButton", clearLinkColourButton, "clearLinkColourButton");
+    colourRow(activeLinkColourLabel, "activeLinkColourLabel", tr("Acti&ve link color"), activeLinkColourSwatch,
+              "activeLinkColourSwatch", setActiveLinkColourButton, "setActiveLinkColourButton",
+              clearActiveLinkColourButton, "clearActiveLinkColourButton");
+    colourRow(visitedLinkColourLabel, "visitedLinkColourLabel", tr("Visit&ed link color"), visitedLinkColourSwatch,
+              "visitedLinkColourSwatch", setVisitedLinkColourButton, "setVisitedLinkColourButton",
+              clearVisitedLinkColourButton, "clearVisitedLinkColourButton");
+    m_colourRows = {{{textColourSwatch, &HeaderFields::TextColorAttr, " text="},
+                     {backgroundColourSwatch, &HeaderFields::BgColorAttr, " bgcolor="},
+                     {linkColourSwatch, &HeaderFields::LinkColorAttr, " link="},
+                     {activeLinkColourSwatch, &HeaderFields::ALinkColorAttr, " alink="},
+                     {visitedLinkColourSwatch, &HeaderFields::VLinkColorAttr, " vlink="}}};
 
-    Button2 = nonAutoDefaultButton(tr("Cancel"), "Button2", this);
-    Button1 = nonAutoDefaultButton(tr("OK"), "Button1", this);
-    Button1->setDefault(true);
+    cancelButton = nonAutoDefaultButton(tr("Cancel"), "cancelButton", this);
+    okButton = nonAutoDefaultButton(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm12::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm12::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm12::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm12::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm12::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TForm12::Button7Click);
-    connect(Button8, &QPushButton::clicked, this, &TForm12::Button8Click);
-    connect(Button9, &QPushButton::clicked, this, &TForm12::Button9Click);
-    connect(Button10, &QPushButton::clicked, this, &TForm12::Button10Click);
-    connect(Button11, &QPushButton::clicked, this, &TForm12::Button11Click);
-    connect(Button12, &QPushButton::clicked, this, &TForm12::Button12Click);
-    connect(Button13, &QPushButton::clicked, this, &TForm12::Button13Click);
-    connect(Button14, &QPushButton::clicked, this, &TForm12::Button14Click);
+    connect(okButton, &QPushButton::clicked, this, &HeaderDialog::acceptHeader);
+    connect(cancelButton, &QPushButton::clicked, this, &HeaderDialog::cancel);
+    connect(setBackgroundImageButton, &QPushButton::clicked, this, &HeaderDialog::pickBackgroundImage);
+    connect(setTextColourButton, &QPushButton::clicked, this, &HeaderDialog::setTextColour);
+    connect(setBackgroundColourButton, &QPushButton::clicked, this, &HeaderDialog::setBackgroundColour);
+    connect(setLinkColourButton, &QPushButton::clicked, this, &HeaderDialog::setLinkColour);
+    connect(setActiveLinkColourButton, &QPushButton::clicked, this, &HeaderDialog::setActiveLinkColour);
+    connect(setVisitedLinkColourButton, &QPushButton::clicked, this, &HeaderDialog::setVisitedLinkColour);
+    connect(clearTextColourButton, &QPushButton::clicked, this, &HeaderDialog::clearTextColour);
+    connect(clearBackgroundColourButton, &QPushButton::clicked, this, &HeaderDialog::clearBackgroundColour);
+    connect(clearLinkColourButton, &QPushButton::clicked, this, &HeaderDialog::clearLinkColour);
+    connect(clearActiveLinkColourButton, &QPushButton::clicked, this, &HeaderDialog::clearActiveLinkColour);
+    connect(clearVisitedLinkColourButton, &QPushButton::clicked, this, &HeaderDialog::clearVisitedLinkColour);
+    connect(localStyleSheetButton, &QPushButton::clicked, this, &HeaderDialog::pickStyleSheet);
 
     auto *layout = new QGridLayout(this);
     int row = 0;
-    for (auto [rowLabel, box] : {std::pair{Label10, Edit5}, {Label1, Edit1}, {Label2, Edit2},
-                                 {Label3, Edit3}, {Label11, Edit6}}) {
+    for (auto [rowLabel, box] : {std::pair{titleLabel, titleEdit},
+                                 {authorLabel, authorEdit},
+                                 {keywordsLabel, keywordsEdit},
+                                 {descriptionLabel, descriptionEdit},
+                                 {baseUrlLabel, baseUrlEdit}}) {
         layout->addWidget(rowLabel, row, 0);
         layout->addWidget(box, row++, 1, 1, 3);
     }
-    layout->addWidget(Label12, row, 0);
-    layout->addWidget(Edit7, row, 1, 1, 2);
-    layout->addWidget(Button14, row++, 3);
+    layout->addWidget(styleSheetLabel, row, 0);
+    layout->addWidget(styleSheetEdit, row, 1, 1, 2);
+    layout->addWidget(localStyleSheetButton, row++, 3);
     auto *refresh = new QHBoxLayout;
-    refresh->addWidget(SpinEdit1);
-    refresh->addWidget(Edit8, 1);
-    layout->addWidget(Label13, row, 0);
+    refresh->addWidget(refreshSecondsEdit);
+    refresh->addWidget(refreshUrlEdit, 1);
+    layout->addWidget(refreshLabel, row, 0);
     layout->addLayout(refresh, row++, 1, 1, 3);
-    layout->addWidget(Bevel1, row++, 0, 1, 4);
-    layout->addWidget(Label4, row, 0);
-    layout->addWidget(Edit4, row, 1, 1, 2);
-    layout->addWidget(Button3, row++, 3);
-    const std::array<std::array<QWidget *, 4>, 5> colourWidgets{{{Label5, Panel1, Button4, Button9},
-                                                                 {Label6, Panel2, Button5, Button10},
-                                                                 {Label7, Panel3, Button6, Button11},
-                                                                 {Label8, Panel4, Button7, Button12},
-                                                                 {Label9, Panel5, Button8, Button13}}};
+    layout->addWidget(bodyDivider, row++, 0, 1, 4);
+    layout->addWidget(backgroundImageLabel, row, 0);
+    layout->addWidget(backgroundImageEdit, row, 1, 1, 2);
+    layout->addWidget(setBackgroundImageButton, row++, 3);
+    const std::array<std::array<QWidget *, 4>, 5> colourWidgets{
+        {{textColourLabel, textColourSwatch, setTextColourButton, clearTextColourButton},
+         {backgroundColourLabel, backgroundColourSwatch, setBackgroundColourButton, clearBackgroundColourButton},
+         {linkColourLabel, linkColourSwatch, setLinkColourButton, clearLinkColourButton},
+         {activeLinkColourLabel, activeLinkColourSwatch, setActiveLinkColourButton, clearActiveLinkColourButton},
+         {visitedLinkColourLabel, visitedLinkColourSwatch, setVisitedLinkColourButton, clearVisitedLinkColourButton}}};
     for (const auto &widgets : colourWidgets) {
         for (int column = 0; column < 4; ++column)
             layout->addWidget(widgets[column], row, column);
@@ -145,42 +157,42 @@ TForm12::TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, 
     }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     layout->addLayout(buttons, row, 0, 1, 4);
     layout->setColumnStretch(1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(420);
 }
 
-void TForm12::showEvent(QShowEvent *event)
+void HeaderDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
     focusFirstInput(this);
 }
 
-void TForm12::FormActivate()
+void HeaderDialog::FormActivate()
 {
     // The refresh lasts for one use; everything else is where the last use left it. Only a
     // page's own refresh, given for this showing, is shown.
-    SpinEdit1->setValue(m_shownRefreshSeconds);
-    SpinEdit1->setMinimumWidth(80);
-    Edit8->setText(m_shownRefreshUrl);
+    refreshSecondsEdit->setValue(m_shownRefreshSeconds);
+    refreshSecondsEdit->setMinimumWidth(80);
+    refreshUrlEdit->setText(m_shownRefreshUrl);
     m_shownRefreshSeconds = 0;
     m_shownRefreshUrl.clear();
     HeaderRefresh.clear();
 }
 
-void TForm12::ShowValues(const HeaderValues &values)
+void HeaderDialog::ShowValues(const HeaderValues &values)
 {
-    Edit5->setText(values.title);
-    Edit1->setText(values.author);
-    Edit2->setText(values.keywords);
-    Edit3->setText(values.description);
-    Edit6->setText(values.base);
-    Edit7->setText(values.styleSheet);
-    Edit4->setText(values.background);
+    titleEdit->setText(values.title);
+    authorEdit->setText(values.author);
+    keywordsEdit->setText(values.keywords);
+    descriptionEdit->setText(values.description);
+    baseUrlEdit->setText(values.base);
+    styleSheetEdit->setText(values.styleSheet);
+    backgroundImageEdit->setText(values.background);
     m_shownRefreshSeconds = values.refreshSeconds;
     m_shownRefreshUrl = values.refreshUrl;
     const std::array<const QString *, 5> colours{&values.textColor, &values.bgColor, &values.linkColor,
@@ -189,18 +201,18 @@ void TForm12::ShowValues(const HeaderValues &values)
         ShowColour(m_colourRows[row], *colours[row]);
 }
 
-HeaderValues TForm12::BoxValues() const
+HeaderValues HeaderDialog::BoxValues() const
 {
     HeaderValues values;
-    values.title = Edit5->text();
-    values.author = Edit1->text();
-    values.keywords = Edit2->text();
-    values.description = Edit3->text();
-    values.base = Edit6->text();
-    values.styleSheet = Edit7->text();
-    values.refreshSeconds = SpinEdit1->value();
-    values.refreshUrl = Edit8->text();
-    values.background = Edit4->text();
+    values.title = titleEdit->text();
+    values.author = authorEdit->text();
+    values.keywords = keywordsEdit->text();
+    values.description = descriptionEdit->text();
+    values.base = baseUrlEdit->text();
+    values.styleSheet = styleSheetEdit->text();
+    values.refreshSeconds = refreshSecondsEdit->value();
+    values.refreshUrl = refreshUrlEdit->text();
+    values.background = backgroundImageEdit->text();
     values.textColor = ColourValue(m_colourRows[0]);
     values.bgColor = ColourValue(m_colourRows[1]);
     values.linkColor = ColourValue(m_colourRows[2]);
@@ -211,7 +223,7 @@ HeaderValues TForm12::BoxValues() const
 
 // A page's colour, written as the page has it ("red", "#f00"), fills the field as Set would
 // with the value in quotes; the swatch shows it when it names a colour.
-void TForm12::ShowColour(const ColourRow &row, const QString &value)
+void HeaderDialog::ShowColour(const ColourRow &row, const QString &value)
 {
     if (value.isEmpty()) {
         ClearColour(row);
@@ -227,7 +239,7 @@ void TForm12::ShowColour(const ColourRow &row, const QString &value)
 }
 
 // The colour of a field without its attribute name and quotes; empty when none is set.
-QString TForm12::ColourValue(const ColourRow &row) const
+QString HeaderDialog::ColourValue(const ColourRow &row) const
 {
     QString value = (this->*row.field).mid(qsizetype(qstrlen(row.attribute)));
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
@@ -235,7 +247,7 @@ QString TForm12::ColourValue(const ColourRow &row) const
     return value;
 }
 
-void TForm12::Button1Click()
+void HeaderDialog::acceptHeader()
 {
     HeaderConfirmed = true;
     // An emptied box leaves its field as an earlier OK set it.
@@ -243,63 +255,63 @@ void TForm12::Button1Click()
         if (!box->text().isEmpty())
             field = prefix + box->text();
     };
-    take(Edit1, HeaderAuthor);
-    take(Edit2, HeaderKeywords);
-    take(Edit3, HeaderDescription);
-    take(Edit4, BackgroundAttr, QStringLiteral(" background="));
-    take(Edit5, HeaderTitle);
-    take(Edit6, HeaderBase);
-    take(Edit7, HeaderStyleSheet);
-    if (!Edit8->text().isEmpty())
-        HeaderRefresh = refreshTag(SpinEdit1->value(), Edit8->text());
+    take(authorEdit, HeaderAuthor);
+    take(keywordsEdit, HeaderKeywords);
+    take(descriptionEdit, HeaderDescription);
+    take(backgroundImageEdit, BackgroundAttr, QStringLiteral(" background="));
+    take(titleEdit, HeaderTitle);
+    take(baseUrlEdit, HeaderBase);
+    take(styleSheetEdit, HeaderStyleSheet);
+    if (!refreshUrlEdit->text().isEmpty())
+        HeaderRefresh = refreshTag(refreshSecondsEdit->value(), refreshUrlEdit->text());
     accept();
 }
 
-void TForm12::Button2Click()
+void HeaderDialog::cancel()
 {
     reject();
 }
 
-void TForm12::reject()
+void HeaderDialog::reject()
 {
     // Cancel, Escape and the close box.
     HeaderConfirmed = false;
     QDialog::reject();
 }
 
-void TForm12::Button3Click()
+void HeaderDialog::pickBackgroundImage()
 {
-    PickImageInto(m_platform, m_imageDialog, Edit4);
+    PickImageInto(m_platform, m_imageDialog, backgroundImageEdit);
 }
 
-void TForm12::SetColour(const ColourRow &row)
+void HeaderDialog::SetColour(const ColourRow &row)
 {
     if (PickColorInto(m_platform, *m_colourPicker, *row.swatch))
         this->*row.field = (QLatin1String(row.attribute) + row.swatch->colorText()).left(kColourAttrCapacity);
 }
 
-void TForm12::ClearColour(const ColourRow &row)
+void HeaderDialog::ClearColour(const ColourRow &row)
 {
     row.swatch->clearColor();
     (this->*row.field).clear();
 }
 
-void TForm12::Button4Click() { SetColour(m_colourRows[0]); }
-void TForm12::Button5Click() { SetColour(m_colourRows[1]); }
-void TForm12::Button6Click() { SetColour(m_colourRows[2]); }
-void TForm12::Button7Click() { SetColour(m_colourRows[3]); }
-void TForm12::Button8Click() { SetColour(m_colourRows[4]); }
-void TForm12::Button9Click() { ClearColour(m_colourRows[0]); }
-void TForm12::Button10Click() { ClearColour(m_colourRows[1]); }
-void TForm12::Button11Click() { ClearColour(m_colourRows[2]); }
-void TForm12::Button12Click() { ClearColour(m_colourRows[3]); }
-void TForm12::Button13Click() { ClearColour(m_colourRows[4]); }
+void HeaderDialog::setTextColour() { SetColour(m_colourRows[0]); }
+void HeaderDialog::setBackgroundColour() { SetColour(m_colourRows[1]); }
+void HeaderDialog::setLinkColour() { SetColour(m_colourRows[2]); }
+void HeaderDialog::setActiveLinkColour() { SetColour(m_colourRows[3]); }
+void HeaderDialog::setVisitedLinkColour() { SetColour(m_colourRows[4]); }
+void HeaderDialog::clearTextColour() { ClearColour(m_colourRows[0]); }
+void HeaderDialog::clearBackgroundColour() { ClearColour(m_colourRows[1]); }
+void HeaderDialog::clearLinkColour() { ClearColour(m_colourRows[2]); }
+void HeaderDialog::clearActiveLinkColour() { ClearColour(m_colourRows[3]); }
+void HeaderDialog::clearVisitedLinkColour() { ClearColour(m_colourRows[4]); }
 
-void TForm12::Button14Click()
+void HeaderDialog::pickStyleSheet()
 {
     const QString path = m_platform.openFileName(this, tr(kStyleSheetFilter));
     if (!path.isEmpty())
-        Edit7->setText(localReference(path, DocumentPath()));
+        styleSheetEdit->setText(localReference(path, DocumentPath()));
 }
 
 } // namespace velbrook

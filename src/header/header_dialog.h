@@ -1,4 +1,4 @@
-// TForm12: the document header dialog. It collects the head items of a page (title, meta tags,
+// The document header dialog. It collects the head items of a page (title, meta tags,
 // base URL, style sheet, refresh) and its body attributes (background image, five colours) and
 // keeps what OK confirms in the header fields. Its boxes and swatches keep their contents from
 // one showing to the next. It never touches the editor.
@@ -20,13 +20,13 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 class SpinEdit;
-class TForm4;
-class TForm6;
+class ImageDialog;
+class ColourPicker;
 
-class TForm12 : public QDialog, public HeaderFields {
+class HeaderDialog : public QDialog, public HeaderFields {
     Q_OBJECT
 public:
-    TForm12(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, QWidget *parent = nullptr);
+    HeaderDialog(Platform &platform, ColourPicker *colourPicker, ImageDialog *imageDialog, QWidget *parent = nullptr);
 
     static constexpr const char *kStyleSheetFilter = "Style sheets|*.css|All files|*.*";
 
@@ -42,65 +42,65 @@ public:
     // without a folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
-    QLabel *Label10 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLabel *Label11 = nullptr;
-    QLineEdit *Edit6 = nullptr;
-    QLabel *Label12 = nullptr;
-    QLineEdit *Edit7 = nullptr;
-    QPushButton *Button14 = nullptr;
-    QLabel *Label13 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QLineEdit *Edit8 = nullptr;
-    QFrame *Bevel1 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QLabel *Label5 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button9 = nullptr;
-    QLabel *Label6 = nullptr;
-    ColorSwatch *Panel2 = nullptr;
-    QPushButton *Button5 = nullptr;
-    QPushButton *Button10 = nullptr;
-    QLabel *Label7 = nullptr;
-    ColorSwatch *Panel3 = nullptr;
-    QPushButton *Button6 = nullptr;
-    QPushButton *Button11 = nullptr;
-    QLabel *Label8 = nullptr;
-    ColorSwatch *Panel4 = nullptr;
-    QPushButton *Button7 = nullptr;
-    QPushButton *Button12 = nullptr;
-    QLabel *Label9 = nullptr;
-    ColorSwatch *Panel5 = nullptr;
-    QPushButton *Button8 = nullptr;
-    QPushButton *Button13 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QLabel *titleLabel = nullptr;
+    QLineEdit *titleEdit = nullptr;
+    QLabel *authorLabel = nullptr;
+    QLineEdit *authorEdit = nullptr;
+    QLabel *keywordsLabel = nullptr;
+    QLineEdit *keywordsEdit = nullptr;
+    QLabel *descriptionLabel = nullptr;
+    QLineEdit *descriptionEdit = nullptr;
+    QLabel *baseUrlLabel = nullptr;
+    QLineEdit *baseUrlEdit = nullptr;
+    QLabel *styleSheetLabel = nullptr;
+    QLineEdit *styleSheetEdit = nullptr;
+    QPushButton *localStyleSheetButton = nullptr;
+    QLabel *refreshLabel = nullptr;
+    SpinEdit *refreshSecondsEdit = nullptr;
+    QLineEdit *refreshUrlEdit = nullptr;
+    QFrame *bodyDivider = nullptr;
+    QLabel *backgroundImageLabel = nullptr;
+    QLineEdit *backgroundImageEdit = nullptr;
+    QPushButton *setBackgroundImageButton = nullptr;
+    QLabel *textColourLabel = nullptr;
+    ColorSwatch *textColourSwatch = nullptr;
+    QPushButton *setTextColourButton = nullptr;
+    QPushButton *clearTextColourButton = nullptr;
+    QLabel *backgroundColourLabel = nullptr;
+    ColorSwatch *backgroundColourSwatch = nullptr;
+    QPushButton *setBackgroundColourButton = nullptr;
+    QPushButton *clearBackgroundColourButton = nullptr;
+    QLabel *linkColourLabel = nullptr;
+    ColorSwatch *linkColourSwatch = nullptr;
+    QPushButton *setLinkColourButton = nullptr;
+    QPushButton *clearLinkColourButton = nullptr;
+    QLabel *activeLinkColourLabel = nullptr;
+    ColorSwatch *activeLinkColourSwatch = nullptr;
+    QPushButton *setActiveLinkColourButton = nullptr;
+    QPushButton *clearActiveLinkColourButton = nullptr;
+    QLabel *visitedLinkColourLabel = nullptr;
+    ColorSwatch *visitedLinkColourSwatch = nullptr;
+    QPushButton *setVisitedLinkColourButton = nullptr;
+    QPushButton *clearVisitedLinkColourButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
     void FormActivate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-    void Button10Click();
-    void Button11Click();
-    void Button12Click();
-    void Button13Click();
-    void Button14Click();
+    void acceptHeader();
+    void cancel();
+    void pickBackgroundImage();
+    void setTextColour();
+    void setBackgroundColour();
+    void setLinkColour();
+    void setActiveLinkColour();
+    void setVisitedLinkColour();
+    void clearTextColour();
+    void clearBackgroundColour();
+    void clearLinkColour();
+    void clearActiveLinkColour();
+    void clearVisitedLinkColour();
+    void pickStyleSheet();
     void reject() override;
 
 protected:
@@ -119,8 +119,8 @@ private:
     QString ColourValue(const ColourRow &row) const;
 
     Platform &m_platform;
-    TForm6 *m_colourPicker;
-    TForm4 *m_imageDialog;
+    ColourPicker *m_colourPicker;
+    ImageDialog *m_imageDialog;
     // Text, background, link, active link and visited link, as the Set and Clear buttons go.
     std::array<ColourRow, 5> m_colourRows{};
     // The refresh the next showing puts into its inputs.

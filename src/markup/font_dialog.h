@@ -1,4 +1,4 @@
-// TForm11: the font dialog. In font mode (caption "Set Font") it composes the font tag that goes
+// The font dialog. In font mode (caption "Set Font") it composes the font tag that goes
 // around the selection; otherwise the base font tag. Colour through the picker, a list of faces
 // from the installed fonts, and an absolute or (font mode only) relative size.
 #pragma once
@@ -16,7 +16,7 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 class SpinEdit;
-class TForm6;
+class ColourPicker;
 
 // What the font dialog's OK reads from its controls.
 struct FontChoice {
@@ -31,10 +31,10 @@ struct FontChoice {
 // names at least one.
 QString buildFontTag(const FontChoice &choice);
 
-class TForm11 : public QDialog {
+class FontDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm11(Platform &platform, TForm6 *picker, QWidget *parent = nullptr);
+    FontDialog(Platform &platform, ColourPicker *picker, QWidget *parent = nullptr);
 
     enum class Mode { Font, Basefont };
     static constexpr const char *kFontCaption = "Set Font";
@@ -42,19 +42,19 @@ public:
     // The finished start tag of the last OK; emptied at each showing and by Cancel.
     QString FontTag;
 
-    QLabel *Label1 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QLabel *Label2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *colourLabel = nullptr;
+    ColorSwatch *colourSwatch = nullptr;
+    QPushButton *setColourButton = nullptr;
+    QLabel *faceLabel = nullptr;
+    QComboBox *faceBox = nullptr;
+    QPushButton *addFaceButton = nullptr;
+    QLineEdit *facesEdit = nullptr;
+    QRadioButton *absoluteSizeButton = nullptr;
+    SpinEdit *absoluteSizeEdit = nullptr;
+    QRadioButton *relativeSizeButton = nullptr;
+    SpinEdit *relativeSizeEdit = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
     // Sets the caption, the labels and whether a relative size can be chosen; the caption is
     // what decides the mode.
@@ -63,12 +63,12 @@ public:
 
 public slots:
     void FormActivate();
-    void Button3Click();
-    void Button4Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void Button1Click();
-    void Button2Click();
+    void pickColour();
+    void addFace();
+    void chooseAbsoluteSize();
+    void chooseRelativeSize();
+    void acceptFont();
+    void cancel();
     void reject() override;
 
 protected:
@@ -76,7 +76,7 @@ protected:
 
 private:
     Platform &m_platform;
-    TForm6 *m_picker;
+    ColourPicker *m_picker;
 };
 
 } // namespace velbrook

@@ -49,66 +49,62 @@ std::optional<ListTags> buildListTags(const ListChoice &choice)
     return ListTags{open, QStringLiteral("</") + element + QLatin1Char('>')};
 }
 
-TForm5::TForm5(QWidget *parent) : QDialog(parent)
+ListDialog::ListDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("listDialog"));
     setWindowTitle(tr("Add list"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    RadioGroup1 = new RadioGroup(tr("&Type of list"),
-                                 {tr("Ordered"), tr("Unordered"), tr("Menu"),
-                                  tr("Directory"), tr("Definition")},
-                                 this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup2 = new RadioGroup(tr("&Style"),
-                                 {tr("Uppercase (A)"), tr("Lowercase (a)"),
-                                  tr("Uppercase Roman (I)"), tr("Lowercase Roman (i)"),
-                                  tr("Arabic numbers (1)")},
-                                 this);
-    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup3 = new RadioGroup(tr("Style (&N)"),
-                                 {tr("Circle"), tr("Square"), tr("Disc")}, this);
-    RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-    CheckBox1 = new QCheckBox(tr("C&ompact"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label1 = new QLabel(tr("St&art"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    SpinEdit1 = new SpinEdit(this);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setValue(1);
-    Label1->setBuddy(SpinEdit1);
-    Button1 = new QPushButton(tr("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(tr("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    listTypeGroup = new RadioGroup(
+        tr("&Type of list"), {tr("Ordered"), tr("Unordered"), tr("Menu"), tr("Directory"), tr("Definition")}, this);
+    listTypeGroup->setObjectName(QStringLiteral("listTypeGroup"));
+    orderedStyleGroup = new RadioGroup(tr("&Style"),
+                                       {tr("Uppercase (A)"), tr("Lowercase (a)"), tr("Uppercase Roman (I)"),
+                                        tr("Lowercase Roman (i)"), tr("Arabic numbers (1)")},
+                                       this);
+    orderedStyleGroup->setObjectName(QStringLiteral("orderedStyleGroup"));
+    bulletStyleGroup = new RadioGroup(tr("Style (&N)"), {tr("Circle"), tr("Square"), tr("Disc")}, this);
+    bulletStyleGroup->setObjectName(QStringLiteral("bulletStyleGroup"));
+    compactBox = new QCheckBox(tr("C&ompact"), this);
+    compactBox->setObjectName(QStringLiteral("compactBox"));
+    startLabel = new QLabel(tr("St&art"), this);
+    startLabel->setObjectName(QStringLiteral("startLabel"));
+    startEdit = new SpinEdit(this);
+    startEdit->setObjectName(QStringLiteral("startEdit"));
+    startEdit->setValue(1);
+    startLabel->setBuddy(startEdit);
+    okButton = new QPushButton(tr("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TForm5::RadioGroup1Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(listTypeGroup, &RadioGroup::itemClicked, this, &ListDialog::followListType);
+    connect(okButton, &QPushButton::clicked, this, &ListDialog::acceptList);
+    connect(cancelButton, &QPushButton::clicked, this, &ListDialog::cancel);
 
     auto *start = new QHBoxLayout;
-    start->addWidget(Label1);
-    start->addWidget(SpinEdit1);
+    start->addWidget(startLabel);
+    start->addWidget(startEdit);
     start->addStretch();
     auto *options = new QVBoxLayout;
-    options->addWidget(RadioGroup3);
-    options->addWidget(CheckBox1);
+    options->addWidget(bulletStyleGroup);
+    options->addWidget(compactBox);
     options->addLayout(start);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(RadioGroup1, 0, 0);
-    layout->addWidget(RadioGroup2, 0, 1);
+    layout->addWidget(listTypeGroup, 0, 0);
+    layout->addWidget(orderedStyleGroup, 0, 1);
     layout->addLayout(options, 0, 2);
     layout->addLayout(buttons, 1, 0, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm5::RadioGroup1Click()
+void ListDialog::followListType()
 {
     // Which options each type of list has: style, style (N), start.
     struct Options {
@@ -123,19 +119,19 @@ void TForm5::RadioGroup1Click()
         {false, true, false},  // directory
         {false, false, false}, // definition
     };
-    const int type = RadioGroup1->itemIndex();
+    const int type = listTypeGroup->itemIndex();
     if (type < 0)
         return;
-    RadioGroup2->setEnabled(options[type].style);
-    RadioGroup3->setEnabled(options[type].bulletStyle);
-    SpinEdit1->setEnabled(options[type].start);
-    Label1->setEnabled(options[type].start);
+    orderedStyleGroup->setEnabled(options[type].style);
+    bulletStyleGroup->setEnabled(options[type].bulletStyle);
+    startEdit->setEnabled(options[type].start);
+    startLabel->setEnabled(options[type].start);
 }
 
-void TForm5::Button1Click()
+void ListDialog::acceptList()
 {
-    const ListChoice choice{RadioGroup1->itemIndex(), RadioGroup2->itemIndex(), RadioGroup3->itemIndex(),
-                            CheckBox1->isChecked(), SpinEdit1->value()};
+    const ListChoice choice{listTypeGroup->itemIndex(), orderedStyleGroup->itemIndex(), bulletStyleGroup->itemIndex(),
+                            compactBox->isChecked(), startEdit->value()};
     if (const std::optional<ListTags> tags = buildListTags(choice)) {
         ListOpenTag = tags->open;
         ListCloseTag = tags->close;
@@ -143,19 +139,19 @@ void TForm5::Button1Click()
     accept();
 }
 
-void TForm5::Button2Click()
+void ListDialog::cancel()
 {
     reject();
 }
 
-void TForm5::showEvent(QShowEvent *event)
+void ListDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The choices stay between showings; the focus starts again at the first of them.
     focusFirstInput(this);
 }
 
-void TForm5::reject()
+void ListDialog::reject()
 {
     // Cancel, Escape and the close box.
     ListOpenTag.clear();

@@ -1,4 +1,4 @@
-// TForm5: the Add list dialog. The user chooses one of five kinds of list and its options; OK
+// The Add list dialog. The user chooses one of five kinds of list and its options; OK
 // turns them into a start tag and an end tag. Every choice stays as left from one showing to the
 // next.
 #pragma once
@@ -33,28 +33,28 @@ struct ListTags {
 // its own options.
 std::optional<ListTags> buildListTags(const ListChoice &choice);
 
-class TForm5 : public QDialog {
+class ListDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget *parent = nullptr);
+    explicit ListDialog(QWidget *parent = nullptr);
 
     // Filled together by OK with a type chosen, emptied together by Cancel and the close box.
     QString ListOpenTag;
     QString ListCloseTag;
 
-    RadioGroup *RadioGroup1 = nullptr;
-    RadioGroup *RadioGroup2 = nullptr;
-    RadioGroup *RadioGroup3 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label1 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    RadioGroup *listTypeGroup = nullptr;
+    RadioGroup *orderedStyleGroup = nullptr;
+    RadioGroup *bulletStyleGroup = nullptr;
+    QCheckBox *compactBox = nullptr;
+    QLabel *startLabel = nullptr;
+    SpinEdit *startEdit = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 public slots:
-    void RadioGroup1Click();
-    void Button1Click();
-    void Button2Click();
+    void followListType();
+    void acceptList();
+    void cancel();
     void reject() override;
 
 protected:

@@ -1,4 +1,4 @@
-// TForm10: the special character dialog. A 10 by 10 grid holds the characters 160 to 255 and the
+// The special character dialog. A 10 by 10 grid holds the characters 160 to 255 and the
 // four that markup reserves; each pick adds the character's numeric reference to EntityText and
 // the character to a preview.
 #pragma once
@@ -18,10 +18,10 @@ int characterCodeOfCell(int column, int row);
 // change the character: "&#233;".
 QString numericReference(int code);
 
-class TForm10 : public QDialog {
+class SpecialCharacterDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm10(QWidget *parent = nullptr);
+    explicit SpecialCharacterDialog(QWidget *parent = nullptr);
 
     static constexpr int kColumns = 10;
     static constexpr int kRows = 10;
@@ -29,17 +29,17 @@ public:
     // The references picked in the current showing, in order; emptied by Cancel and the close box.
     QString EntityText;
 
-    QTableWidget *StringGrid1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Add = nullptr;
-    QPushButton *Button2 = nullptr; // OK
-    QPushButton *Button1 = nullptr; // Cancel
+    QTableWidget *characterGrid = nullptr;
+    QLineEdit *previewEdit = nullptr;
+    QPushButton *addButton = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 public slots:
     void FormActivate();
-    void StringGrid1DblClick();
-    void Button2Click();
-    void Button1Click();
+    void addCharacter();
+    void acceptCharacters();
+    void cancel();
     void reject() override;
 
 protected:

@@ -46,48 +46,48 @@ QScrollBar *componentBar(const char *name, QWidget *parent)
 
 } // namespace
 
-TForm6::TForm6(QWidget *parent) : QDialog(parent)
+ColourPicker::ColourPicker(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("colourPicker"));
     setWindowTitle(tr("Color"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Label1 = label(tr("&R"), "Label1", this);
-    Label2 = label(tr("&G"), "Label2", this);
-    Label3 = label(tr("&B"), "Label3", this);
-    ScrollBar1 = componentBar("ScrollBar1", this);
-    ScrollBar2 = componentBar("ScrollBar2", this);
-    ScrollBar3 = componentBar("ScrollBar3", this);
-    Label1->setBuddy(ScrollBar1);
-    Label2->setBuddy(ScrollBar2);
-    Label3->setBuddy(ScrollBar3);
-    Label4 = label(QString(), "Label4", this);
-    Label5 = label(QString(), "Label5", this);
-    Label6 = label(QString(), "Label6", this);
-    Panel1 = new ColorSwatch(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAccessibleName(tr("Color"));
-    Panel1->setMinimumSize(64, 64);
-    Button1 = button(tr("OK"), "Button1", this);
-    Button1->setDefault(true);
-    Button2 = button(tr("Cancel"), "Button2", this);
+    redLabel = label(tr("&R"), "redLabel", this);
+    greenLabel = label(tr("&G"), "greenLabel", this);
+    blueLabel = label(tr("&B"), "blueLabel", this);
+    redBar = componentBar("redBar", this);
+    greenBar = componentBar("greenBar", this);
+    blueBar = componentBar("blueBar", this);
+    redLabel->setBuddy(redBar);
+    greenLabel->setBuddy(greenBar);
+    blueLabel->setBuddy(blueBar);
+    redValueLabel = label(QString(), "redValueLabel", this);
+    greenValueLabel = label(QString(), "greenValueLabel", this);
+    blueValueLabel = label(QString(), "blueValueLabel", this);
+    colourSwatch = new ColorSwatch(this);
+    colourSwatch->setObjectName(QStringLiteral("colourSwatch"));
+    colourSwatch->setAccessibleName(tr("Color"));
+    colourSwatch->setMinimumSize(64, 64);
+    okButton = button(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
 
     // The style draws no focus on a scroll bar, so a keyboard user would not see which colour the
     // arrow keys change; a frame follows the focused bar.
     BarFocus = new QFocusFrame(this);
     BarFocus->setObjectName(QStringLiteral("BarFocus"));
-    for (QScrollBar *bar : {ScrollBar1, ScrollBar2, ScrollBar3}) {
-        connect(bar, &QScrollBar::valueChanged, this, &TForm6::ScrollBar1Change);
+    for (QScrollBar *bar : {redBar, greenBar, blueBar}) {
+        connect(bar, &QScrollBar::valueChanged, this, &ColourPicker::showColour);
         bar->installEventFilter(this);
     }
-    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+    connect(okButton, &QPushButton::clicked, this, &ColourPicker::acceptColour);
+    connect(cancelButton, &QPushButton::clicked, this, &ColourPicker::cancel);
 
     auto *layout = new QGridLayout(this);
-    QLabel *names[] = {Label1, Label2, Label3};
-    QScrollBar *bars[] = {ScrollBar1, ScrollBar2, ScrollBar3};
-    QLabel *values[] = {Label4, Label5, Label6};
+    QLabel *names[] = {redLabel, greenLabel, blueLabel};
+    QScrollBar *bars[] = {redBar, greenBar, blueBar};
+    QLabel *values[] = {redValueLabel, greenValueLabel, blueValueLabel};
     for (int row = 0; row < 3; ++row) {
         layout->addWidget(names[row], row, 0);
         layout->addWidget(bars[row], row, 1);
@@ -95,18 +95,18 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
         values[row]->setMinimumWidth(values[row]->fontMetrics().horizontalAdvance(QStringLiteral("WW")));
         layout->addWidget(values[row], row, 2);
     }
-    layout->addWidget(Panel1, 0, 3, 3, 1);
+    layout->addWidget(colourSwatch, 0, 3, 3, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     layout->addLayout(buttons, 3, 0, 1, 4);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    ScrollBar1Change();
+    showColour();
 }
 
-bool TForm6::eventFilter(QObject *watched, QEvent *event)
+bool ColourPicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         BarFocus->setWidget(static_cast<QWidget *>(watched));
@@ -115,30 +115,30 @@ bool TForm6::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm6::showEvent(QShowEvent *event)
+void ColourPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
     focusFirstInput(this);
 }
 
-void TForm6::FormActivate()
+void ColourPicker::FormActivate()
 {
     // Every showing starts at white, whatever was picked before, unless the caller that shows
     // it asked for a colour to start at.
     const QColor start = StartColor.value_or(QColor(255, 255, 255));
     StartColor.reset();
-    ScrollBar1->setValue(start.red());
-    ScrollBar2->setValue(start.green());
-    ScrollBar3->setValue(start.blue());
-    ScrollBar1Change();
+    redBar->setValue(start.red());
+    greenBar->setValue(start.green());
+    blueBar->setValue(start.blue());
+    showColour();
 }
 
-void TForm6::ScrollBar1Change()
+void ColourPicker::showColour()
 {
-    Panel1->setColor(QColor(ScrollBar1->value(), ScrollBar2->value(), ScrollBar3->value()));
-    QLabel *values[] = {Label4, Label5, Label6};
-    QScrollBar *bars[] = {ScrollBar1, ScrollBar2, ScrollBar3};
+    colourSwatch->setColor(QColor(redBar->value(), greenBar->value(), blueBar->value()));
+    QLabel *values[] = {redValueLabel, greenValueLabel, blueValueLabel};
+    QScrollBar *bars[] = {redBar, greenBar, blueBar};
     for (int n = 0; n < 3; ++n) {
         values[n]->setText(hexComponent(bars[n]->value()));
         // A screen reader reads the value beside the bar as the bar's own description.
@@ -146,28 +146,28 @@ void TForm6::ScrollBar1Change()
     }
 }
 
-void TForm6::Button1Click()
+void ColourPicker::acceptColour()
 {
-    PickedRed = ScrollBar1->value();
-    PickedGreen = ScrollBar2->value();
-    PickedBlue = ScrollBar3->value();
+    PickedRed = redBar->value();
+    PickedGreen = greenBar->value();
+    PickedBlue = blueBar->value();
     PickedColor = quotedColor(PickedRed, PickedGreen, PickedBlue);
     accept();
 }
 
-void TForm6::Button2Click()
+void ColourPicker::cancel()
 {
     reject();
 }
 
-void TForm6::reject()
+void ColourPicker::reject()
 {
     // Cancel, Escape and the close box: no colour this time; the numbers keep the last OK.
     PickedColor.clear();
     QDialog::reject();
 }
 
-bool PickColorInto(Platform &platform, TForm6 &picker, ColorSwatch &swatch)
+bool PickColorInto(Platform &platform, ColourPicker &picker, ColorSwatch &swatch)
 {
     platform.showModal(&picker);
     if (picker.PickedColor.isEmpty())

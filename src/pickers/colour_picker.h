@@ -1,4 +1,4 @@
-// TForm6: the colour picker. Three bars mix red, green and blue; OK hands the colour back as
+// The colour picker. Three bars mix red, green and blue; OK hands the colour back as
 // the quoted text PickedColor ("\"#RRGGBB\"") and as three numbers. It never touches the editor.
 #pragma once
 
@@ -16,10 +16,10 @@ namespace velbrook {
 class ColorSwatch;
 class Platform;
 
-class TForm6 : public QDialog {
+class ColourPicker : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget *parent = nullptr);
+    explicit ColourPicker(QWidget *parent = nullptr);
 
     // The colour of the last OK, quoted; emptied by Cancel and the close box.
     QString PickedColor;
@@ -31,26 +31,26 @@ public:
     // page is edited; used once.
     std::optional<QColor> StartColor;
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr;
-    QScrollBar *ScrollBar2 = nullptr;
-    QScrollBar *ScrollBar3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    ColorSwatch *Panel1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *redLabel = nullptr;
+    QLabel *greenLabel = nullptr;
+    QLabel *blueLabel = nullptr;
+    QScrollBar *redBar = nullptr;
+    QScrollBar *greenBar = nullptr;
+    QScrollBar *blueBar = nullptr;
+    QLabel *redValueLabel = nullptr;
+    QLabel *greenValueLabel = nullptr;
+    QLabel *blueValueLabel = nullptr;
+    ColorSwatch *colourSwatch = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
     // Drawn round the bar that has the keyboard focus.
     QFocusFrame *BarFocus = nullptr;
 
 public slots:
     void FormActivate();
-    void ScrollBar1Change();
-    void Button1Click();
-    void Button2Click();
+    void showColour();
+    void acceptColour();
+    void cancel();
     void reject() override;
 
 protected:
@@ -65,6 +65,6 @@ QString quotedColor(int red, int green, int blue);
 
 // Shows the picker; a colour the user accepts goes into the swatch with its quoted text.
 // A cancelled pick leaves the swatch as it was. Gives true when a colour was accepted.
-bool PickColorInto(Platform &platform, TForm6 &picker, ColorSwatch &swatch);
+bool PickColorInto(Platform &platform, ColourPicker &picker, ColorSwatch &swatch);
 
 } // namespace velbrook

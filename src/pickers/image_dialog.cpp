@@ -68,126 +68,127 @@ QString buildSpacerTag(const SpacerChoice &choice)
     return tag + QLatin1Char('>');
 }
 
-TForm4::TForm4(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
+ImageDialog::ImageDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("imageDialog"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // Made in the order of the rows, which is also the tab order.
-    Label1 = label(tr("&Image"), "Label1", this);
-    Edit1 = lineEdit("Edit1", Label1, this);
-    Button1 = button(tr("&Local image"), "Button1", this);
-    Label8 = label(tr("L&ow res image (N)"), "Label8", this);
-    Edit3 = lineEdit("Edit3", Label8, this);
-    Button4 = button(tr("Lo&cal image"), "Button4", this);
-    Label2 = label(tr("&Alternative text"), "Label2", this);
-    Edit2 = lineEdit("Edit2", Label2, this);
-    Alignment = label(tr("Alig&nment"), "Alignment", this);
-    ComboBox1 = comboBox("ComboBox1",
-                         {QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
-                          QStringLiteral("bottom"), QStringLiteral("left"), QStringLiteral("middle"),
-                          QStringLiteral("right"), QStringLiteral("texttop"), QStringLiteral("top")},
-                         Alignment, this);
-    Label4 = label(tr("&Height"), "Label4", this);
-    SpinEdit2 = spinEdit("SpinEdit2", Label4, this);
-    RadioGroup1 = new RadioGroup(tr("&Units"), {tr("Pi&xels"), tr("P&ercents")}, this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Label5 = label(tr("&Width"), "Label5", this);
-    SpinEdit3 = spinEdit("SpinEdit3", Label5, this);
-    Label6 = label(tr("Hori&zontal space"), "Label6", this);
-    SpinEdit4 = spinEdit("SpinEdit4", Label6, this);
-    Label3 = label(tr("&Border"), "Label3", this);
-    SpinEdit1 = spinEdit("SpinEdit1", Label3, this);
-    Label7 = label(tr("&Vertical space"), "Label7", this);
-    SpinEdit5 = spinEdit("SpinEdit5", Label7, this);
-    Button5 = button(tr("Size &from file"), "Button5", this);
-    CheckBox1 = new QCheckBox(tr("S&pacer (N)"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label9 = label(tr("&Type"), "Label9", this);
-    ComboBox2 = comboBox("ComboBox2", {QStringLiteral("horizontal"), QStringLiteral("vertical"), QStringLiteral("block")},
-                         Label9, this);
-    Button3 = button(tr("Cancel"), "Button3", this);
-    Button2 = button(tr("OK"), "Button2", this);
-    Button2->setDefault(true);
+    imageLabel = label(tr("&Image"), "imageLabel", this);
+    imageEdit = lineEdit("imageEdit", imageLabel, this);
+    localImageButton = button(tr("&Local image"), "localImageButton", this);
+    lowResImageLabel = label(tr("L&ow res image (N)"), "lowResImageLabel", this);
+    lowResImageEdit = lineEdit("lowResImageEdit", lowResImageLabel, this);
+    localLowResImageButton = button(tr("Lo&cal image"), "localLowResImageButton", this);
+    alternativeTextLabel = label(tr("&Alternative text"), "alternativeTextLabel", this);
+    alternativeTextEdit = lineEdit("alternativeTextEdit", alternativeTextLabel, this);
+    alignmentLabel = label(tr("Alig&nment"), "alignmentLabel", this);
+    alignmentBox = comboBox("alignmentBox",
+                            {QStringLiteral("absbottom"), QStringLiteral("absmiddle"), QStringLiteral("baseline"),
+                             QStringLiteral("bottom"), QStringLiteral("left"), QStringLiteral("middle"),
+                             QStringLiteral("right"), QStringLiteral("texttop"), QStringLiteral("top")},
+                            alignmentLabel, this);
+    heightLabel = label(tr("&Height"), "heightLabel", this);
+    heightEdit = spinEdit("heightEdit", heightLabel, this);
+    unitsGroup = new RadioGroup(tr("&Units"), {tr("Pi&xels"), tr("P&ercents")}, this);
+    unitsGroup->setObjectName(QStringLiteral("unitsGroup"));
+    widthLabel = label(tr("&Width"), "widthLabel", this);
+    widthEdit = spinEdit("widthEdit", widthLabel, this);
+    horizontalSpaceLabel = label(tr("Hori&zontal space"), "horizontalSpaceLabel", this);
+    horizontalSpaceEdit = spinEdit("horizontalSpaceEdit", horizontalSpaceLabel, this);
+    borderLabel = label(tr("&Border"), "borderLabel", this);
+    borderEdit = spinEdit("borderEdit", borderLabel, this);
+    verticalSpaceLabel = label(tr("&Vertical space"), "verticalSpaceLabel", this);
+    verticalSpaceEdit = spinEdit("verticalSpaceEdit", verticalSpaceLabel, this);
+    sizeFromFileButton = button(tr("Size &from file"), "sizeFromFileButton", this);
+    spacerBox = new QCheckBox(tr("S&pacer (N)"), this);
+    spacerBox->setObjectName(QStringLiteral("spacerBox"));
+    spacerTypeLabel = label(tr("&Type"), "spacerTypeLabel", this);
+    spacerTypeBox
+        = comboBox("spacerTypeBox", {QStringLiteral("horizontal"), QStringLiteral("vertical"), QStringLiteral("block")},
+                   spacerTypeLabel, this);
+    cancelButton = button(tr("Cancel"), "cancelButton", this);
+    okButton = button(tr("OK"), "okButton", this);
+    okButton->setDefault(true);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
+    connect(localImageButton, &QPushButton::clicked, this, &ImageDialog::pickLocalImage);
+    connect(localLowResImageButton, &QPushButton::clicked, this, &ImageDialog::pickLocalLowResImage);
+    connect(sizeFromFileButton, &QPushButton::clicked, this, &ImageDialog::takeSizeFromFile);
     // A change made by an opener applies the mode exactly as the user's click does.
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm4::CheckBox1Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+    connect(spacerBox, &QCheckBox::toggled, this, &ImageDialog::applyMode);
+    connect(cancelButton, &QPushButton::clicked, this, &ImageDialog::cancel);
+    connect(okButton, &QPushButton::clicked, this, &ImageDialog::acceptImage);
 
     // The names of the images above, the numbers and the mode below, each in a grid of its own.
     auto *names = new QGridLayout;
-    names->addWidget(Label1, 0, 0);
-    names->addWidget(Edit1, 0, 1);
-    names->addWidget(Button1, 0, 2);
-    names->addWidget(Label8, 1, 0);
-    names->addWidget(Edit3, 1, 1);
-    names->addWidget(Button4, 1, 2);
-    names->addWidget(Label2, 2, 0);
-    names->addWidget(Edit2, 2, 1, 1, 2);
-    names->addWidget(Alignment, 3, 0);
-    names->addWidget(ComboBox1, 3, 1, Qt::AlignLeft);
+    names->addWidget(imageLabel, 0, 0);
+    names->addWidget(imageEdit, 0, 1);
+    names->addWidget(localImageButton, 0, 2);
+    names->addWidget(lowResImageLabel, 1, 0);
+    names->addWidget(lowResImageEdit, 1, 1);
+    names->addWidget(localLowResImageButton, 1, 2);
+    names->addWidget(alternativeTextLabel, 2, 0);
+    names->addWidget(alternativeTextEdit, 2, 1, 1, 2);
+    names->addWidget(alignmentLabel, 3, 0);
+    names->addWidget(alignmentBox, 3, 1, Qt::AlignLeft);
     names->setColumnStretch(1, 1);
-    Edit1->setMinimumWidth(280);
+    imageEdit->setMinimumWidth(280);
 
     auto *numbers = new QGridLayout;
-    numbers->addWidget(Label4, 0, 0);
-    numbers->addWidget(SpinEdit2, 0, 1, Qt::AlignLeft);
-    numbers->addWidget(RadioGroup1, 0, 2, 2, 2);
-    numbers->addWidget(Label5, 1, 0);
-    numbers->addWidget(SpinEdit3, 1, 1, Qt::AlignLeft);
-    numbers->addWidget(Label6, 2, 0);
-    numbers->addWidget(SpinEdit4, 2, 1, Qt::AlignLeft);
-    numbers->addWidget(Label3, 2, 2);
-    numbers->addWidget(SpinEdit1, 2, 3, Qt::AlignLeft);
-    numbers->addWidget(Label7, 3, 0);
-    numbers->addWidget(SpinEdit5, 3, 1, Qt::AlignLeft);
-    numbers->addWidget(Button5, 3, 2, 1, 2, Qt::AlignLeft);
-    numbers->addWidget(CheckBox1, 4, 0, 1, 2);
-    numbers->addWidget(Label9, 4, 2);
-    numbers->addWidget(ComboBox2, 4, 3);
+    numbers->addWidget(heightLabel, 0, 0);
+    numbers->addWidget(heightEdit, 0, 1, Qt::AlignLeft);
+    numbers->addWidget(unitsGroup, 0, 2, 2, 2);
+    numbers->addWidget(widthLabel, 1, 0);
+    numbers->addWidget(widthEdit, 1, 1, Qt::AlignLeft);
+    numbers->addWidget(horizontalSpaceLabel, 2, 0);
+    numbers->addWidget(horizontalSpaceEdit, 2, 1, Qt::AlignLeft);
+    numbers->addWidget(borderLabel, 2, 2);
+    numbers->addWidget(borderEdit, 2, 3, Qt::AlignLeft);
+    numbers->addWidget(verticalSpaceLabel, 3, 0);
+    numbers->addWidget(verticalSpaceEdit, 3, 1, Qt::AlignLeft);
+    numbers->addWidget(sizeFromFileButton, 3, 2, 1, 2, Qt::AlignLeft);
+    numbers->addWidget(spacerBox, 4, 0, 1, 2);
+    numbers->addWidget(spacerTypeLabel, 4, 2);
+    numbers->addWidget(spacerTypeBox, 4, 3);
     numbers->setColumnStretch(1, 1);
     numbers->setColumnStretch(3, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addLayout(numbers);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    CheckBox1Click();
+    applyMode();
 }
 
-bool TForm4::SpacerMode() const
+bool ImageDialog::SpacerMode() const
 {
-    return CheckBox1->isChecked();
+    return spacerBox->isChecked();
 }
 
-void TForm4::SetSpacerMode(bool spacer)
+void ImageDialog::SetSpacerMode(bool spacer)
 {
     // Changing the check box switches the mode at once, as clicking it does.
-    CheckBox1->setChecked(spacer);
+    spacerBox->setChecked(spacer);
 }
 
-QString TForm4::ImageName() const
+QString ImageDialog::ImageName() const
 {
-    return Edit1->text();
+    return imageEdit->text();
 }
 
-void TForm4::SetCaptionForNextShowing(const QString &caption)
+void ImageDialog::SetCaptionForNextShowing(const QString &caption)
 {
     m_nextCaption = caption;
 }
 
-void TForm4::showEvent(QShowEvent *event)
+void ImageDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A window restored from its icon is not a new showing and keeps what was entered.
@@ -197,97 +198,99 @@ void TForm4::showEvent(QShowEvent *event)
     }
 }
 
-void TForm4::FormActivate()
+void ImageDialog::FormActivate()
 {
-    CheckBox1Click();
+    applyMode();
     if (!m_nextCaption.isEmpty()) {
         setWindowTitle(m_nextCaption);
         m_nextCaption.clear();
     }
 }
 
-void TForm4::CheckBox1Click()
+void ImageDialog::applyMode()
 {
     ImageTag.clear();
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
-    clearText(ComboBox1);
-    clearText(ComboBox2);
+    imageEdit->clear();
+    alternativeTextEdit->clear();
+    lowResImageEdit->clear();
+    clearText(alignmentBox);
+    clearText(spacerTypeBox);
 
     const bool spacer = SpacerMode();
     setWindowTitle(tr(spacer ? kSpacerCaption : kImageCaption));
-    for (QWidget *imageOnly : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, Button4, Button5, Label1, Label2,
-                                                                Label6, Label7, Label8, SpinEdit4, SpinEdit5})
+    for (QWidget *imageOnly : std::initializer_list<QWidget *>{
+             imageEdit, alternativeTextEdit, lowResImageEdit, localImageButton, localLowResImageButton,
+             sizeFromFileButton, imageLabel, alternativeTextLabel, horizontalSpaceLabel, verticalSpaceLabel,
+             lowResImageLabel, horizontalSpaceEdit, verticalSpaceEdit})
         imageOnly->setEnabled(!spacer);
-    for (QWidget *spacerOnly : std::initializer_list<QWidget *>{Label9, ComboBox2, RadioGroup1})
+    for (QWidget *spacerOnly : std::initializer_list<QWidget *>{spacerTypeLabel, spacerTypeBox, unitsGroup})
         spacerOnly->setEnabled(spacer);
-    Label3->setText(spacer ? tr("&Size") : tr("&Border"));
+    borderLabel->setText(spacer ? tr("&Size") : tr("&Border"));
     // Each switch to spacer mode starts in pixels; image mode leaves the choice alone.
     if (spacer)
-        RadioGroup1->setItemIndex(0);
+        unitsGroup->setItemIndex(0);
 }
 
-void TForm4::Button1Click()
+void ImageDialog::pickLocalImage()
 {
-    PickLocalImageInto(Edit1);
+    PickLocalImageInto(imageEdit);
 }
 
-void TForm4::Button4Click()
+void ImageDialog::pickLocalLowResImage()
 {
-    PickLocalImageInto(Edit3);
+    PickLocalImageInto(lowResImageEdit);
 }
 
-void TForm4::Button5Click()
+void ImageDialog::takeSizeFromFile()
 {
     // The field holds the value as the tag will: a picked name that needs quotes has them.
-    QString written = Edit1->text();
+    QString written = imageEdit->text();
     if (written.size() >= 2 && written.startsWith(QLatin1Char('"')) && written.endsWith(QLatin1Char('"')))
         written = written.mid(1, written.size() - 2);
     const Address address = resolveAddress(written, PageFolder());
     const QSize size = address.kind == Address::Kind::Local ? pictureSize(address.path) : QSize();
     if (!size.isValid()) {
-        m_platform.message(this, MessageKind::Information, windowTitle(),
-                           tr(kNoSizeMessage).arg(Edit1->text()), MessageButtons::Ok);
+        m_platform.message(this, MessageKind::Information, windowTitle(), tr(kNoSizeMessage).arg(imageEdit->text()),
+                           MessageButtons::Ok);
         return;
     }
-    SpinEdit3->setValue(size.width());
-    SpinEdit2->setValue(size.height());
+    widthEdit->setValue(size.width());
+    heightEdit->setValue(size.height());
 }
 
-void TForm4::PickLocalImageInto(QLineEdit *field)
+void ImageDialog::PickLocalImageInto(QLineEdit *field)
 {
     const QString path = m_platform.openFileName(this, tr(kImageFilter));
     if (!path.isEmpty())
         field->setText(localAddressValue(path, DocumentPath()));
 }
 
-void TForm4::Button2Click()
+void ImageDialog::acceptImage()
 {
     if (SpacerMode()) {
-        ImageTag = buildSpacerTag({ComboBox1->currentText(), ComboBox2->currentText(), SpinEdit1->value(),
-                                   SpinEdit2->value(), SpinEdit3->value(), RadioGroup1->itemIndex() != 0});
+        ImageTag = buildSpacerTag({alignmentBox->currentText(), spacerTypeBox->currentText(), borderEdit->value(),
+                                   heightEdit->value(), widthEdit->value(), unitsGroup->itemIndex() != 0});
         accept();
         return;
     }
-    if (Edit1->text().isEmpty()) {
+    if (imageEdit->text().isEmpty()) {
         m_platform.message(this, MessageKind::Information, windowTitle(), tr(kNoImageMessage),
                            MessageButtons::Ok);
-        Edit1->setFocus();
+        imageEdit->setFocus();
         return;
     }
-    ImageTag = buildImageTag({Edit1->text(), Edit3->text(), Edit2->text(), ComboBox1->currentText(),
-                              SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value(), SpinEdit4->value(),
-                              SpinEdit5->value()});
+    ImageTag = buildImageTag({imageEdit->text(), lowResImageEdit->text(), alternativeTextEdit->text(),
+                              alignmentBox->currentText(), borderEdit->value(), heightEdit->value(), widthEdit->value(),
+                              horizontalSpaceEdit->value(), verticalSpaceEdit->value()});
     accept();
 }
 
-void TForm4::Button3Click()
+void ImageDialog::cancel()
 {
     reject();
 }
 
-void TForm4::reject()
+void ImageDialog::reject()
 {
     // Cancel, Escape and the close box: no tag.
     ImageTag.clear();

@@ -1,4 +1,4 @@
-// TForm4: the image dialog. In image mode it composes an image tag, in spacer mode a spacer tag;
+// The image dialog. In image mode it composes an image tag, in spacer mode a spacer tag;
 // the "Spacer (N)" check box switches between them. The mode and the five numbers outlast each
 // showing; the texts are emptied at every showing and every switch. Other dialogs use it as their
 // image picker (image_picker.h). It never touches the editor.
@@ -49,10 +49,10 @@ QString buildImageTag(const ImageChoice &choice);
 // "<spacer ...>": every number only above 0.
 QString buildSpacerTag(const SpacerChoice &choice);
 
-class TForm4 : public QDialog {
+class ImageDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(Platform &platform, QWidget *parent = nullptr);
+    explicit ImageDialog(Platform &platform, QWidget *parent = nullptr);
 
     static constexpr const char *kImageCaption = "Add Image";
     static constexpr const char *kSpacerCaption = "Spacer (N)";
@@ -72,33 +72,33 @@ public:
         return QDir::isAbsolutePath(path) ? QFileInfo(path).absolutePath() : QDir::currentPath();
     };
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLabel *Alignment = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label4 = nullptr;
-    SpinEdit *SpinEdit2 = nullptr;
-    RadioGroup *RadioGroup1 = nullptr;
-    QLabel *Label5 = nullptr;
-    SpinEdit *SpinEdit3 = nullptr;
-    QLabel *Label6 = nullptr;
-    SpinEdit *SpinEdit4 = nullptr;
-    QLabel *Label3 = nullptr;
-    SpinEdit *SpinEdit1 = nullptr;
-    QLabel *Label7 = nullptr;
-    SpinEdit *SpinEdit5 = nullptr;
-    QPushButton *Button5 = nullptr; // "Size from file"
-    QCheckBox *CheckBox1 = nullptr;
-    QLabel *Label9 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *imageLabel = nullptr;
+    QLineEdit *imageEdit = nullptr;
+    QPushButton *localImageButton = nullptr;
+    QLabel *lowResImageLabel = nullptr;
+    QLineEdit *lowResImageEdit = nullptr;
+    QPushButton *localLowResImageButton = nullptr;
+    QLabel *alternativeTextLabel = nullptr;
+    QLineEdit *alternativeTextEdit = nullptr;
+    QLabel *alignmentLabel = nullptr;
+    QComboBox *alignmentBox = nullptr;
+    QLabel *heightLabel = nullptr;
+    SpinEdit *heightEdit = nullptr;
+    RadioGroup *unitsGroup = nullptr;
+    QLabel *widthLabel = nullptr;
+    SpinEdit *widthEdit = nullptr;
+    QLabel *horizontalSpaceLabel = nullptr;
+    SpinEdit *horizontalSpaceEdit = nullptr;
+    QLabel *borderLabel = nullptr;
+    SpinEdit *borderEdit = nullptr; // the spacer's size in spacer mode
+    QLabel *verticalSpaceLabel = nullptr;
+    SpinEdit *verticalSpaceEdit = nullptr;
+    QPushButton *sizeFromFileButton = nullptr;
+    QCheckBox *spacerBox = nullptr;
+    QLabel *spacerTypeLabel = nullptr;
+    QComboBox *spacerTypeBox = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
     bool SpacerMode() const;
     // Given before showing: opens in spacer mode or in image mode, as Spacer and Image ask.
@@ -112,13 +112,13 @@ public:
 public slots:
     void FormActivate();
     // Applies the mode of the check box; also runs at each showing.
-    void CheckBox1Click();
-    void Button1Click();
-    void Button4Click();
-    // Fills width and height with the size of the image file that Edit1 names.
-    void Button5Click();
-    void Button2Click();
-    void Button3Click();
+    void applyMode();
+    void pickLocalImage();
+    void pickLocalLowResImage();
+    // Fills width and height with the size of the image file that imageEdit names.
+    void takeSizeFromFile();
+    void acceptImage();
+    void cancel();
     void reject() override;
 
 protected:

@@ -7,7 +7,7 @@
 
 namespace velbrook {
 
-bool PickImageInto(Platform &platform, TForm4 *dialog, QLineEdit *field)
+bool PickImageInto(Platform &platform, ImageDialog *dialog, QLineEdit *field)
 {
     platform.showModal(dialog);
     if (dialog->ImageTag.isEmpty())

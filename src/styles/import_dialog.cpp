@@ -13,46 +13,47 @@
 
 namespace velbrook {
 
-TForm15::TForm15(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
+ImportStyleSheetDialog::ImportStyleSheetDialog(Platform &platform, QWidget *parent)
+    : QDialog(parent), m_platform(platform)
 {
-    setObjectName(QStringLiteral("Form15"));
+    setObjectName(QStringLiteral("importStyleSheetDialog"));
     setWindowTitle(tr("Import Stylesheet"));
     // A fixed frame with a close box only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(tr("&Import:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(260);
-    Label1->setBuddy(Edit1);
-    Button1 = new QPushButton(tr("&Local file"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button3 = new QPushButton(tr("Cancel"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button2 = new QPushButton(tr("OK"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
+    importLabel = new QLabel(tr("&Import:"), this);
+    importLabel->setObjectName(QStringLiteral("importLabel"));
+    styleSheetEdit = new QLineEdit(this);
+    styleSheetEdit->setObjectName(QStringLiteral("styleSheetEdit"));
+    styleSheetEdit->setMinimumWidth(260);
+    importLabel->setBuddy(styleSheetEdit);
+    localFileButton = new QPushButton(tr("&Local file"), this);
+    localFileButton->setObjectName(QStringLiteral("localFileButton"));
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    okButton = new QPushButton(tr("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm15::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm15::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm15::Button2Click);
+    connect(localFileButton, &QPushButton::clicked, this, &ImportStyleSheetDialog::pickLocalFile);
+    connect(cancelButton, &QPushButton::clicked, this, &ImportStyleSheetDialog::cancel);
+    connect(okButton, &QPushButton::clicked, this, &ImportStyleSheetDialog::acceptImport);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(okButton);
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(Edit1, 0, 1);
-    layout->addWidget(Button1, 0, 2);
+    layout->addWidget(importLabel, 0, 0);
+    layout->addWidget(styleSheetEdit, 0, 1);
+    layout->addWidget(localFileButton, 0, 2);
     layout->addLayout(buttons, 1, 0, 1, 3);
     layout->setColumnStretch(1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm15::showEvent(QShowEvent *event)
+void ImportStyleSheetDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
@@ -61,31 +62,31 @@ void TForm15::showEvent(QShowEvent *event)
     }
 }
 
-void TForm15::FormActivate()
+void ImportStyleSheetDialog::FormActivate()
 {
-    Edit1->clear();
+    styleSheetEdit->clear();
     ImportSheet.clear();
 }
 
-void TForm15::Button1Click()
+void ImportStyleSheetDialog::pickLocalFile()
 {
     const QString path = m_platform.openFileName(this, tr(kStyleSheetFilter));
     if (!path.isEmpty())
-        Edit1->setText(localReference(path, DocumentPath()));
+        styleSheetEdit->setText(localReference(path, DocumentPath()));
 }
 
-void TForm15::Button2Click()
+void ImportStyleSheetDialog::acceptImport()
 {
-    ImportSheet = Edit1->text();
+    ImportSheet = styleSheetEdit->text();
     accept();
 }
 
-void TForm15::Button3Click()
+void ImportStyleSheetDialog::cancel()
 {
     reject();
 }
 
-void TForm15::reject()
+void ImportStyleSheetDialog::reject()
 {
     // Cancel, Escape and the close box: nothing to import.
     ImportSheet.clear();

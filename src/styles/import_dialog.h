@@ -1,4 +1,4 @@
-// TForm15: the import dialog. It asks for the name or URL of a style sheet to import, typed or
+// The import dialog. It asks for the name or URL of a style sheet to import, typed or
 // picked with "Local file", and hands it back as ImportSheet. It never touches the editor.
 #pragma once
 
@@ -13,10 +13,10 @@ namespace velbrook {
 
 class Platform;
 
-class TForm15 : public QDialog {
+class ImportStyleSheetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm15(Platform &platform, QWidget *parent = nullptr);
+    explicit ImportStyleSheetDialog(Platform &platform, QWidget *parent = nullptr);
 
     static constexpr const char *kStyleSheetFilter = "Style sheets|*.css|All files|*.*";
 
@@ -25,17 +25,17 @@ public:
     // The full path of the page being edited, asked when a local file is picked.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *importLabel = nullptr;
+    QLineEdit *styleSheetEdit = nullptr;
+    QPushButton *localFileButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
 public slots:
     void FormActivate();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void pickLocalFile();
+    void acceptImport();
+    void cancel();
     void reject() override;
 
 protected:

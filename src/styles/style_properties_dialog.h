@@ -1,4 +1,4 @@
-// TForm17: the style properties dialog. A selector and declarations gathered from five pages of
+// The style properties dialog. A selector and declarations gathered from five pages of
 // style properties ("Add" lists one line per filled field) make one style rule, StyleRule.
 // Colours come from the colour picker, images from the image dialog. It never touches the editor.
 #pragma once
@@ -19,115 +19,116 @@ class QTabWidget;
 namespace velbrook {
 
 class Platform;
-class TForm4;
-class TForm6;
+class ImageDialog;
+class ColourPicker;
 
-class TForm17 : public QDialog {
+class StylePropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm17(Platform &platform, TForm6 *colourPicker, TForm4 *imageDialog, QWidget *parent = nullptr);
+    StylePropertiesDialog(Platform &platform, ColourPicker *colourPicker, ImageDialog *imageDialog,
+                          QWidget *parent = nullptr);
 
     static constexpr const char *kNoTagMessage = "You must enter a tag";
 
     // The rule of an OK in the showing that just ended; emptied by Cancel and the close box.
     QString StyleRule;
 
-    QLabel *LabelTag = nullptr;
-    QLineEdit *EditTag = nullptr;
-    QTabWidget *PageControl1 = nullptr;
+    QLabel *tagLabel = nullptr;
+    QLineEdit *tagEdit = nullptr;
+    QTabWidget *pageTabs = nullptr;
 
     // Font
-    QWidget *TabSheet1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
-    QComboBox *ComboBox4 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QWidget *fontTab = nullptr;
+    QLineEdit *fontFamilyEdit = nullptr;
+    QComboBox *fontStyleBox = nullptr;
+    QComboBox *fontVariantBox = nullptr;
+    QComboBox *fontWeightBox = nullptr;
+    QComboBox *fontSizeBox = nullptr;
+    QPushButton *addFontButton = nullptr;
 
     // Colors and backgrounds
-    QWidget *TabSheet2 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *BtnPickColor = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QPushButton *BtnPickBackGrColor = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QPushButton *BtnPickImage = nullptr;
-    QComboBox *ComboBox5 = nullptr;
-    QComboBox *ComboBox6 = nullptr;
-    QComboBox *ComboBox7 = nullptr;
-    QPushButton *BtnAddColors = nullptr;
+    QWidget *colourTab = nullptr;
+    QLineEdit *colourEdit = nullptr;
+    QPushButton *pickColourButton = nullptr;
+    QLineEdit *backgroundColourEdit = nullptr;
+    QPushButton *pickBackgroundColourButton = nullptr;
+    QLineEdit *backgroundImageEdit = nullptr;
+    QPushButton *pickBackgroundImageButton = nullptr;
+    QComboBox *backgroundRepeatBox = nullptr;
+    QComboBox *backgroundAttachmentBox = nullptr;
+    QComboBox *backgroundPositionBox = nullptr;
+    QPushButton *addColoursButton = nullptr;
 
     // Box
-    QWidget *TabSheet3 = nullptr;
-    QGroupBox *GroupBox1 = nullptr; // Margins
-    QLineEdit *Edit9 = nullptr;
-    QLineEdit *Edit10 = nullptr;
-    QLineEdit *Edit11 = nullptr;
-    QLineEdit *Edit12 = nullptr;
-    QGroupBox *GroupBox2 = nullptr; // Padding
-    QLineEdit *Edit13 = nullptr;
-    QLineEdit *Edit14 = nullptr;
-    QLineEdit *Edit15 = nullptr;
-    QLineEdit *Edit16 = nullptr;
-    QGroupBox *GroupBox3 = nullptr; // Border width
-    QComboBox *ComboBox12 = nullptr;
-    QComboBox *ComboBox13 = nullptr;
-    QComboBox *ComboBox14 = nullptr;
-    QComboBox *ComboBox15 = nullptr;
-    QLineEdit *Edit17 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QComboBox *ComboBox16 = nullptr;
-    QLineEdit *Edit18 = nullptr;
-    QLineEdit *Edit19 = nullptr;
-    QComboBox *ComboBox17 = nullptr;
-    QComboBox *ComboBox18 = nullptr;
-    QPushButton *BtnAddBox = nullptr;
+    QWidget *boxTab = nullptr;
+    QGroupBox *marginsGroup = nullptr;
+    QLineEdit *marginTopEdit = nullptr;
+    QLineEdit *marginBottomEdit = nullptr;
+    QLineEdit *marginLeftEdit = nullptr;
+    QLineEdit *marginRightEdit = nullptr;
+    QGroupBox *paddingGroup = nullptr;
+    QLineEdit *paddingTopEdit = nullptr;
+    QLineEdit *paddingBottomEdit = nullptr;
+    QLineEdit *paddingLeftEdit = nullptr;
+    QLineEdit *paddingRightEdit = nullptr;
+    QGroupBox *borderWidthGroup = nullptr;
+    QComboBox *borderTopWidthBox = nullptr;
+    QComboBox *borderBottomWidthBox = nullptr;
+    QComboBox *borderLeftWidthBox = nullptr;
+    QComboBox *borderRightWidthBox = nullptr;
+    QLineEdit *borderColourEdit = nullptr;
+    QPushButton *pickBorderColourButton = nullptr;
+    QComboBox *borderStyleBox = nullptr;
+    QLineEdit *widthEdit = nullptr;
+    QLineEdit *heightEdit = nullptr;
+    QComboBox *floatBox = nullptr;
+    QComboBox *clearBox = nullptr;
+    QPushButton *addBoxButton = nullptr;
 
     // Classification
-    QWidget *TabSheet4 = nullptr;
-    QComboBox *ComboBox19 = nullptr;
-    QComboBox *ComboBox20 = nullptr;
-    QComboBox *ComboBox21 = nullptr;
-    QLineEdit *Edit20 = nullptr;
-    QPushButton *BtnLocalImage = nullptr;
-    QComboBox *ComboBox22 = nullptr;
-    QPushButton *BtnAddClass = nullptr;
+    QWidget *classificationTab = nullptr;
+    QComboBox *displayBox = nullptr;
+    QComboBox *whiteSpaceBox = nullptr;
+    QComboBox *listStyleBox = nullptr;
+    QLineEdit *listStyleImageEdit = nullptr;
+    QPushButton *pickListStyleImageButton = nullptr;
+    QComboBox *listStylePositionBox = nullptr;
+    QPushButton *addClassificationButton = nullptr;
 
     // Text
-    QWidget *TabSheet5 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QLineEdit *Edit6 = nullptr;
-    QComboBox *ComboBox8 = nullptr;
-    QComboBox *ComboBox9 = nullptr;
-    QComboBox *ComboBox10 = nullptr;
-    QComboBox *ComboBox11 = nullptr;
-    QLineEdit *Edit7 = nullptr;
-    QLineEdit *Edit8 = nullptr;
-    QPushButton *BtnAddText = nullptr;
+    QWidget *textTab = nullptr;
+    QLineEdit *wordSpacingEdit = nullptr;
+    QLineEdit *letterSpacingEdit = nullptr;
+    QComboBox *textDecorationBox = nullptr;
+    QComboBox *verticalAlignmentBox = nullptr;
+    QComboBox *textTransformationBox = nullptr;
+    QComboBox *textAlignmentBox = nullptr;
+    QLineEdit *textIndentationEdit = nullptr;
+    QLineEdit *lineHeightEdit = nullptr;
+    QPushButton *addTextButton = nullptr;
 
     // The declarations listed so far, one a line.
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *BtnCancel = nullptr;
-    QPushButton *BtnOK = nullptr;
+    QPlainTextEdit *declarationsList = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
 
     // The list's text: every line ended by "\r\n".
     QString Declarations() const;
 
 public slots:
     void FormActivate();
-    void Button1Click();
-    void BtnAddColorsClick();
-    void BtnAddBoxClick();
-    void BtnAddClassClick();
-    void BtnAddTextClick();
-    void BtnPickColorClick();
-    void BtnPickBackGrColorClick();
-    void Button2Click();
-    void BtnPickImageClick();
-    void BtnLocalImageClick();
-    void BtnOKClick();
-    void BtnCancelClick();
+    void addFont();
+    void addColours();
+    void addBox();
+    void addClassification();
+    void addText();
+    void pickColour();
+    void pickBackgroundColour();
+    void pickBorderColour();
+    void pickBackgroundImage();
+    void pickListStyleImage();
+    void acceptRule();
+    void cancel();
     void reject() override;
 
 protected:
@@ -151,8 +152,8 @@ private:
     void PickColorText(QLineEdit *box);
 
     Platform &m_platform;
-    TForm6 *m_colourPicker;
-    TForm4 *m_imageDialog;
+    ColourPicker *m_colourPicker;
+    ImageDialog *m_imageDialog;
     std::vector<StyleField> m_fields[PageCount];
 };
 

@@ -225,16 +225,16 @@ void forEachDialogState(AppFixture &app, Check check)
             return;
         dialog->hide();
     }
-    auto *image = app.form.Form4;
-    image->CheckBox1->setChecked(true);
+    auto *image = app.form.imageDialog;
+    image->spacerBox->setChecked(true);
     QVERIFY(open(image));
-    check(image, QStringLiteral("Form4 spacer mode"));
+    check(image, QStringLiteral("imageDialog spacer mode"));
     image->hide();
-    image->CheckBox1->setChecked(false);
-    auto *font = app.form.Form11;
-    font->SetMode(TForm11::Mode::Basefont);
+    image->spacerBox->setChecked(false);
+    auto *font = app.form.fontDialog;
+    font->SetMode(FontDialog::Mode::Basefont);
     QVERIFY(open(font));
-    check(font, QStringLiteral("Form11 base font mode"));
+    check(font, QStringLiteral("fontDialog base font mode"));
     font->hide();
     InputBoxDialog box(QStringLiteral("Wrap in tag"), QStringLiteral("&Tag to put around the selection:"),
                        QStringLiteral("b"), &app.form);
@@ -345,11 +345,11 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
-        QTest::newRow("font: the face") << "Form11" << "ComboBox1";
-        QTest::newRow("frame: the name, the file field being read-only") << "Form14" << "Edit3";
-        QTest::newRow("image: the image") << "Form4" << "Edit1";
-        QTest::newRow("colour picker: red") << "Form6" << "ScrollBar1";
-        QTest::newRow("special characters: the grid") << "Form10" << "StringGrid1";
+        QTest::newRow("font: the face") << "fontDialog" << "faceBox";
+        QTest::newRow("frame: the name, the file field being read-only") << "frameDialog" << "nameEdit";
+        QTest::newRow("image: the image") << "imageDialog" << "imageEdit";
+        QTest::newRow("colour picker: red") << "colourPicker" << "redBar";
+        QTest::newRow("special characters: the grid") << "specialCharacterDialog" << "characterGrid";
     }
     void typingStartsInTheFirstField()
     {
@@ -416,15 +416,15 @@ private slots:
     void frameScrollingIsEnteredOnAuto()
     {
         AppFixture app;
-        TForm14 *frame = app.form.Form14;
+        FrameDialog *frame = app.form.frameDialog;
         QVERIFY(open(frame));
-        frame->RadioGroup1->item(0)->setFocus(); // the user was on "Yes" last time
+        frame->scrollingGroup->item(0)->setFocus(); // the user was on "Yes" last time
         frame->hide();
         QVERIFY(open(frame));
         const QList<QWidget *> cycle = tabCycle(frame);
-        QVERIFY(cycle.contains(frame->RadioGroup1->item(2)));
-        QVERIFY(!cycle.contains(frame->RadioGroup1->item(0)));
-        QVERIFY(!cycle.contains(frame->RadioGroup1->item(1)));
+        QVERIFY(cycle.contains(frame->scrollingGroup->item(2)));
+        QVERIFY(!cycle.contains(frame->scrollingGroup->item(0)));
+        QVERIFY(!cycle.contains(frame->scrollingGroup->item(1)));
     }
 
     void swatchesDescribeTheirColour()
@@ -455,32 +455,32 @@ private slots:
     {
         AppFixture app;
         // The picker's value beside each bar is read with the bar.
-        TForm6 *picker = app.form.Form6;
+        ColourPicker *picker = app.form.colourPicker;
         picker->show();
-        picker->ScrollBar1->setValue(0x12);
-        picker->ScrollBar2->setValue(0xA0);
-        picker->ScrollBar3->setValue(0);
+        picker->redBar->setValue(0x12);
+        picker->greenBar->setValue(0xA0);
+        picker->blueBar->setValue(0);
         const std::pair<QScrollBar *, QLabel *> pairs[] = {
-            {picker->ScrollBar1, picker->Label4}, {picker->ScrollBar2, picker->Label5}, {picker->ScrollBar3, picker->Label6}};
+            {picker->redBar, picker->redValueLabel}, {picker->greenBar, picker->greenValueLabel}, {picker->blueBar, picker->blueValueLabel}};
         for (const auto &[bar, value] : pairs)
             QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description), value->text());
-        QCOMPARE(picker->Label5->text(), QStringLiteral("A0"));
+        QCOMPARE(picker->greenValueLabel->text(), QStringLiteral("A0"));
         picker->hide();
 
         // The horizontal line dialog's colour text is read as it stands.
         AppFixture second;
-        TForm7 *rule = second.form.Form7;
+        HorizontalLineDialog *rule = second.form.horizontalLineDialog;
         rule->show();
         second.platform.queueModal([](QDialog *d) {
-            auto *p = qobject_cast<TForm6 *>(d);
-            p->ScrollBar1->setValue(255);
-            p->ScrollBar2->setValue(0);
-            p->ScrollBar3->setValue(0);
-            p->Button1->click();
+            auto *p = qobject_cast<ColourPicker *>(d);
+            p->redBar->setValue(255);
+            p->greenBar->setValue(0);
+            p->blueBar->setValue(0);
+            p->okButton->click();
         });
-        rule->Button4->click();
-        QVERIFY(!rule->Label5->text().isEmpty());
-        QCOMPARE(QAccessible::queryAccessibleInterface(rule->Label5)->text(QAccessible::Name), rule->Label5->text());
+        rule->setColourButton->click();
+        QVERIFY(!rule->colourValueLabel->text().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(rule->colourValueLabel)->text(QAccessible::Name), rule->colourValueLabel->text());
         rule->hide();
     }
 
@@ -512,18 +512,18 @@ private slots:
     void focusedColourBarIsFramed()
     {
         AppFixture app;
-        TForm6 *picker = app.form.Form6;
+        ColourPicker *picker = app.form.colourPicker;
         QVERIFY(open(picker));
-        for (QScrollBar *bar : {picker->ScrollBar1, picker->ScrollBar2, picker->ScrollBar3}) {
+        for (QScrollBar *bar : {picker->redBar, picker->greenBar, picker->blueBar}) {
             QCOMPARE(QApplication::focusWidget(), bar);
             QCOMPARE(picker->BarFocus->widget(), bar);
             QVERIFY(picker->BarFocus->isVisible());
             QTest::keyClick(bar, Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), picker->Button1);
+        QCOMPARE(QApplication::focusWidget(), picker->okButton);
         QVERIFY(!picker->BarFocus->isVisible());
         QTest::keyClick(picker, Qt::Key_G, Qt::AltModifier);
-        QCOMPARE(picker->BarFocus->widget(), picker->ScrollBar2);
+        QCOMPARE(picker->BarFocus->widget(), picker->greenBar);
         QVERIFY(picker->BarFocus->isVisible());
     }
 

@@ -117,14 +117,14 @@ private slots:
         AppFixture app;
         for (int n = 0; n < 2; ++n) {
             app.platform.queueModal([](QDialog *dialog) {
-                auto *about = qobject_cast<TForm2 *>(dialog);
+                auto *about = qobject_cast<AboutBox *>(dialog);
                 QVERIFY(about);
                 QCOMPARE(about->windowTitle(), QStringLiteral("About "));
-                QCOMPARE(about->Label1->text(), QStringLiteral("Velbrook 1.1 "));
+                QCOMPARE(about->titleLabel->text(), QStringLiteral("Velbrook 1.1 "));
                 // Drawn at the first showing, not at start-up.
-                QVERIFY(!about->Image1->pixmap().isNull());
-                QVERIFY(!about->BitBtn1->icon().isNull());
-                about->BitBtn1->click();
+                QVERIFY(!about->iconLabel->pixmap().isNull());
+                QVERIFY(!about->okButton->icon().isNull());
+                about->okButton->click();
             });
             app.trigger("About1");
         }

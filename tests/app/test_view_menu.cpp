@@ -175,9 +175,9 @@ private slots:
         const QString item = fetch<QString>("item");
         if (item != QLatin1String("Bold1") && item != QLatin1String("Textdocument1")) {
             app.platform.queueModal([](QDialog *d) {
-                TForm12 *form = dialogAs<TForm12>(d);
-                form->Edit1->setText(QStringLiteral("New title"));
-                form->Button1->click();
+                HeaderDialog *form = dialogAs<HeaderDialog>(d);
+                form->authorEdit->setText(QStringLiteral("New title"));
+                form->okButton->click();
             });
         }
         app.trigger(qPrintable(item));

@@ -24,12 +24,12 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto cellDialog = dialogAs<TForm9>;
+constexpr auto cellDialog = dialogAs<CellDialog>;
 
 // Colspan, rowspan, cell width, cell height as shown.
-QStringList spins(const TForm9 *form)
+QStringList spins(const CellDialog *form)
 {
-    return {form->SpinEdit1->text(), form->SpinEdit2->text(), form->SpinEdit3->text(), form->SpinEdit4->text()};
+    return {form->colspanEdit->text(), form->rowspanEdit->text(), form->widthEdit->text(), form->heightEdit->text()};
 }
 
 // Runs the command on a page holding only the selection, all of it selected (an empty page has
@@ -95,22 +95,25 @@ private slots:
         QFETCH(bool, yellow);
         QFETCH(QString, expected);
         AppFixture app;
-        runOn(app, qPrintable(command), fetch<QString>("selection"), [](QDialog *d) {
-            TForm9 *form = cellDialog(d);
-            const QStringList numbers = fetch<QStringList>("spins");
-            SpinEdit *const fields[] = {form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4};
-            for (int n = 0; n < numbers.size(); ++n)
-                setSpinText(fields[n], numbers[n]);
-            setComboText(form->ComboBox1, fetch<QString>("vertical"));
-            setComboText(form->ComboBox2, fetch<QString>("horizontal"));
-            if (fetch<bool>("yellow"))
-                form->Button4->click();
-            form->Edit2->setText(fetch<QString>("image"));
-            (fetch<bool>("addDefault") ? form->Button3 : form->Button1)->click();
-        }, [&] {
-            if (yellow)
-                queuePicker(app.platform, Qt::yellow);
-        });
+        runOn(
+            app, qPrintable(command), fetch<QString>("selection"),
+            [](QDialog *d) {
+                CellDialog *form = cellDialog(d);
+                const QStringList numbers = fetch<QStringList>("spins");
+                SpinEdit *const fields[] = {form->colspanEdit, form->rowspanEdit, form->widthEdit, form->heightEdit};
+                for (int n = 0; n < numbers.size(); ++n)
+                    setSpinText(fields[n], numbers[n]);
+                setComboText(form->verticalAlignmentBox, fetch<QString>("vertical"));
+                setComboText(form->horizontalAlignmentBox, fetch<QString>("horizontal"));
+                if (fetch<bool>("yellow"))
+                    form->setColourButton->click();
+                form->imageEdit->setText(fetch<QString>("image"));
+                (fetch<bool>("addDefault") ? form->addDefaultButton : form->addButton)->click();
+            },
+            [&] {
+                if (yellow)
+                    queuePicker(app.platform, Qt::yellow);
+            });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
         QVERIFY(app.document.Modified());
@@ -133,34 +136,37 @@ private slots:
         AppFixture app;
         // Each command follows a showing for another element that left every field changed.
         const char *other = spansAndSizes ? "Addrow1" : "Addcell1";
-        runOn(app, other, QString(), [](QDialog *d) {
-            TForm9 *form = cellDialog(d);
-            for (SpinEdit *field : {form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4})
-                setSpinText(field, QStringLiteral("5"));
-            setComboText(form->ComboBox1, QStringLiteral("top"));
-            setComboText(form->ComboBox2, QStringLiteral("left"));
-            form->Button4->click();
-            form->Edit2->setText(QStringLiteral("a.gif"));
-            form->Button1->click();
-        }, [&] { queuePicker(app.platform, Qt::yellow); });
+        runOn(
+            app, other, QString(),
+            [](QDialog *d) {
+                CellDialog *form = cellDialog(d);
+                for (SpinEdit *field : {form->colspanEdit, form->rowspanEdit, form->widthEdit, form->heightEdit})
+                    setSpinText(field, QStringLiteral("5"));
+                setComboText(form->verticalAlignmentBox, QStringLiteral("top"));
+                setComboText(form->horizontalAlignmentBox, QStringLiteral("left"));
+                form->setColourButton->click();
+                form->imageEdit->setText(QStringLiteral("a.gif"));
+                form->addButton->click();
+            },
+            [&] { queuePicker(app.platform, Qt::yellow); });
 
         runOn(app, qPrintable(command), QStringLiteral("x"), [&](QDialog *d) {
-            TForm9 *form = cellDialog(d);
+            CellDialog *form = cellDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
             QCOMPARE(form->CellOpenTag, fetch<QString>("start"));
-            for (QWidget *field : std::initializer_list<QWidget *>{form->SpinEdit1, form->SpinEdit2, form->SpinEdit3,
-                                                                   form->SpinEdit4})
+            for (QWidget *field : std::initializer_list<QWidget *>{form->colspanEdit, form->rowspanEdit,
+                                                                   form->widthEdit, form->heightEdit})
                 QVERIFY2(field->isEnabled() == spansAndSizes, qPrintable(field->objectName()));
-            for (QLabel *label : {form->Label1, form->Label2, form->Label8, form->Label9})
+            for (QLabel *label : {form->colspanLabel, form->rowspanLabel, form->widthLabel, form->heightLabel})
                 QVERIFY2(label->isEnabled(), qPrintable(label->objectName()));
             QCOMPARE(spins(form), (QStringList{"1", "1", "0", "0"}));
-            QCOMPARE(form->ComboBox1->currentText(), QString());
-            QCOMPARE(form->ComboBox2->currentText(), QString());
-            QCOMPARE(items(form->ComboBox1), (QStringList{"top", "center", "bottom"}));
-            QCOMPARE(items(form->ComboBox2), (QStringList{"left", "center", "right"}));
-            QCOMPARE(form->Edit2->text(), QString());
-            QVERIFY(!form->Panel1->hasColor());
-            form->Button1->click();
+            QCOMPARE(form->verticalAlignmentBox->currentText(), QString());
+            QCOMPARE(form->horizontalAlignmentBox->currentText(), QString());
+            QCOMPARE(items(form->verticalAlignmentBox), (QStringList{"top", "center", "bottom"}));
+            QCOMPARE(items(form->horizontalAlignmentBox), (QStringList{"left", "center", "right"}));
+            QCOMPARE(form->imageEdit->text(), QString());
+            QVERIFY(!form->colourSwatch->hasColor());
+            form->addButton->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("start") + QStringLiteral(">x</") + fetch<QString>("start").mid(1)
@@ -181,15 +187,15 @@ private slots:
         QFETCH(bool, closeBox);
         AppFixture app;
         runOn(app, qPrintable(command), QStringLiteral("x"), [&](QDialog *d) {
-            TForm9 *form = cellDialog(d);
-            setComboText(form->ComboBox2, QStringLiteral("right"));
+            CellDialog *form = cellDialog(d);
+            setComboText(form->horizontalAlignmentBox, QStringLiteral("right"));
             if (closeBox)
                 form->close();
             else
-                form->Button2->click();
+                form->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form9->CellOpenTag, QString());
+        QCOMPARE(app.form.cellDialog->CellOpenTag, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("x"));
         QVERIFY(!app.document.Modified());
@@ -198,16 +204,19 @@ private slots:
     void cancelledPickKeepsTheColour()
     {
         AppFixture app;
-        runOn(app, "Addcell1", QStringLiteral("x"), [](QDialog *d) {
-            TForm9 *form = cellDialog(d);
-            form->Button4->click();
-            form->Button4->click();
-            QCOMPARE(form->Panel1->color(), QColor(Qt::yellow));
-            form->Button1->click();
-        }, [&] {
-            queuePicker(app.platform, Qt::yellow);
-            queuePicker(app.platform, Qt::blue, false);
-        });
+        runOn(
+            app, "Addcell1", QStringLiteral("x"),
+            [](QDialog *d) {
+                CellDialog *form = cellDialog(d);
+                form->setColourButton->click();
+                form->setColourButton->click();
+                QCOMPARE(form->colourSwatch->color(), QColor(Qt::yellow));
+                form->addButton->click();
+            },
+            [&] {
+                queuePicker(app.platform, Qt::yellow);
+                queuePicker(app.platform, Qt::blue, false);
+            });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("<td bgcolor=\"#FFFF00\">x</td>"));
     }
@@ -228,22 +237,25 @@ private slots:
         AppFixture app;
         leaveImageDialogInMode(app, spacer);
 
-        runOn(app, "Addcell1", QStringLiteral("x"), [](QDialog *d) {
-            TForm9 *form = cellDialog(d);
-            form->Edit2->setText(QStringLiteral("old.gif"));
-            form->Button5->click();
-            QVERIFY(form->isVisible());
-            form->Button1->click();
-        }, [&] {
-            app.platform.queueModal([&](QDialog *d) {
-                auto *image = qobject_cast<TForm4 *>(d);
-                QVERIFY(image);
-                QCOMPARE(image->SpacerMode(), spacer);
-                if (!spacer)
-                    image->Edit1->setText(QStringLiteral("dot.gif"));
-                (accept ? image->Button2 : image->Button3)->click();
+        runOn(
+            app, "Addcell1", QStringLiteral("x"),
+            [](QDialog *d) {
+                CellDialog *form = cellDialog(d);
+                form->imageEdit->setText(QStringLiteral("old.gif"));
+                form->setImageButton->click();
+                QVERIFY(form->isVisible());
+                form->addButton->click();
+            },
+            [&] {
+                app.platform.queueModal([&](QDialog *d) {
+                    auto *image = qobject_cast<ImageDialog *>(d);
+                    QVERIFY(image);
+                    QCOMPARE(image->SpacerMode(), spacer);
+                    if (!spacer)
+                        image->imageEdit->setText(QStringLiteral("dot.gif"));
+                    (accept ? image->okButton : image->cancelButton)->click();
+                });
             });
-        });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("expected"));
     }

@@ -25,9 +25,9 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto framesetDialog = dialogAs<TForm13>;
+constexpr auto framesetDialog = dialogAs<FramesetDialog>;
 
-constexpr auto frameDialog = dialogAs<TForm14>;
+constexpr auto frameDialog = dialogAs<FrameDialog>;
 
 // The border colour "Set" buttons show the picker under this caption.
 const QString kPickerCaption = QStringLiteral("Bordercolor");
@@ -74,15 +74,15 @@ private slots:
         app.setText(QStringLiteral("Text"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm13 *form = framesetDialog(d);
-            form->ComboBox1->setCurrentIndex(fetch<int>("division"));
-            form->Edit2->setText(fetch<QString>("sizes"));
-            setSpinText(form->SpinEdit1, fetch<QString>("border"));
-            setSpinText(form->SpinEdit2, fetch<QString>("spacing"));
-            form->CheckBox1->setChecked(fetch<bool>("frameBorder"));
+            FramesetDialog *form = framesetDialog(d);
+            form->divisionBox->setCurrentIndex(fetch<int>("division"));
+            form->sizesEdit->setText(fetch<QString>("sizes"));
+            setSpinText(form->borderEdit, fetch<QString>("border"));
+            setSpinText(form->frameSpacingEdit, fetch<QString>("spacing"));
+            form->frameBorderBox->setChecked(fetch<bool>("frameBorder"));
             if (navy)
-                form->Button1->click();
-            form->ButtonOK->click();
+                form->setBorderColourButton->click();
+            form->okButton->click();
         });
         if (navy)
             queuePicker(app.platform, kNavy, true, kPickerCaption);
@@ -106,19 +106,19 @@ private slots:
         QFETCH(QString, sizes);
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
-            TForm13 *form = framesetDialog(d);
-            form->ComboBox1->setCurrentIndex(division);
-            form->Edit2->setText(sizes);
-            setSpinText(form->SpinEdit1, QStringLiteral("2"));
-            form->ButtonOK->click();
+            FramesetDialog *form = framesetDialog(d);
+            form->divisionBox->setCurrentIndex(division);
+            form->sizesEdit->setText(sizes);
+            setSpinText(form->borderEdit, QStringLiteral("2"));
+            form->okButton->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{kMissingDivision});
             QVERIFY(form->isVisible());
-            QCOMPARE(form->ComboBox1->currentIndex(), division);
-            QCOMPARE(form->Edit2->text(), sizes);
-            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("2"));
-            form->ComboBox1->setCurrentIndex(Cols);
-            form->Edit2->setText(QStringLiteral("*,*"));
-            form->ButtonOK->click();
+            QCOMPARE(form->divisionBox->currentIndex(), division);
+            QCOMPARE(form->sizesEdit->text(), sizes);
+            QCOMPARE(form->borderEdit->text(), QStringLiteral("2"));
+            form->divisionBox->setCurrentIndex(Cols);
+            form->sizesEdit->setText(QStringLiteral("*,*"));
+            form->okButton->click();
         });
         app.trigger("Addframeset1");
         QCOMPARE(app.platform.messages.size(), 1);
@@ -129,31 +129,32 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm13 *form = framesetDialog(d);
-            form->CheckBox1->setChecked(true);
-            setSpinText(form->SpinEdit1, QStringLiteral("3"));
-            setSpinText(form->SpinEdit2, QStringLiteral("5"));
-            form->Button1->click();
-            form->ComboBox1->setCurrentIndex(Rows);
-            form->Edit2->setText(QStringLiteral("80,*"));
-            form->ButtonOK->click();
+            FramesetDialog *form = framesetDialog(d);
+            form->frameBorderBox->setChecked(true);
+            setSpinText(form->borderEdit, QStringLiteral("3"));
+            setSpinText(form->frameSpacingEdit, QStringLiteral("5"));
+            form->setBorderColourButton->click();
+            form->divisionBox->setCurrentIndex(Rows);
+            form->sizesEdit->setText(QStringLiteral("80,*"));
+            form->okButton->click();
         });
         queuePicker(app.platform, kNavy, true, kPickerCaption);
         app.trigger("Addframeset1");
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
-            TForm13 *form = framesetDialog(d);
+            FramesetDialog *form = framesetDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Frameset"));
-            QCOMPARE(form->Label6->text(), QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"));
-            QVERIFY(!form->Panel1->hasColor());
-            QCOMPARE(form->Edit2->text(), QString());
-            QCOMPARE(form->ComboBox1->currentIndex(), -1);
-            QCOMPARE(form->ComboBox1->currentText(), QString());
-            QVERIFY(form->CheckBox1->isChecked());
-            form->ComboBox1->setCurrentIndex(Cols);
-            form->Edit2->setText(QStringLiteral("*"));
-            form->ButtonOK->click();
+            QCOMPARE(form->noteLabel->text(),
+                     QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"));
+            QVERIFY(!form->borderColourSwatch->hasColor());
+            QCOMPARE(form->sizesEdit->text(), QString());
+            QCOMPARE(form->divisionBox->currentIndex(), -1);
+            QCOMPARE(form->divisionBox->currentText(), QString());
+            QVERIFY(form->frameBorderBox->isChecked());
+            form->divisionBox->setCurrentIndex(Cols);
+            form->sizesEdit->setText(QStringLiteral("*"));
+            form->okButton->click();
         });
         app.trigger("Addframeset1");
         QVERIFY(app.platform.drained());
@@ -164,13 +165,13 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm13 *form = framesetDialog(d);
-            form->Button1->click();
-            form->Button1->click();
-            QCOMPARE(form->Panel1->color(), kNavy);
-            form->ComboBox1->setCurrentIndex(Cols);
-            form->Edit2->setText(QStringLiteral("25%,*"));
-            form->ButtonOK->click();
+            FramesetDialog *form = framesetDialog(d);
+            form->setBorderColourButton->click();
+            form->setBorderColourButton->click();
+            QCOMPARE(form->borderColourSwatch->color(), kNavy);
+            form->divisionBox->setCurrentIndex(Cols);
+            form->sizesEdit->setText(QStringLiteral("25%,*"));
+            form->okButton->click();
         });
         queuePicker(app.platform, kNavy, true, kPickerCaption);
         queuePicker(app.platform, kRed, false, kPickerCaption);
@@ -210,17 +211,17 @@ private slots:
         app.setText(QStringLiteral("Text"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm14 *form = frameDialog(d);
+            FrameDialog *form = frameDialog(d);
             if (red)
-                form->Button3->click();
-            form->RadioGroup1->item(fetch<int>("scrolling"))->click();
-            form->Button4->click();
-            form->Edit3->setText(fetch<QString>("name"));
-            form->CheckBox1->setChecked(fetch<bool>("frameBorder"));
-            setSpinText(form->SpinEdit1, fetch<QString>("marginWidth"));
-            form->CheckBox2->setChecked(fetch<bool>("noResize"));
-            setSpinText(form->SpinEdit2, fetch<QString>("marginHeight"));
-            form->Button1->click();
+                form->setBorderColourButton->click();
+            form->scrollingGroup->item(fetch<int>("scrolling"))->click();
+            form->setFileButton->click();
+            form->nameEdit->setText(fetch<QString>("name"));
+            form->frameBorderBox->setChecked(fetch<bool>("frameBorder"));
+            setSpinText(form->marginWidthEdit, fetch<QString>("marginWidth"));
+            form->noResizeBox->setChecked(fetch<bool>("noResize"));
+            setSpinText(form->marginHeightEdit, fetch<QString>("marginHeight"));
+            form->okButton->click();
         });
         if (red)
             queuePicker(app.platform, kRed, true, kPickerCaption);
@@ -249,10 +250,10 @@ private slots:
         app.form.Document->SetPath(fetch<QString>("document"));
         app.platform.queueOpenFile(fetch<QString>("picked"));
         app.platform.queueModal([](QDialog *d) {
-            TForm14 *form = frameDialog(d);
-            form->Button4->click();
-            QCOMPARE(form->Edit2->text(), fetch<QString>("src"));
-            form->Button1->click();
+            FrameDialog *form = frameDialog(d);
+            form->setFileButton->click();
+            QCOMPARE(form->fileEdit->text(), fetch<QString>("src"));
+            form->okButton->click();
         });
         app.trigger("Addframe1");
         QVERIFY(app.platform.drained());
@@ -263,20 +264,20 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
-            TForm14 *form = frameDialog(d);
-            form->Edit3->setText(QStringLiteral("left"));
-            form->RadioGroup1->item(Yes)->click();
-            form->Button4->click(); // the file dialog is cancelled
-            QCOMPARE(form->Edit2->text(), QString());
-            form->Button1->click();
+            FrameDialog *form = frameDialog(d);
+            form->nameEdit->setText(QStringLiteral("left"));
+            form->scrollingGroup->item(Yes)->click();
+            form->setFileButton->click(); // the file dialog is cancelled
+            QCOMPARE(form->fileEdit->text(), QString());
+            form->okButton->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{kMissingFile});
             QVERIFY(form->isVisible());
-            QCOMPARE(form->Edit3->text(), QStringLiteral("left"));
-            QCOMPARE(form->RadioGroup1->itemIndex(), int(Yes));
-            form->Button4->click();
-            form->Button4->click(); // cancelled again: the file stays
-            QCOMPARE(form->Edit2->text(), QStringLiteral("a.htm"));
-            form->Button1->click();
+            QCOMPARE(form->nameEdit->text(), QStringLiteral("left"));
+            QCOMPARE(form->scrollingGroup->itemIndex(), int(Yes));
+            form->setFileButton->click();
+            form->setFileButton->click(); // cancelled again: the file stays
+            QCOMPARE(form->fileEdit->text(), QStringLiteral("a.htm"));
+            form->okButton->click();
         });
         app.platform.queueOpenFile(QString());
         app.platform.queueOpenFile(QStringLiteral("/site/a.htm"));
@@ -289,30 +290,30 @@ private slots:
         // The next showing starts without a file, so OK at once asks for one.
         app.platform.messages.clear();
         app.platform.queueModal([&](QDialog *d) {
-            TForm14 *form = frameDialog(d);
-            QCOMPARE(form->Edit2->text(), QString());
-            form->Button1->click();
+            FrameDialog *form = frameDialog(d);
+            QCOMPARE(form->fileEdit->text(), QString());
+            form->okButton->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{kMissingFile});
-            form->Button2->click();
+            form->cancelButton->click();
         });
         app.trigger("Addframe1");
-        QCOMPARE(app.form.Form14->FrameTag, QString());
+        QCOMPARE(app.form.frameDialog->FrameTag, QString());
     }
 
     void frameKeepsBorderResizingAndMargins()
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm14 *form = frameDialog(d);
-            form->Button3->click();
-            form->RadioGroup1->item(No)->click();
-            form->Button4->click();
-            form->Edit3->setText(QStringLiteral("left"));
-            form->CheckBox1->setChecked(true);
-            setSpinText(form->SpinEdit1, QStringLiteral("5"));
-            form->CheckBox2->setChecked(true);
-            setSpinText(form->SpinEdit2, QStringLiteral("6"));
-            form->Button1->click();
+            FrameDialog *form = frameDialog(d);
+            form->setBorderColourButton->click();
+            form->scrollingGroup->item(No)->click();
+            form->setFileButton->click();
+            form->nameEdit->setText(QStringLiteral("left"));
+            form->frameBorderBox->setChecked(true);
+            setSpinText(form->marginWidthEdit, QStringLiteral("5"));
+            form->noResizeBox->setChecked(true);
+            setSpinText(form->marginHeightEdit, QStringLiteral("6"));
+            form->okButton->click();
         });
         queuePicker(app.platform, kRed, true, kPickerCaption);
         app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
@@ -320,14 +321,14 @@ private slots:
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
-            TForm14 *form = frameDialog(d);
+            FrameDialog *form = frameDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Add frame"));
-            QVERIFY(!form->Panel1->hasColor());
-            QCOMPARE(form->Edit2->text(), QString());
-            QCOMPARE(form->Edit3->text(), QString());
-            QCOMPARE(form->RadioGroup1->itemIndex(), int(Auto));
-            form->Button4->click();
-            form->Button1->click();
+            QVERIFY(!form->borderColourSwatch->hasColor());
+            QCOMPARE(form->fileEdit->text(), QString());
+            QCOMPARE(form->nameEdit->text(), QString());
+            QCOMPARE(form->scrollingGroup->itemIndex(), int(Auto));
+            form->setFileButton->click();
+            form->okButton->click();
         });
         app.platform.queueOpenFile(QStringLiteral("/site/main.htm"));
         app.trigger("Addframe1");
@@ -340,12 +341,12 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm14 *form = frameDialog(d);
-            form->Button3->click();
-            form->Button3->click();
-            QCOMPARE(form->Panel1->color(), kRed);
-            form->Button4->click();
-            form->Button1->click();
+            FrameDialog *form = frameDialog(d);
+            form->setBorderColourButton->click();
+            form->setBorderColourButton->click();
+            QCOMPARE(form->borderColourSwatch->color(), kRed);
+            form->setFileButton->click();
+            form->okButton->click();
         });
         queuePicker(app.platform, kRed, true, kPickerCaption);
         queuePicker(app.platform, kNavy, false, kPickerCaption);
@@ -376,18 +377,18 @@ private slots:
         for (bool leave : {false, true}) {
             app.platform.queueModal([&](QDialog *d) {
                 if (frameset) {
-                    TForm13 *form = framesetDialog(d);
-                    form->ComboBox1->setCurrentIndex(Cols);
-                    form->Edit2->setText(QStringLiteral("*,*"));
+                    FramesetDialog *form = framesetDialog(d);
+                    form->divisionBox->setCurrentIndex(Cols);
+                    form->sizesEdit->setText(QStringLiteral("*,*"));
                 } else {
-                    frameDialog(d)->Button4->click();
+                    frameDialog(d)->setFileButton->click();
                 }
                 if (!leave)
-                    (frameset ? framesetDialog(d)->ButtonOK : frameDialog(d)->Button1)->click();
+                    (frameset ? framesetDialog(d)->okButton : frameDialog(d)->okButton)->click();
                 else if (closeBox)
                     d->close();
                 else
-                    (frameset ? framesetDialog(d)->ButtonCancel : frameDialog(d)->Button2)->click();
+                    (frameset ? framesetDialog(d)->cancelButton : frameDialog(d)->cancelButton)->click();
             });
             if (!frameset)
                 app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
@@ -396,7 +397,7 @@ private slots:
                 app.setText(QStringLiteral("Text"));
         }
         QVERIFY(app.platform.drained());
-        QCOMPARE(frameset ? app.form.Form13->FramesetTag : app.form.Form14->FrameTag, QString());
+        QCOMPARE(frameset ? app.form.framesetDialog->FramesetTag : app.form.frameDialog->FrameTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
         QVERIFY(!app.document.Modified());
     }

@@ -21,7 +21,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto ruleDialog = dialogAs<TForm7>;
+constexpr auto ruleDialog = dialogAs<HorizontalLineDialog>;
 
 // What the tests mix in the picker for a "Set".
 const QColor kGrey(0x80, 0x80, 0x80);
@@ -68,15 +68,15 @@ private slots:
         app.setText(QStringLiteral("Text"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            form->ComboBox1->setEditText(fetch<QString>("alignment"));
+            HorizontalLineDialog *form = ruleDialog(d);
+            form->alignmentBox->setEditText(fetch<QString>("alignment"));
             if (grey)
-                form->Button4->click();
-            setSpinText(form->SpinEdit1, fetch<QString>("size"));
-            form->ComboBox2->setCurrentIndex(fetch<int>("unit"));
-            setSpinText(form->SpinEdit2, fetch<QString>("width"));
-            form->CheckBox1->setChecked(fetch<bool>("noShade"));
-            form->Button1->click();
+                form->setColourButton->click();
+            setSpinText(form->sizeEdit, fetch<QString>("size"));
+            form->widthUnitBox->setCurrentIndex(fetch<int>("unit"));
+            setSpinText(form->widthEdit, fetch<QString>("width"));
+            form->noShadeBox->setChecked(fetch<bool>("noShade"));
+            form->okButton->click();
         });
         if (grey)
             queuePicker(app.platform, kGrey);
@@ -90,23 +90,23 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            form->ComboBox2->setCurrentIndex(Percent);
-            setSpinText(form->SpinEdit2, QStringLiteral("150"));
-            QTest::keyClick(form->SpinEdit2, Qt::Key_Return); // leaving the field
-            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("100"));
-            form->SpinEdit2->stepBy(1);
-            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("100"));
+            HorizontalLineDialog *form = ruleDialog(d);
+            form->widthUnitBox->setCurrentIndex(Percent);
+            setSpinText(form->widthEdit, QStringLiteral("150"));
+            QTest::keyClick(form->widthEdit, Qt::Key_Return); // leaving the field
+            QCOMPARE(form->widthEdit->text(), QStringLiteral("100"));
+            form->widthEdit->stepBy(1);
+            QCOMPARE(form->widthEdit->text(), QStringLiteral("100"));
 
-            form->ComboBox2->setCurrentIndex(Pixels);
-            setSpinText(form->SpinEdit2, QStringLiteral("150"));
-            QTest::keyClick(form->SpinEdit2, Qt::Key_Return);
-            form->SpinEdit2->stepBy(1);
-            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("151"));
-            form->Button1->click();
+            form->widthUnitBox->setCurrentIndex(Pixels);
+            setSpinText(form->widthEdit, QStringLiteral("150"));
+            QTest::keyClick(form->widthEdit, Qt::Key_Return);
+            form->widthEdit->stepBy(1);
+            QCOMPARE(form->widthEdit->text(), QStringLiteral("151"));
+            form->okButton->click();
         });
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.Form7->RuleTag, QStringLiteral("<hr align=LEFT width=\"151\">"));
+        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QStringLiteral("<hr align=LEFT width=\"151\">"));
     }
 
     void defaultLineIgnoresTheFields()
@@ -114,13 +114,13 @@ private slots:
         AppFixture app;
         app.setText(QStringLiteral("Text"));
         app.platform.queueModal([](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            form->Button4->click();
-            form->ComboBox1->setCurrentIndex(2);
-            setSpinText(form->SpinEdit1, QStringLiteral("4"));
-            setSpinText(form->SpinEdit2, QStringLiteral("40"));
-            form->CheckBox1->setChecked(true);
-            form->Button3->click();
+            HorizontalLineDialog *form = ruleDialog(d);
+            form->setColourButton->click();
+            form->alignmentBox->setCurrentIndex(2);
+            setSpinText(form->sizeEdit, QStringLiteral("4"));
+            setSpinText(form->widthEdit, QStringLiteral("40"));
+            form->noShadeBox->setChecked(true);
+            form->defaultLineButton->click();
         });
         queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
@@ -132,65 +132,65 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            form->Button4->click();
-            form->ComboBox1->setEditText(QStringLiteral("justify"));
-            setSpinText(form->SpinEdit1, QStringLiteral("4"));
-            form->ComboBox2->setCurrentIndex(Percent);
-            setSpinText(form->SpinEdit2, QStringLiteral("40"));
-            form->CheckBox1->setChecked(true);
-            form->Button1->click();
+            HorizontalLineDialog *form = ruleDialog(d);
+            form->setColourButton->click();
+            form->alignmentBox->setEditText(QStringLiteral("justify"));
+            setSpinText(form->sizeEdit, QStringLiteral("4"));
+            form->widthUnitBox->setCurrentIndex(Percent);
+            setSpinText(form->widthEdit, QStringLiteral("40"));
+            form->noShadeBox->setChecked(true);
+            form->okButton->click();
         });
         queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.Form7->RuleTag,
+        QCOMPARE(app.form.horizontalLineDialog->RuleTag,
                  QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
+            HorizontalLineDialog *form = ruleDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Horizontal line"));
             QCOMPARE(form->RuleTag, QString());
-            QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Left"));
-            QVERIFY(!form->Panel1->hasColor());
-            QCOMPARE(form->Label5->text(), QString());
-            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("0"));
-            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("0"));
-            QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("Pixels"));
-            QVERIFY(!form->CheckBox1->isChecked());
-            form->Button1->click();
+            QCOMPARE(form->alignmentBox->currentText(), QStringLiteral("Left"));
+            QVERIFY(!form->colourSwatch->hasColor());
+            QCOMPARE(form->colourValueLabel->text(), QString());
+            QCOMPARE(form->sizeEdit->text(), QStringLiteral("0"));
+            QCOMPARE(form->widthEdit->text(), QStringLiteral("0"));
+            QCOMPARE(form->widthUnitBox->currentText(), QStringLiteral("Pixels"));
+            QVERIFY(!form->noShadeBox->isChecked());
+            form->okButton->click();
         });
         app.trigger("Horizontalline1");
         QCOMPARE(app.text(), QStringLiteral("<hr align=LEFT>"));
 
         // The width has no upper limit again, though "Percent" was left chosen last time.
         app.platform.queueModal([](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            setSpinText(form->SpinEdit2, QStringLiteral("300"));
-            QTest::keyClick(form->SpinEdit2, Qt::Key_Return);
-            form->Button1->click();
+            HorizontalLineDialog *form = ruleDialog(d);
+            setSpinText(form->widthEdit, QStringLiteral("300"));
+            QTest::keyClick(form->widthEdit, Qt::Key_Return);
+            form->okButton->click();
         });
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.Form7->RuleTag, QStringLiteral("<hr align=LEFT width=\"300\">"));
+        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QStringLiteral("<hr align=LEFT width=\"300\">"));
     }
 
     void cancelledPickKeepsTheColour()
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            form->Button4->click();
-            QCOMPARE(form->Label5->text(), QStringLiteral("\"#808080\""));
-            form->Button4->click();
-            QCOMPARE(form->Panel1->color(), QColor(0x80, 0x80, 0x80));
-            QCOMPARE(form->Label5->text(), QStringLiteral("\"#808080\""));
-            form->Button1->click();
+            HorizontalLineDialog *form = ruleDialog(d);
+            form->setColourButton->click();
+            QCOMPARE(form->colourValueLabel->text(), QStringLiteral("\"#808080\""));
+            form->setColourButton->click();
+            QCOMPARE(form->colourSwatch->color(), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(form->colourValueLabel->text(), QStringLiteral("\"#808080\""));
+            form->okButton->click();
         });
         queuePicker(app.platform, kGrey);
         // This dialog gives the picker no caption of its own.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Color"));
-            qobject_cast<TForm6 *>(d)->Button2->click();
+            qobject_cast<ColourPicker *>(d)->cancelButton->click();
         });
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
@@ -209,21 +209,21 @@ private slots:
         AppFixture app;
         app.setText(QStringLiteral("Text"));
         app.memo.SelectAll();
-        app.platform.queueModal([](QDialog *d) { ruleDialog(d)->Button3->click(); });
+        app.platform.queueModal([](QDialog *d) { ruleDialog(d)->defaultLineButton->click(); });
         app.trigger("Horizontalline1");
         app.setText(QStringLiteral("Text"));
         app.platform.queueModal([&](QDialog *d) {
-            TForm7 *form = ruleDialog(d);
-            setSpinText(form->SpinEdit1, QStringLiteral("5"));
-            form->CheckBox1->setChecked(true);
+            HorizontalLineDialog *form = ruleDialog(d);
+            setSpinText(form->sizeEdit, QStringLiteral("5"));
+            form->noShadeBox->setChecked(true);
             if (closeBox)
                 form->close();
             else
-                form->Button2->click();
+                form->cancelButton->click();
         });
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form7->RuleTag, QString());
+        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
         QVERIFY(!app.document.Modified());
     }

@@ -19,7 +19,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto linkDialog = dialogAs<TForm3>;
+constexpr auto linkDialog = dialogAs<HyperlinkDialog>;
 
 // A page holding only the text, all of it selected (an empty page has nothing selected).
 void selectPage(AppFixture &app, const QString &text)
@@ -36,11 +36,11 @@ void runHyperlink(AppFixture &app, ScriptedPlatform::ModalScript script)
 }
 
 // Fills address and text and presses OK; the protocol and target are as they stand.
-void fillAndAccept(TForm3 *form, const QString &address, const QString &text)
+void fillAndAccept(HyperlinkDialog *form, const QString &address, const QString &text)
 {
-    form->Edit1->setText(address);
-    form->Edit2->setText(text);
-    form->Button1->click();
+    form->addressEdit->setText(address);
+    form->linkTextEdit->setText(text);
+    form->okButton->click();
 }
 
 } // namespace
@@ -89,9 +89,9 @@ private slots:
         AppFixture app;
         selectPage(app, fetch<QString>("selected"));
         app.platform.queueModal([](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            setComboText(form->ComboBox2, fetch<QString>("protocol"));
-            setComboText(form->ComboBox1, fetch<QString>("target"));
+            HyperlinkDialog *form = linkDialog(d);
+            setComboText(form->protocolBox, fetch<QString>("protocol"));
+            setComboText(form->targetBox, fetch<QString>("target"));
             fillAndAccept(form, fetch<QString>("address"), fetch<QString>("text"));
         });
         app.trigger(qPrintable(command));
@@ -115,16 +115,16 @@ private slots:
         AppFixture app;
         selectPage(app, QStringLiteral("home"));
         runHyperlink(app, [&](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            setComboText(form->ComboBox1, QStringLiteral("_top"));
+            HyperlinkDialog *form = linkDialog(d);
+            setComboText(form->targetBox, QStringLiteral("_top"));
             fillAndAccept(form, address, text);
             QCOMPARE(app.platform.messageTexts(), QStringList{"Make sure the URL and text fields are filled"});
             QVERIFY(form->isVisible());
             QCOMPARE(form->LinkTag, QString());
-            QCOMPARE(form->Edit1->text(), address);
-            QCOMPARE(form->Edit2->text(), text);
-            QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("_top"));
+            QCOMPARE(form->addressEdit->text(), address);
+            QCOMPARE(form->linkTextEdit->text(), text);
+            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
+            QCOMPARE(form->targetBox->currentText(), QStringLiteral("_top"));
             fillAndAccept(form, QStringLiteral("a.org"), QStringLiteral("home"));
         });
         QVERIFY(app.platform.drained());
@@ -135,17 +135,17 @@ private slots:
     void targetIsKeptAddressAndProtocolStartAfresh()
     {
         AppFixture app;
-        TForm3 &dialog = *app.form.Form3;
+        HyperlinkDialog &dialog = *app.form.hyperlinkDialog;
         runHyperlink(app, [](QDialog *d) {
-            TForm3 *form = linkDialog(d);
+            HyperlinkDialog *form = linkDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Add Hyperlink"));
-            QCOMPARE(items(form->ComboBox2),
+            QCOMPARE(items(form->protocolBox),
                      (QStringList{"http://", "mailto:", "ftp://", "gopher://", "file://", "news:", "#"}));
-            QCOMPARE(items(form->ComboBox1), (QStringList{"_self", "_parent", "_blank", "_top"}));
-            QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->ComboBox1->currentText(), QString());
-            setComboText(form->ComboBox2, QStringLiteral("ftp://"));
-            setComboText(form->ComboBox1, QStringLiteral("_blank"));
+            QCOMPARE(items(form->targetBox), (QStringList{"_self", "_parent", "_blank", "_top"}));
+            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
+            QCOMPARE(form->targetBox->currentText(), QString());
+            setComboText(form->protocolBox, QStringLiteral("ftp://"));
+            setComboText(form->targetBox, QStringLiteral("_blank"));
             fillAndAccept(form, QStringLiteral("files"), QStringLiteral("Files"));
         });
         QCOMPARE(dialog.LinkTag, QStringLiteral("<a href=\"ftp://files\" target=\"_blank\">Files</a>"));
@@ -153,27 +153,27 @@ private slots:
         // A typed protocol is forgotten as well as a chosen one.
         selectPage(app, QStringLiteral("next"));
         runHyperlink(app, [](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            QCOMPARE(form->Edit1->text(), QString());
-            QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->Edit2->text(), QStringLiteral("next"));
-            QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("_blank"));
-            form->ComboBox2->setEditText(QStringLiteral("irc://"));
+            HyperlinkDialog *form = linkDialog(d);
+            QCOMPARE(form->addressEdit->text(), QString());
+            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
+            QCOMPARE(form->linkTextEdit->text(), QStringLiteral("next"));
+            QCOMPARE(form->targetBox->currentText(), QStringLiteral("_blank"));
+            form->protocolBox->setEditText(QStringLiteral("irc://"));
             fillAndAccept(form, QStringLiteral("b.org"), QStringLiteral("next"));
         });
         QCOMPARE(app.text(), QStringLiteral("<a href=\"irc://b.org\" target=\"_blank\">next</a>"));
 
         // Emptied by the user, the target is left out from then on.
         runHyperlink(app, [](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            QCOMPARE(form->ComboBox2->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("_blank"));
-            form->ComboBox1->setEditText(QString());
+            HyperlinkDialog *form = linkDialog(d);
+            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
+            QCOMPARE(form->targetBox->currentText(), QStringLiteral("_blank"));
+            form->targetBox->setEditText(QString());
             fillAndAccept(form, QStringLiteral("c.org"), QStringLiteral("C"));
         });
         runHyperlink(app, [](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            QCOMPARE(form->ComboBox1->currentText(), QString());
+            HyperlinkDialog *form = linkDialog(d);
+            QCOMPARE(form->targetBox->currentText(), QString());
             fillAndAccept(form, QStringLiteral("d.org"), QStringLiteral("D"));
         });
         QCOMPARE(dialog.LinkTag, QStringLiteral("<a href=\"http://d.org\">D</a>"));
@@ -194,15 +194,15 @@ private slots:
         runHyperlink(app, [](QDialog *d) { fillAndAccept(linkDialog(d), QStringLiteral("a.org"), QStringLiteral("A")); });
         selectPage(app, QStringLiteral("home"));
         runHyperlink(app, [&](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            form->Edit1->setText(QStringLiteral("b.org"));
+            HyperlinkDialog *form = linkDialog(d);
+            form->addressEdit->setText(QStringLiteral("b.org"));
             if (closeBox)
                 form->close();
             else
-                form->Button2->click();
+                form->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form3->LinkTag, QString());
+        QCOMPARE(app.form.hyperlinkDialog->LinkTag, QString());
         QCOMPARE(app.text(), QStringLiteral("home"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("home"));
         QVERIFY(!app.document.Modified());
@@ -233,14 +233,14 @@ private slots:
         app.form.Document->SetPath(fetch<QString>("document"));
         app.platform.queueOpenFile(picked);
         runHyperlink(app, [&](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            setComboText(form->ComboBox2, QStringLiteral("ftp://"));
-            form->Edit1->setText(QStringLiteral("typed"));
-            form->Button4->click();
+            HyperlinkDialog *form = linkDialog(d);
+            setComboText(form->protocolBox, QStringLiteral("ftp://"));
+            form->addressEdit->setText(QStringLiteral("typed"));
+            form->localPageButton->click();
             if (!protocolAfter.isEmpty())
-                setComboText(form->ComboBox2, protocolAfter);
-            form->Edit2->setText(QStringLiteral("x"));
-            form->Button1->click();
+                setComboText(form->protocolBox, protocolAfter);
+            form->linkTextEdit->setText(QStringLiteral("x"));
+            form->okButton->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("expected"));
@@ -267,22 +267,22 @@ private slots:
 
         selectPage(app, QStringLiteral("home"));
         app.platform.queueModal([&](QDialog *d) {
-            TForm3 *form = linkDialog(d);
-            form->Edit1->setText(QStringLiteral("a.org"));
-            form->Button3->click();
+            HyperlinkDialog *form = linkDialog(d);
+            form->addressEdit->setText(QStringLiteral("a.org"));
+            form->imageAsLinkButton->click();
             // Back from the image dialog without a new showing: the address typed before stays.
-            QCOMPARE(form->Edit1->text(), QStringLiteral("a.org"));
-            QCOMPARE(form->Edit2->text(), accept ? app.form.Form4->ImageTag : QStringLiteral("home"));
-            form->Button1->click();
+            QCOMPARE(form->addressEdit->text(), QStringLiteral("a.org"));
+            QCOMPARE(form->linkTextEdit->text(), accept ? app.form.imageDialog->ImageTag : QStringLiteral("home"));
+            form->okButton->click();
         });
         app.platform.queueModal([&](QDialog *d) {
-            auto *image = qobject_cast<TForm4 *>(d);
+            auto *image = qobject_cast<ImageDialog *>(d);
             QVERIFY(image);
             QCOMPARE(image->windowTitle(), QStringLiteral("Image as hyperlink"));
             QCOMPARE(image->SpacerMode(), spacer);
             if (!spacer)
-                image->Edit1->setText(QStringLiteral("logo.gif"));
-            (accept ? image->Button2 : image->Button3)->click();
+                image->imageEdit->setText(QStringLiteral("logo.gif"));
+            (accept ? image->okButton : image->cancelButton)->click();
         });
         app.trigger("Hyperlink1");
         QVERIFY(app.platform.drained());

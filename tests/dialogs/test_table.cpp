@@ -22,7 +22,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto tableDialog = dialogAs<TForm8>;
+constexpr auto tableDialog = dialogAs<TableDialog>;
 
 // Runs "Add &table..." on a page holding "Hello", all selected. The dialogs that the table
 // dialog opens take the scripts queued by nested(), in the order they are shown.
@@ -78,26 +78,29 @@ private slots:
     {
         QFETCH(bool, silver);
         AppFixture app;
-        runOnHello(app, [](QDialog *d) {
-            TForm8 *form = tableDialog(d);
-            form->Edit1->setText(fetch<QString>("caption"));
-            setSpinText(form->SpinEdit1, fetch<QString>("border"));
-            if (fetch<bool>("silver"))
-                form->Button3->click();
-            form->Edit4->setText(fetch<QString>("image"));
-            form->CheckBox1->click();
-            QVERIFY(form->SpinEdit2->isEnabled() && form->SpinEdit3->isEnabled());
-            setSpinText(form->SpinEdit2, fetch<QString>("height"));
-            setSpinText(form->SpinEdit3, fetch<QString>("width"));
-            if (!fetch<bool>("constrain")) {
-                form->CheckBox1->click();
-                QVERIFY(!form->SpinEdit2->isEnabled() && !form->SpinEdit3->isEnabled());
-            }
-            form->Button1->click();
-        }, [&] {
-            if (silver)
-                queuePicker(app.platform, kSilver);
-        });
+        runOnHello(
+            app,
+            [](QDialog *d) {
+                TableDialog *form = tableDialog(d);
+                form->captionEdit->setText(fetch<QString>("caption"));
+                setSpinText(form->borderEdit, fetch<QString>("border"));
+                if (fetch<bool>("silver"))
+                    form->setColourButton->click();
+                form->imageEdit->setText(fetch<QString>("image"));
+                form->constrainSizeBox->click();
+                QVERIFY(form->heightEdit->isEnabled() && form->widthEdit->isEnabled());
+                setSpinText(form->heightEdit, fetch<QString>("height"));
+                setSpinText(form->widthEdit, fetch<QString>("width"));
+                if (!fetch<bool>("constrain")) {
+                    form->constrainSizeBox->click();
+                    QVERIFY(!form->heightEdit->isEnabled() && !form->widthEdit->isEnabled());
+                }
+                form->okButton->click();
+            },
+            [&] {
+                if (silver)
+                    queuePicker(app.platform, kSilver);
+            });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Hello") + fetch<QString>("expected"));
         QVERIFY(app.document.Modified());
@@ -106,16 +109,19 @@ private slots:
     void defaultTableIgnoresTheFields()
     {
         AppFixture app;
-        runOnHello(app, [](QDialog *d) {
-            TForm8 *form = tableDialog(d);
-            form->Edit1->setText(QStringLiteral("Prices"));
-            setSpinText(form->SpinEdit1, QStringLiteral("3"));
-            form->Button3->click();
-            form->Edit4->setText(QStringLiteral("bg.gif"));
-            form->CheckBox1->click();
-            setSpinText(form->SpinEdit3, QStringLiteral("300"));
-            form->Button5->click();
-        }, [&] { queuePicker(app.platform, kSilver); });
+        runOnHello(
+            app,
+            [](QDialog *d) {
+                TableDialog *form = tableDialog(d);
+                form->captionEdit->setText(QStringLiteral("Prices"));
+                setSpinText(form->borderEdit, QStringLiteral("3"));
+                form->setColourButton->click();
+                form->imageEdit->setText(QStringLiteral("bg.gif"));
+                form->constrainSizeBox->click();
+                setSpinText(form->widthEdit, QStringLiteral("300"));
+                form->defaultTableButton->click();
+            },
+            [&] { queuePicker(app.platform, kSilver); });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Hello<table>\n</table>"));
     }
@@ -130,25 +136,25 @@ private slots:
     {
         QFETCH(bool, closeBox);
         AppFixture app;
-        TForm8 &dialog = *app.form.Form8;
-        const auto fillEverything = [](TForm8 *form) {
-            form->Edit1->setText(QStringLiteral("Prices"));
-            setSpinText(form->SpinEdit1, QStringLiteral("3"));
-            form->Button3->click();
-            form->Edit4->setText(QStringLiteral("bg.gif"));
-            form->CheckBox1->click();
-            setSpinText(form->SpinEdit2, QStringLiteral("20"));
-            setSpinText(form->SpinEdit3, QStringLiteral("30"));
+        TableDialog &dialog = *app.form.tableDialog;
+        const auto fillEverything = [](TableDialog *form) {
+            form->captionEdit->setText(QStringLiteral("Prices"));
+            setSpinText(form->borderEdit, QStringLiteral("3"));
+            form->setColourButton->click();
+            form->imageEdit->setText(QStringLiteral("bg.gif"));
+            form->constrainSizeBox->click();
+            setSpinText(form->heightEdit, QStringLiteral("20"));
+            setSpinText(form->widthEdit, QStringLiteral("30"));
         };
-        const auto expectEmpty = [](TForm8 *form) {
+        const auto expectEmpty = [](TableDialog *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("Add table"));
             QCOMPARE(form->TableTag, QString());
-            QCOMPARE(form->Edit1->text(), QString());
-            QCOMPARE(form->Edit4->text(), QString());
-            QVERIFY(!form->Panel1->hasColor());
-            QVERIFY(!form->CheckBox1->isChecked());
-            QVERIFY(!form->SpinEdit2->isEnabled() && !form->SpinEdit3->isEnabled());
-            QCOMPARE((QStringList{form->SpinEdit1->text(), form->SpinEdit2->text(), form->SpinEdit3->text()}),
+            QCOMPARE(form->captionEdit->text(), QString());
+            QCOMPARE(form->imageEdit->text(), QString());
+            QVERIFY(!form->colourSwatch->hasColor());
+            QVERIFY(!form->constrainSizeBox->isChecked());
+            QVERIFY(!form->heightEdit->isEnabled() && !form->widthEdit->isEnabled());
+            QCOMPARE((QStringList{form->borderEdit->text(), form->heightEdit->text(), form->widthEdit->text()}),
                      (QStringList{"0", "0", "0"}));
         };
 
@@ -156,27 +162,30 @@ private slots:
         runOnHello(app, [&](QDialog *d) {
             expectEmpty(tableDialog(d));
             fillEverything(tableDialog(d));
-            tableDialog(d)->Button1->click();
+            tableDialog(d)->okButton->click();
         }, silverPick);
         QCOMPARE(dialog.TableTag, QStringLiteral("<table border=3 bgcolor=\"#C0C0C0\" background=bg.gif height=20 "
                                                  "width=30>\r<caption>Prices</caption>\r</table>"));
 
-        runOnHello(app, [&](QDialog *d) {
-            TForm8 *form = tableDialog(d);
-            expectEmpty(form);
-            fillEverything(form);
-            if (closeBox)
-                form->close();
-            else
-                form->Button2->click();
-        }, silverPick);
+        runOnHello(
+            app,
+            [&](QDialog *d) {
+                TableDialog *form = tableDialog(d);
+                expectEmpty(form);
+                fillEverything(form);
+                if (closeBox)
+                    form->close();
+                else
+                    form->cancelButton->click();
+            },
+            silverPick);
         QCOMPARE(dialog.TableTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
 
         runOnHello(app, [&](QDialog *d) {
             expectEmpty(tableDialog(d));
-            tableDialog(d)->Button2->click();
+            tableDialog(d)->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
     }
@@ -184,16 +193,19 @@ private slots:
     void cancelledPickKeepsTheColour()
     {
         AppFixture app;
-        runOnHello(app, [](QDialog *d) {
-            TForm8 *form = tableDialog(d);
-            form->Button3->click();
-            form->Button3->click();
-            QCOMPARE(form->Panel1->color(), kSilver);
-            form->Button1->click();
-        }, [&] {
-            queuePicker(app.platform, kSilver);
-            queuePicker(app.platform, Qt::red, false);
-        });
+        runOnHello(
+            app,
+            [](QDialog *d) {
+                TableDialog *form = tableDialog(d);
+                form->setColourButton->click();
+                form->setColourButton->click();
+                QCOMPARE(form->colourSwatch->color(), kSilver);
+                form->okButton->click();
+            },
+            [&] {
+                queuePicker(app.platform, kSilver);
+                queuePicker(app.platform, Qt::red, false);
+            });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Hello<table bgcolor=\"#C0C0C0\">\n</table>"));
     }
@@ -214,22 +226,25 @@ private slots:
         AppFixture app;
         leaveImageDialogInMode(app, spacer);
 
-        runOnHello(app, [](QDialog *d) {
-            TForm8 *form = tableDialog(d);
-            form->Edit4->setText(QStringLiteral("old.gif"));
-            form->Button4->click();
-            QVERIFY(form->isVisible());
-            form->Button1->click();
-        }, [&] {
-            app.platform.queueModal([&](QDialog *d) {
-                auto *image = qobject_cast<TForm4 *>(d);
-                QVERIFY(image);
-                QCOMPARE(image->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
-                if (!spacer)
-                    image->Edit1->setText(QStringLiteral("tile.gif"));
-                (accept ? image->Button2 : image->Button3)->click();
+        runOnHello(
+            app,
+            [](QDialog *d) {
+                TableDialog *form = tableDialog(d);
+                form->imageEdit->setText(QStringLiteral("old.gif"));
+                form->setImageButton->click();
+                QVERIFY(form->isVisible());
+                form->okButton->click();
+            },
+            [&] {
+                app.platform.queueModal([&](QDialog *d) {
+                    auto *image = qobject_cast<ImageDialog *>(d);
+                    QVERIFY(image);
+                    QCOMPARE(image->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
+                    if (!spacer)
+                        image->imageEdit->setText(QStringLiteral("tile.gif"));
+                    (accept ? image->okButton : image->cancelButton)->click();
+                });
             });
-        });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("expected"));
     }

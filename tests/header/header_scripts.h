@@ -12,19 +12,19 @@
 
 namespace velbrook {
 
-inline constexpr auto headerDialog = dialogAs<TForm12>;
+inline constexpr auto headerDialog = dialogAs<HeaderDialog>;
 
 // Queues one showing of the header dialog: checks its caption, lets fill change the controls
 // (or press buttons that open nested dialogs), then presses OK.
 inline void queueHeaderOk(ScriptedPlatform &platform, const QString &caption,
-                          std::function<void(TForm12 *)> fill = {})
+                          std::function<void(HeaderDialog *)> fill = {})
 {
     platform.queueModal([caption, fill](QDialog *d) {
-        TForm12 *form = headerDialog(d);
+        HeaderDialog *form = headerDialog(d);
         QCOMPARE(form->windowTitle(), caption);
         if (fill)
             fill(form);
-        form->Button1->click();
+        form->okButton->click();
     });
 }
 
@@ -32,11 +32,11 @@ inline void queueHeaderOk(ScriptedPlatform &platform, const QString &caption,
 inline void queueHeaderCancel(ScriptedPlatform &platform, bool closeBox = false)
 {
     platform.queueModal([closeBox](QDialog *d) {
-        TForm12 *form = headerDialog(d);
+        HeaderDialog *form = headerDialog(d);
         if (closeBox)
             form->close();
         else
-            form->Button2->click();
+            form->cancelButton->click();
     });
 }
 

@@ -70,12 +70,11 @@ private slots:
     {
         AppFixture app;
         queueHeaderOk(app.platform, QStringLiteral("New HTML document"),
-                      [](TForm12 *form) { form->Edit5->setText(QStringLiteral("Home")); });
+                      [](HeaderDialog *form) { form->titleEdit->setText(QStringLiteral("Home")); });
         app.trigger("HTMLdocument1");
         app.setText(QStringLiteral("plain"));
-        queueHeaderOk(app.platform, kConvertCaption, [](TForm12 *form) {
-            QCOMPARE(form->Edit5->text(), QStringLiteral("Home"));
-        });
+        queueHeaderOk(app.platform, kConvertCaption,
+                      [](HeaderDialog *form) { QCOMPARE(form->titleEdit->text(), QStringLiteral("Home")); });
         app.trigger("ConverttexttoHTML1");
         QVERIFY(app.platform.drained());
         QVERIFY(app.text().startsWith(QLatin1String("<html>\n<head>\n<title>Home</title>\n")));

@@ -30,32 +30,38 @@ const QString kSkeletonPage = QStringLiteral(
 
 // What the dialog shows: title, author, keywords, description, base URL, style sheet, refresh
 // seconds, refresh URL, background image.
-QStringList shown(const TForm12 *form)
+QStringList shown(const HeaderDialog *form)
 {
-    return {form->Edit5->text(), form->Edit1->text(), form->Edit2->text(), form->Edit3->text(),
-            form->Edit6->text(), form->Edit7->text(), QString::number(form->SpinEdit1->value()),
-            form->Edit8->text(), form->Edit4->text()};
+    return {form->titleEdit->text(),
+            form->authorEdit->text(),
+            form->keywordsEdit->text(),
+            form->descriptionEdit->text(),
+            form->baseUrlEdit->text(),
+            form->styleSheetEdit->text(),
+            QString::number(form->refreshSecondsEdit->value()),
+            form->refreshUrlEdit->text(),
+            form->backgroundImageEdit->text()};
 }
 
 // Types "box=text" changes into the dialog, as a user would.
-void type(TForm12 *form, const QStringList &changes)
+void type(HeaderDialog *form, const QStringList &changes)
 {
     for (const QString &change : changes) {
         const QString key = change.section(QLatin1Char('='), 0, 0);
         const QString text = change.section(QLatin1Char('='), 1);
         if (key == QLatin1String("seconds")) {
-            setSpinText(form->SpinEdit1, text);
+            setSpinText(form->refreshSecondsEdit, text);
             continue;
         }
-        QLineEdit *box = key == QLatin1String("title")         ? form->Edit5
-                         : key == QLatin1String("author")      ? form->Edit1
-                         : key == QLatin1String("keywords")    ? form->Edit2
-                         : key == QLatin1String("description") ? form->Edit3
-                         : key == QLatin1String("base")        ? form->Edit6
-                         : key == QLatin1String("sheet")       ? form->Edit7
-                         : key == QLatin1String("url")         ? form->Edit8
-                         : key == QLatin1String("background")  ? form->Edit4
-                                                               : nullptr;
+        QLineEdit *box = key == QLatin1String("title") ? form->titleEdit
+            : key == QLatin1String("author")           ? form->authorEdit
+            : key == QLatin1String("keywords")         ? form->keywordsEdit
+            : key == QLatin1String("description")      ? form->descriptionEdit
+            : key == QLatin1String("base")             ? form->baseUrlEdit
+            : key == QLatin1String("sheet")            ? form->styleSheetEdit
+            : key == QLatin1String("url")              ? form->refreshUrlEdit
+            : key == QLatin1String("background")       ? form->backgroundImageEdit
+                                                       : nullptr;
         QVERIFY2(box, qPrintable(change));
         box->setText(text);
     }
@@ -70,7 +76,7 @@ void setPage(AppFixture &app, const QString &text, int caretLine = 0)
 // Runs Edit header with the dialog confirmed after the changes.
 void editHeader(AppFixture &app, const QStringList &changes = {})
 {
-    queueHeaderOk(app.platform, kEditCaption, [changes](TForm12 *form) { type(form, changes); });
+    queueHeaderOk(app.platform, kEditCaption, [changes](HeaderDialog *form) { type(form, changes); });
     app.trigger("Editheader1");
     QVERIFY(app.platform.drained());
 }
@@ -225,7 +231,8 @@ private slots:
         const QString page = fetch<QString>("page");
         AppFixture app;
         setPage(app, page, 2);
-        queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) { QCOMPARE(shown(form), fetch<QStringList>("shown")); });
+        queueHeaderOk(app.platform, kEditCaption,
+                      [](HeaderDialog *form) { QCOMPARE(shown(form), fetch<QStringList>("shown")); });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), page);
@@ -273,15 +280,15 @@ private slots:
         // A page without those items after one with them: empty boxes, nothing written.
         const QString bare = QStringLiteral("<head>\n<title>Second</title>\n</head>\n<body>\n");
         setPage(app, bare, 3);
-        queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) {
+        queueHeaderOk(app.platform, kEditCaption, [](HeaderDialog *form) {
             QCOMPARE(shown(form), (QStringList{"Second", "", "", "", "", "", "0", "", ""}));
-            QVERIFY(!form->Panel1->hasColor());
+            QVERIFY(!form->textColourSwatch->hasColor());
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), bare);
         // New HTML document still starts from what the dialog last confirmed.
-        TForm12 *form = app.form.Form12;
+        HeaderDialog *form = app.form.headerDialog;
         QCOMPARE(form->HeaderAuthor, QStringLiteral("Ann"));
         QCOMPARE(form->HeaderTitle, QStringLiteral("Second"));
     }
@@ -311,12 +318,12 @@ private slots:
         const QString page = fetch<QString>("page");
         AppFixture app;
         setPage(app, page);
-        TForm12 *form = app.form.Form12;
-        form->Edit5->setText(QStringLiteral("from an earlier page"));
-        queueHeaderOk(app.platform, kEditCaption, [](TForm12 *form) {
-            QCOMPARE(form->Edit5->text(), QString()); // nothing half read, nothing left over
+        HeaderDialog *form = app.form.headerDialog;
+        form->titleEdit->setText(QStringLiteral("from an earlier page"));
+        queueHeaderOk(app.platform, kEditCaption, [](HeaderDialog *form) {
+            QCOMPARE(form->titleEdit->text(), QString()); // nothing half read, nothing left over
             type(form, {"title=T", "author=A", "seconds=3", "url=u.html"});
-            form->Button9->click(); // clears the text colour
+            form->clearTextColourButton->click(); // clears the text colour
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
@@ -335,13 +342,13 @@ private slots:
         AppFixture app;
         const QString page = QStringLiteral("<head>\n<title>A</title>\n</head>\n<body bgcolor=\"#FFFFFF\" text=red onload=go()>\n");
         setPage(app, page);
-        queueHeaderOk(app.platform, kEditCaption, [&app](TForm12 *form) {
-            QCOMPARE(form->Panel2->color(), QColor(Qt::white));
-            QCOMPARE(form->Panel1->color(), QColor(Qt::red));
-            QVERIFY(!form->Panel3->hasColor());
+        queueHeaderOk(app.platform, kEditCaption, [&app](HeaderDialog *form) {
+            QCOMPARE(form->backgroundColourSwatch->color(), QColor(Qt::white));
+            QCOMPARE(form->textColourSwatch->color(), QColor(Qt::red));
+            QVERIFY(!form->linkColourSwatch->hasColor());
             queuePicker(app.platform, Qt::green);
-            form->Button6->click(); // link colour
-            form->Button10->click(); // clears the background colour
+            form->setLinkColourButton->click(); // link colour
+            form->clearBackgroundColourButton->click(); // clears the background colour
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
@@ -408,8 +415,9 @@ private slots:
         AppFixture app;
         setPage(app, QStringLiteral("<head><meta http-equiv=refresh content=\"9; url=a.html\"></head>"));
         editHeader(app);
-        queueHeaderOk(app.platform, QStringLiteral("New HTML document"),
-                      [](TForm12 *form) { QCOMPARE(shown(form).mid(6, 2), (QStringList{"0", ""})); });
+        queueHeaderOk(app.platform, QStringLiteral("New HTML document"), [](HeaderDialog *form) {
+            QCOMPARE(shown(form).mid(6, 2), (QStringList{"0", ""}));
+        });
         app.trigger("HTMLdocument1");
         QVERIFY(app.platform.drained());
     }

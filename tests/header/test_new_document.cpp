@@ -27,7 +27,7 @@ QString line(const AppFixture &app, int number)
 }
 
 // Runs New HTML document on a page without unsaved changes, so nothing is asked first.
-void newPage(AppFixture &app, std::function<void(TForm12 *)> fill = {})
+void newPage(AppFixture &app, std::function<void(HeaderDialog *)> fill = {})
 {
     app.document.SetModified(false);
     queueHeaderOk(app.platform, kNewCaption, std::move(fill));
@@ -96,38 +96,38 @@ private slots:
     void headLines()
     {
         AppFixture app;
-        newPage(app, [](TForm12 *form) {
-            form->Edit5->setText(fetch<QString>("title"));
-            form->Edit6->setText(fetch<QString>("base"));
-            form->Edit7->setText(fetch<QString>("styleSheet"));
-            setSpinText(form->SpinEdit1, fetch<QString>("seconds"));
-            form->Edit8->setText(fetch<QString>("url"));
+        newPage(app, [](HeaderDialog *form) {
+            form->titleEdit->setText(fetch<QString>("title"));
+            form->baseUrlEdit->setText(fetch<QString>("base"));
+            form->styleSheetEdit->setText(fetch<QString>("styleSheet"));
+            setSpinText(form->refreshSecondsEdit, fetch<QString>("seconds"));
+            form->refreshUrlEdit->setText(fetch<QString>("url"));
         });
         QVERIFY(app.platform.drained());
         QStringList lines = app.text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 15);
         QCOMPARE(lines.mid(2, 8), fetch<QStringList>("lines3to10"));
         // The base URL and style sheet fields keep the values as typed.
-        QCOMPARE(app.form.Form12->HeaderBase, fetch<QString>("base"));
-        QCOMPARE(app.form.Form12->HeaderStyleSheet, fetch<QString>("styleSheet"));
+        QCOMPARE(app.form.headerDialog->HeaderBase, fetch<QString>("base"));
+        QCOMPARE(app.form.headerDialog->HeaderStyleSheet, fetch<QString>("styleSheet"));
     }
 
     void bodyAttributesStandInTheirFixedOrder()
     {
         AppFixture app;
-        newPage(app, [&app](TForm12 *form) {
+        newPage(app, [&app](HeaderDialog *form) {
             queuePicker(app.platform, Qt::blue);
-            form->Button8->click(); // visited link
+            form->setVisitedLinkColourButton->click(); // visited link
             app.platform.queueModal([](QDialog *d) {
-                auto *images = qobject_cast<TForm4 *>(d);
+                auto *images = qobject_cast<ImageDialog *>(d);
                 QVERIFY(images && !images->SpacerMode());
-                images->Edit1->setText(QStringLiteral("bg.gif"));
-                images->Button2->click();
+                images->imageEdit->setText(QStringLiteral("bg.gif"));
+                images->okButton->click();
             });
-            form->Button3->click(); // background image
-            QCOMPARE(form->Edit4->text(), QStringLiteral("bg.gif"));
+            form->setBackgroundImageButton->click(); // background image
+            QCOMPARE(form->backgroundImageEdit->text(), QStringLiteral("bg.gif"));
             queuePicker(app.platform, Qt::red);
-            form->Button4->click(); // text
+            form->setTextColourButton->click(); // text
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(line(app, 12), QStringLiteral("<body background=bg.gif text=\"#FF0000\" vlink=\"#0000FF\">"));
@@ -139,23 +139,38 @@ private slots:
         QTest::addColumn<QString>("clear");
         QTest::addColumn<QString>("swatch");
         QTest::addColumn<QString>("body");
-        QTest::newRow("text") << "Button4" << "Button9" << "Panel1" << "<body text=\"#FF8000\">";
-        QTest::newRow("background") << "Button5" << "Button10" << "Panel2" << "<body bgcolor=\"#FF8000\">";
-        QTest::newRow("link") << "Button6" << "Button11" << "Panel3" << "<body link=\"#FF8000\">";
-        QTest::newRow("active link") << "Button7" << "Button12" << "Panel4" << "<body alink=\"#FF8000\">";
-        QTest::newRow("visited link") << "Button8" << "Button13" << "Panel5" << "<body vlink=\"#FF8000\">";
+        QTest::newRow("text") << "setTextColourButton"
+                              << "clearTextColourButton"
+                              << "textColourSwatch"
+                              << "<body text=\"#FF8000\">";
+        QTest::newRow("background") << "setBackgroundColourButton"
+                                    << "clearBackgroundColourButton"
+                                    << "backgroundColourSwatch"
+                                    << "<body bgcolor=\"#FF8000\">";
+        QTest::newRow("link") << "setLinkColourButton"
+                              << "clearLinkColourButton"
+                              << "linkColourSwatch"
+                              << "<body link=\"#FF8000\">";
+        QTest::newRow("active link") << "setActiveLinkColourButton"
+                                     << "clearActiveLinkColourButton"
+                                     << "activeLinkColourSwatch"
+                                     << "<body alink=\"#FF8000\">";
+        QTest::newRow("visited link") << "setVisitedLinkColourButton"
+                                      << "clearVisitedLinkColourButton"
+                                      << "visitedLinkColourSwatch"
+                                      << "<body vlink=\"#FF8000\">";
     }
     void colourRows()
     {
         AppFixture app;
-        TForm12 *form = app.form.Form12;
+        HeaderDialog *form = app.form.headerDialog;
         auto *set = form->findChild<QPushButton *>(fetch<QString>("set"));
         auto *clear = form->findChild<QPushButton *>(fetch<QString>("clear"));
         auto *swatch = form->findChild<ColorSwatch *>(fetch<QString>("swatch"));
         QVERIFY(set && clear && swatch);
 
         // A cancelled second pick keeps the first colour in the swatch and in the page.
-        newPage(app, [&](TForm12 *) {
+        newPage(app, [&](HeaderDialog *) {
             queuePicker(app.platform, QColor(0xFF, 0x80, 0x00));
             set->click();
             queuePicker(app.platform, Qt::blue, false);
@@ -165,7 +180,7 @@ private slots:
         QCOMPARE(line(app, 12), fetch<QString>("body"));
 
         // The swatch and the colour outlast the showing; Clear removes both.
-        newPage(app, [&](TForm12 *) {
+        newPage(app, [&](HeaderDialog *) {
             QCOMPARE(swatch->color(), QColor(0xFF, 0x80, 0x00));
             clear->click();
             QVERIFY(!swatch->hasColor());
@@ -177,16 +192,16 @@ private slots:
     void emptiedBoxKeepsItsField()
     {
         AppFixture app;
-        newPage(app, [](TForm12 *form) {
-            form->Edit5->setText(QStringLiteral("Home"));
-            form->Edit6->setText(QStringLiteral("/site/"));
-            form->Edit4->setText(QStringLiteral("bg.gif"));
+        newPage(app, [](HeaderDialog *form) {
+            form->titleEdit->setText(QStringLiteral("Home"));
+            form->baseUrlEdit->setText(QStringLiteral("/site/"));
+            form->backgroundImageEdit->setText(QStringLiteral("bg.gif"));
         });
-        newPage(app, [](TForm12 *form) {
-            QCOMPARE(form->Edit5->text(), QStringLiteral("Home")); // the boxes keep their texts
-            form->Edit5->setText(QStringLiteral("Other"));
-            form->Edit6->clear();
-            form->Edit4->clear();
+        newPage(app, [](HeaderDialog *form) {
+            QCOMPARE(form->titleEdit->text(), QStringLiteral("Home")); // the boxes keep their texts
+            form->titleEdit->setText(QStringLiteral("Other"));
+            form->baseUrlEdit->clear();
+            form->backgroundImageEdit->clear();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(line(app, 3), QStringLiteral("<title>Other</title>"));
@@ -197,13 +212,13 @@ private slots:
     void refreshLastsOneUse()
     {
         AppFixture app;
-        newPage(app, [](TForm12 *form) {
-            setSpinText(form->SpinEdit1, QStringLiteral("5"));
-            form->Edit8->setText(QStringLiteral("next.html"));
+        newPage(app, [](HeaderDialog *form) {
+            setSpinText(form->refreshSecondsEdit, QStringLiteral("5"));
+            form->refreshUrlEdit->setText(QStringLiteral("next.html"));
         });
-        newPage(app, [](TForm12 *form) {
-            QCOMPARE(form->SpinEdit1->value(), 0);
-            QVERIFY(form->Edit8->text().isEmpty());
+        newPage(app, [](HeaderDialog *form) {
+            QCOMPARE(form->refreshSecondsEdit->value(), 0);
+            QVERIFY(form->refreshUrlEdit->text().isEmpty());
             QVERIFY(form->HeaderRefresh.isEmpty());
         });
         QVERIFY(app.platform.drained());
@@ -220,7 +235,7 @@ private slots:
     {
         QFETCH(bool, closeBox);
         AppFixture app;
-        newPage(app, [](TForm12 *form) { form->Edit5->setText(QStringLiteral("Home")); });
+        newPage(app, [](HeaderDialog *form) { form->titleEdit->setText(QStringLiteral("Home")); });
         const QString page = app.text();
         app.document.SetModified(false);
         app.form.Document->SetPath(QStringLiteral("/web/a.htm"));
@@ -228,7 +243,7 @@ private slots:
         queueHeaderCancel(app.platform, closeBox);
         app.trigger("HTMLdocument1");
         QVERIFY(app.platform.drained());
-        TForm12 *form = app.form.Form12;
+        HeaderDialog *form = app.form.headerDialog;
         QVERIFY(!form->HeaderConfirmed);
         QCOMPARE(form->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.text(), page);
@@ -315,10 +330,10 @@ private slots:
         AppFixture app;
         app.form.Document->SetPath(inDir(fetch<QString>("document")));
         app.platform.queueOpenFile(inDir(fetch<QString>("picked")));
-        newPage(app, [](TForm12 *form) {
-            form->Edit7->setText(QStringLiteral("old.css"));
-            form->Button14->click();
-            QCOMPARE(form->Edit7->text(), fetch<QString>("expected"));
+        newPage(app, [](HeaderDialog *form) {
+            form->styleSheetEdit->setText(QStringLiteral("old.css"));
+            form->localStyleSheetButton->click();
+            QCOMPARE(form->styleSheetEdit->text(), fetch<QString>("expected"));
         });
         QVERIFY(app.platform.drained());
     }

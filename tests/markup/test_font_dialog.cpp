@@ -22,15 +22,15 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto fontDialog = dialogAs<TForm11>;
+constexpr auto fontDialog = dialogAs<FontDialog>;
 
 // The font dialog's "Set" shows the picker under this caption.
 const QString kPickerCaption = QStringLiteral("Font color");
 
-void addFace(TForm11 *form, const QString &face)
+void addFace(FontDialog *form, const QString &face)
 {
-    form->ComboBox1->setEditText(face);
-    form->Button4->click();
+    form->faceBox->setEditText(face);
+    form->addFaceButton->click();
 }
 
 QString caption(const QLabel *label)
@@ -82,18 +82,18 @@ private slots:
         app.setText(QStringLiteral("Hello"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm11 *form = fontDialog(d);
+            FontDialog *form = fontDialog(d);
             if (red)
-                form->Button3->click();
+                form->setColourButton->click();
             for (const QString &face : fetch<QStringList>("faces"))
                 addFace(form, face);
             if (fetch<bool>("relative")) {
-                form->RadioButton2->click();
-                setSpinText(form->SpinEdit2, fetch<QString>("size"));
+                form->relativeSizeButton->click();
+                setSpinText(form->relativeSizeEdit, fetch<QString>("size"));
             } else {
-                setSpinText(form->SpinEdit1, fetch<QString>("size"));
+                setSpinText(form->absoluteSizeEdit, fetch<QString>("size"));
             }
-            form->Button1->click();
+            form->okButton->click();
         });
         if (red)
             queuePicker(app.platform, Qt::red, true, kPickerCaption);
@@ -118,56 +118,57 @@ private slots:
         QFETCH(bool, relativeOffered);
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
-            TForm11 *form = fontDialog(d);
+            FontDialog *form = fontDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
-            QCOMPARE(caption(form->Label1), fetch<QString>("colourLabel"));
-            QCOMPARE(caption(form->Label2), fetch<QString>("faceLabel"));
-            QCOMPARE(form->RadioButton2->isEnabled(), relativeOffered);
-            QVERIFY(form->RadioButton1->isChecked());
-            QVERIFY(!form->SpinEdit2->isEnabled()); // until the relative size is chosen
-            form->RadioButton2->click();
-            QCOMPARE(form->RadioButton2->isChecked(), relativeOffered);
-            QCOMPARE(form->SpinEdit2->isEnabled(), relativeOffered);
-            QCOMPARE(form->SpinEdit1->isEnabled(), !relativeOffered);
+            QCOMPARE(caption(form->colourLabel), fetch<QString>("colourLabel"));
+            QCOMPARE(caption(form->faceLabel), fetch<QString>("faceLabel"));
+            QCOMPARE(form->relativeSizeButton->isEnabled(), relativeOffered);
+            QVERIFY(form->absoluteSizeButton->isChecked());
+            QVERIFY(!form->relativeSizeEdit->isEnabled()); // until the relative size is chosen
+            form->relativeSizeButton->click();
+            QCOMPARE(form->relativeSizeButton->isChecked(), relativeOffered);
+            QCOMPARE(form->relativeSizeEdit->isEnabled(), relativeOffered);
+            QCOMPARE(form->absoluteSizeEdit->isEnabled(), !relativeOffered);
             addFace(form, QStringLiteral("Arial"));
-            form->Button1->click();
+            form->okButton->click();
         });
         app.trigger(qPrintable(command));
         // At the first showing the sizes are 1 and 0: a relative 0 writes no size.
-        QCOMPARE(app.form.Form11->FontTag, relativeOffered ? QStringLiteral("<font face=\"Arial\">")
-                                                           : QStringLiteral("<basefont face=\"Arial\" size=1>"));
+        QCOMPARE(app.form.fontDialog->FontTag,
+                 relativeOffered ? QStringLiteral("<font face=\"Arial\">")
+                                 : QStringLiteral("<basefont face=\"Arial\" size=1>"));
     }
 
     void eachShowingResetsAllButTheSizes()
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm11 *form = fontDialog(d);
-            form->Button3->click();
+            FontDialog *form = fontDialog(d);
+            form->setColourButton->click();
             addFace(form, QStringLiteral("Arial"));
-            setSpinText(form->SpinEdit1, QStringLiteral("5"));
-            form->RadioButton2->click();
-            setSpinText(form->SpinEdit2, QStringLiteral("-2"));
-            form->Button1->click();
+            setSpinText(form->absoluteSizeEdit, QStringLiteral("5"));
+            form->relativeSizeButton->click();
+            setSpinText(form->relativeSizeEdit, QStringLiteral("-2"));
+            form->okButton->click();
         });
         queuePicker(app.platform, Qt::red, true, kPickerCaption);
         app.trigger("Font1");
-        QCOMPARE(app.form.Form11->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
+        QCOMPARE(app.form.fontDialog->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
-            TForm11 *form = fontDialog(d);
+            FontDialog *form = fontDialog(d);
             QCOMPARE(form->FontTag, QString());
-            QVERIFY(!form->Panel1->hasColor());
-            QCOMPARE(form->Panel1->colorText(), QString());
-            QCOMPARE(form->Edit2->text(), QString());
-            QVERIFY(form->RadioButton1->isChecked());
-            QVERIFY(!form->RadioButton2->isChecked());
-            QVERIFY(form->SpinEdit1->isEnabled());
-            QVERIFY(!form->SpinEdit2->isEnabled());
-            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("5"));
-            QCOMPARE(form->SpinEdit2->text(), QStringLiteral("-2"));
-            form->Button1->click();
+            QVERIFY(!form->colourSwatch->hasColor());
+            QCOMPARE(form->colourSwatch->colorText(), QString());
+            QCOMPARE(form->facesEdit->text(), QString());
+            QVERIFY(form->absoluteSizeButton->isChecked());
+            QVERIFY(!form->relativeSizeButton->isChecked());
+            QVERIFY(form->absoluteSizeEdit->isEnabled());
+            QVERIFY(!form->relativeSizeEdit->isEnabled());
+            QCOMPARE(form->absoluteSizeEdit->text(), QStringLiteral("5"));
+            QCOMPARE(form->relativeSizeEdit->text(), QStringLiteral("-2"));
+            form->okButton->click();
         });
         app.trigger("SetBasefont1");
         QCOMPARE(app.text(), QStringLiteral("<basefont size=5>"));
@@ -177,23 +178,23 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm11 *form = fontDialog(d);
+            FontDialog *form = fontDialog(d);
             QStringList families = QFontDatabase::families();
             families.sort(Qt::CaseInsensitive);
             QStringList offered;
-            for (int n = 0; n < form->ComboBox1->count(); ++n)
-                offered << form->ComboBox1->itemText(n);
+            for (int n = 0; n < form->faceBox->count(); ++n)
+                offered << form->faceBox->itemText(n);
             QCOMPARE(offered, families);
             // The dialog's own font is chosen when it is installed; otherwise nothing is.
-            const QString own = form->ComboBox1->font().family();
-            QCOMPARE(form->ComboBox1->currentText(), families.contains(own) ? own : QString());
-            form->ComboBox1->setEditText(QStringLiteral("Typed"));
-            form->Button2->click();
+            const QString own = form->faceBox->font().family();
+            QCOMPARE(form->faceBox->currentText(), families.contains(own) ? own : QString());
+            form->faceBox->setEditText(QStringLiteral("Typed"));
+            form->cancelButton->click();
         });
         app.trigger("Font1");
         app.platform.queueModal([](QDialog *d) {
-            QVERIFY(fontDialog(d)->ComboBox1->currentText() != QLatin1String("Typed"));
-            fontDialog(d)->Button2->click();
+            QVERIFY(fontDialog(d)->faceBox->currentText() != QLatin1String("Typed"));
+            fontDialog(d)->cancelButton->click();
         });
         app.trigger("Font1");
     }
@@ -204,12 +205,12 @@ private slots:
         app.setText(QStringLiteral("Hello"));
         app.memo.SelectAll();
         app.platform.queueModal([](QDialog *d) {
-            TForm11 *form = fontDialog(d);
-            form->Button3->click();
-            form->Button3->click();
-            QCOMPARE(form->Panel1->color(), QColor(255, 0, 0));
+            FontDialog *form = fontDialog(d);
+            form->setColourButton->click();
+            form->setColourButton->click();
+            QCOMPARE(form->colourSwatch->color(), QColor(255, 0, 0));
             addFace(form, QStringLiteral("Arial"));
-            form->Button1->click();
+            form->okButton->click();
         });
         queuePicker(app.platform, Qt::red, true, kPickerCaption);
         queuePicker(app.platform, Qt::red, false, kPickerCaption);
@@ -219,7 +220,7 @@ private slots:
         // The picker keeps the caption it was given last.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Font color"));
-            qobject_cast<TForm6 *>(d)->Button2->click();
+            qobject_cast<ColourPicker *>(d)->cancelButton->click();
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
@@ -242,16 +243,16 @@ private slots:
         app.setText(QStringLiteral("Hello"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm11 *form = fontDialog(d);
+            FontDialog *form = fontDialog(d);
             addFace(form, QStringLiteral("Arial"));
             if (how == QLatin1String("cancel"))
-                form->Button2->click();
+                form->cancelButton->click();
             else
                 form->close();
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form11->FontTag, QString());
+        QCOMPARE(app.form.fontDialog->FontTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
     }

@@ -18,7 +18,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto listDialog = dialogAs<TForm5>;
+constexpr auto listDialog = dialogAs<ListDialog>;
 
 // The user clicks an item; -1 leaves the group alone.
 void choose(RadioGroup *group, int index)
@@ -68,22 +68,22 @@ private slots:
         app.setText(QStringLiteral("Fruit:"));
         app.memo.SelectAll();
         app.platform.queueModal([](QDialog *d) {
-            TForm5 *form = listDialog(d);
+            ListDialog *form = listDialog(d);
             // Options are set while their groups are enabled, then the type is chosen.
-            choose(form->RadioGroup2, fetch<int>("style"));
-            choose(form->RadioGroup3, fetch<int>("bulletStyle"));
-            form->CheckBox1->setChecked(fetch<bool>("compact"));
-            setSpinText(form->SpinEdit1, fetch<QString>("start"));
-            choose(form->RadioGroup1, fetch<int>("type"));
-            form->Button1->click();
+            choose(form->orderedStyleGroup, fetch<int>("style"));
+            choose(form->bulletStyleGroup, fetch<int>("bulletStyle"));
+            form->compactBox->setChecked(fetch<bool>("compact"));
+            setSpinText(form->startEdit, fetch<QString>("start"));
+            choose(form->listTypeGroup, fetch<int>("type"));
+            form->okButton->click();
         });
         app.trigger("Addlist1");
         QVERIFY(app.platform.drained());
         // The tags follow the selection; the end tag starts the next line.
         QCOMPARE(app.text(), QStringLiteral("Fruit:") + inserted);
         const QStringList tags = inserted.split(QLatin1Char('\n'));
-        QCOMPARE(app.form.Form5->ListOpenTag, tags[0]);
-        QCOMPARE(app.form.Form5->ListCloseTag, tags[1]);
+        QCOMPARE(app.form.listDialog->ListOpenTag, tags[0]);
+        QCOMPARE(app.form.listDialog->ListCloseTag, tags[1]);
     }
 
     void optionsEnabledPerType_data()
@@ -105,52 +105,52 @@ private slots:
         QFETCH(bool, bulletStyle);
         QFETCH(bool, start);
         AppFixture app;
-        TForm5 &form = *app.form.Form5;
+        ListDialog &form = *app.form.listDialog;
         // Before any type is chosen every option is open.
-        QCOMPARE(form.RadioGroup1->itemIndex(), -1);
-        for (QWidget *option : std::initializer_list<QWidget *>{form.RadioGroup2, form.RadioGroup3, form.CheckBox1,
-                                                                 form.Label1, form.SpinEdit1})
+        QCOMPARE(form.listTypeGroup->itemIndex(), -1);
+        for (QWidget *option : std::initializer_list<QWidget *>{form.orderedStyleGroup, form.bulletStyleGroup,
+                                                                form.compactBox, form.startLabel, form.startEdit})
             QVERIFY(option->isEnabled());
-        QCOMPARE(form.SpinEdit1->value(), 1);
+        QCOMPARE(form.startEdit->value(), 1);
 
         // Start from another type so that every state is really switched.
-        choose(form.RadioGroup1, type == Ordered ? Menu : Ordered);
-        choose(form.RadioGroup1, type);
-        QCOMPARE(form.RadioGroup2->isEnabled(), style);
-        QCOMPARE(form.RadioGroup3->isEnabled(), bulletStyle);
-        QCOMPARE(form.SpinEdit1->isEnabled(), start);
-        QCOMPARE(form.Label1->isEnabled(), start);
-        QVERIFY(form.CheckBox1->isEnabled());
+        choose(form.listTypeGroup, type == Ordered ? Menu : Ordered);
+        choose(form.listTypeGroup, type);
+        QCOMPARE(form.orderedStyleGroup->isEnabled(), style);
+        QCOMPARE(form.bulletStyleGroup->isEnabled(), bulletStyle);
+        QCOMPARE(form.startEdit->isEnabled(), start);
+        QCOMPARE(form.startLabel->isEnabled(), start);
+        QVERIFY(form.compactBox->isEnabled());
     }
 
     void choicesKeptBetweenShowings()
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm5 *form = listDialog(d);
-            choose(form->RadioGroup1, Ordered);
-            choose(form->RadioGroup2, 1);
-            setSpinText(form->SpinEdit1, QStringLiteral("7"));
-            choose(form->RadioGroup1, Directory);
-            choose(form->RadioGroup3, 0);
-            form->CheckBox1->setChecked(true);
-            form->Button1->click();
+            ListDialog *form = listDialog(d);
+            choose(form->listTypeGroup, Ordered);
+            choose(form->orderedStyleGroup, 1);
+            setSpinText(form->startEdit, QStringLiteral("7"));
+            choose(form->listTypeGroup, Directory);
+            choose(form->bulletStyleGroup, 0);
+            form->compactBox->setChecked(true);
+            form->okButton->click();
         });
         app.trigger("Addlist1");
         QCOMPARE(app.text(), QStringLiteral("<dir type=circle compact>\n</dir>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
-            TForm5 *form = listDialog(d);
-            QCOMPARE(form->RadioGroup1->itemIndex(), int(Directory));
-            QCOMPARE(form->RadioGroup2->itemIndex(), 1);
-            QCOMPARE(form->RadioGroup3->itemIndex(), 0);
-            QVERIFY(form->CheckBox1->isChecked());
-            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("7"));
-            QVERIFY(!form->RadioGroup2->isEnabled());
-            QVERIFY(!form->SpinEdit1->isEnabled());
-            choose(form->RadioGroup1, Ordered);
-            form->Button1->click();
+            ListDialog *form = listDialog(d);
+            QCOMPARE(form->listTypeGroup->itemIndex(), int(Directory));
+            QCOMPARE(form->orderedStyleGroup->itemIndex(), 1);
+            QCOMPARE(form->bulletStyleGroup->itemIndex(), 0);
+            QVERIFY(form->compactBox->isChecked());
+            QCOMPARE(form->startEdit->text(), QStringLiteral("7"));
+            QVERIFY(!form->orderedStyleGroup->isEnabled());
+            QVERIFY(!form->startEdit->isEnabled());
+            choose(form->listTypeGroup, Ordered);
+            form->okButton->click();
         });
         app.trigger("Addlist1");
         QCOMPARE(app.text(), QStringLiteral("<ol type=a compact start=7>\n</ol>"));
@@ -171,28 +171,28 @@ private slots:
         AppFixture app;
         if (chooseType) { // a list was inserted before, so the results were filled
             app.platform.queueModal([](QDialog *d) {
-                choose(listDialog(d)->RadioGroup1, Ordered);
-                listDialog(d)->Button1->click();
+                choose(listDialog(d)->listTypeGroup, Ordered);
+                listDialog(d)->okButton->click();
             });
             app.trigger("Addlist1");
         }
         app.setText(QStringLiteral("Fruit:"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm5 *form = listDialog(d);
+            ListDialog *form = listDialog(d);
             if (how == QLatin1String("cancel"))
-                form->Button2->click();
+                form->cancelButton->click();
             else if (how == QLatin1String("close"))
                 form->close();
             else
-                form->Button1->click();
+                form->okButton->click();
         });
         app.trigger("Addlist1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Fruit:"));
         QVERIFY(!app.document.Modified());
-        QCOMPARE(app.form.Form5->ListOpenTag, QString());
-        QCOMPARE(app.form.Form5->ListCloseTag, QString());
+        QCOMPARE(app.form.listDialog->ListOpenTag, QString());
+        QCOMPARE(app.form.listDialog->ListCloseTag, QString());
     }
 };
 

@@ -15,7 +15,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto specialChar = dialogAs<TForm10>;
+constexpr auto specialChar = dialogAs<SpecialCharacterDialog>;
 
 void doubleClickCell(QTableWidget *grid, int column, int row)
 {
@@ -59,18 +59,18 @@ private slots:
             app.setText(QStringLiteral("x"));
             app.memo.SelectAll();
             app.platform.queueModal([&](QDialog *d) {
-                TForm10 *form = specialChar(d);
+                SpecialCharacterDialog *form = specialChar(d);
                 QCOMPARE(form->windowTitle(), QStringLiteral("Special char"));
-                QCOMPARE(form->StringGrid1->item(row, column)->text(), shown);
+                QCOMPARE(form->characterGrid->item(row, column)->text(), shown);
                 if (byDoubleClick) {
-                    doubleClickCell(form->StringGrid1, column, row);
+                    doubleClickCell(form->characterGrid, column, row);
                 } else {
-                    form->StringGrid1->setCurrentCell(row, column);
-                    form->Add->click();
+                    form->characterGrid->setCurrentCell(row, column);
+                    form->addButton->click();
                 }
-                QCOMPARE(form->Edit1->text(), shown);
+                QCOMPARE(form->previewEdit->text(), shown);
                 QCOMPARE(form->EntityText, reference);
-                form->Button2->click();
+                form->okButton->click();
             });
             app.trigger("Specialcharacter1");
             QVERIFY(app.platform.drained());
@@ -84,12 +84,12 @@ private slots:
         app.setText(QStringLiteral("x"));
         app.memo.SelectAll();
         app.platform.queueModal([](QDialog *d) {
-            TForm10 *form = specialChar(d);
-            doubleClickCell(form->StringGrid1, 3, 7); // é
-            doubleClickCell(form->StringGrid1, 8, 9); // <
-            doubleClickCell(form->StringGrid1, 8, 9); // the same cell again adds again
-            QCOMPARE(form->Edit1->text(), QStringLiteral("é<<"));
-            form->Button2->click();
+            SpecialCharacterDialog *form = specialChar(d);
+            doubleClickCell(form->characterGrid, 3, 7); // é
+            doubleClickCell(form->characterGrid, 8, 9); // <
+            doubleClickCell(form->characterGrid, 8, 9); // the same cell again adds again
+            QCOMPARE(form->previewEdit->text(), QStringLiteral("é<<"));
+            form->okButton->click();
         });
         app.trigger("Specialcharacter1");
         // Every reference is closed, so a digit typed after the text cannot change a character.
@@ -100,23 +100,23 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm10 *form = specialChar(d);
-            form->Add->click(); // the first showing starts at the first cell
+            SpecialCharacterDialog *form = specialChar(d);
+            form->addButton->click(); // the first showing starts at the first cell
             QCOMPARE(form->EntityText, QStringLiteral("&#160;"));
-            form->StringGrid1->setCurrentCell(2, 4);
-            form->Add->click();
-            form->Button2->click();
+            form->characterGrid->setCurrentCell(2, 4);
+            form->addButton->click();
+            form->okButton->click();
         });
         app.trigger("Specialcharacter1");
         QCOMPARE(app.text(), QStringLiteral("&#160;&#184;"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
-            TForm10 *form = specialChar(d);
-            QCOMPARE(form->Edit1->text(), QString());
+            SpecialCharacterDialog *form = specialChar(d);
+            QCOMPARE(form->previewEdit->text(), QString());
             QCOMPARE(form->EntityText, QString());
-            form->Add->click(); // picks the cell left current at the last closing
-            form->Button2->click();
+            form->addButton->click(); // picks the cell left current at the last closing
+            form->okButton->click();
         });
         app.trigger("Specialcharacter1");
         QCOMPARE(app.text(), QStringLiteral("&#184;"));
@@ -138,19 +138,19 @@ private slots:
         app.setText(QStringLiteral("x"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm10 *form = specialChar(d);
+            SpecialCharacterDialog *form = specialChar(d);
             for (int n = 0; n < picks; ++n)
-                form->Add->click();
+                form->addButton->click();
             if (how == QLatin1String("ok"))
-                form->Button2->click();
+                form->okButton->click();
             else if (how == QLatin1String("cancel"))
-                form->Button1->click();
+                form->cancelButton->click();
             else
                 form->close();
         });
         app.trigger("Specialcharacter1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form10->EntityText, QString());
+        QCOMPARE(app.form.specialCharacterDialog->EntityText, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QVERIFY(!app.document.Modified());
     }
@@ -170,8 +170,8 @@ private slots:
         AppFixture app;
         app.setText(QStringLiteral("x"));
         app.platform.queueModal([&](QDialog *d) {
-            TForm10 *form = specialChar(d);
-            QTableWidget *grid = form->StringGrid1;
+            SpecialCharacterDialog *form = specialChar(d);
+            QTableWidget *grid = form->characterGrid;
             QApplication::setActiveWindow(form);
             QVERIFY(QTest::qWaitForWindowActive(form));
             QCOMPARE(QApplication::focusWidget(), grid);
@@ -184,17 +184,17 @@ private slots:
             QTest::keyClick(grid, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             QVERIFY(form->isVisible());
             QCOMPARE(form->EntityText, QStringLiteral("&#233;&#242;"));
-            QCOMPARE(form->Edit1->text(), QStringLiteral("éò"));
+            QCOMPARE(form->previewEdit->text(), QStringLiteral("éò"));
             // Tab leaves the grid for the preview, then Add; Space presses it, picking once more.
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->Edit1);
-            QTest::keyClick(form->Edit1, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->Add);
-            QTest::keyClick(form->Add, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), form->previewEdit);
+            QTest::keyClick(form->previewEdit, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->addButton);
+            QTest::keyClick(form->addButton, Qt::Key_Space);
             QCOMPARE(form->EntityText, QStringLiteral("&#233;&#242;&#242;"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->Button2);
-            QTest::keyClick(form->Button2, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), form->okButton);
+            QTest::keyClick(form->okButton, Qt::Key_Space);
         });
         app.trigger("Specialcharacter1");
         QVERIFY(app.platform.drained());

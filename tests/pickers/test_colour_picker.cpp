@@ -15,7 +15,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto picker = dialogAs<TForm6>;
+constexpr auto picker = dialogAs<ColourPicker>;
 
 } // namespace
 
@@ -44,19 +44,20 @@ private slots:
         app.setText(QStringLiteral("bgcolor="));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm6 *form = picker(d);
+            ColourPicker *form = picker(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Color"));
-            form->ScrollBar1->setValue(red);
-            form->ScrollBar2->setValue(green);
-            form->ScrollBar3->setValue(blue);
+            form->redBar->setValue(red);
+            form->greenBar->setValue(green);
+            form->blueBar->setValue(blue);
             // The labels and the swatch follow the bars.
-            QCOMPARE((QStringList{form->Label4->text(), form->Label5->text(), form->Label6->text()}),
-                     fetch<QStringList>("labels"));
-            QCOMPARE(form->Panel1->color(), QColor(red, green, blue));
-            form->Button1->click();
+            QCOMPARE(
+                (QStringList{form->redValueLabel->text(), form->greenValueLabel->text(), form->blueValueLabel->text()}),
+                fetch<QStringList>("labels"));
+            QCOMPARE(form->colourSwatch->color(), QColor(red, green, blue));
+            form->okButton->click();
         });
         app.trigger("Color1");
-        TForm6 &form = *app.form.Form6;
+        ColourPicker &form = *app.form.colourPicker;
         QCOMPARE(form.PickedColor, picked);
         QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{red, green, blue}));
         QCOMPARE(app.text(), QStringLiteral("bgcolor=") + picked);
@@ -66,12 +67,12 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm6 *form = picker(d);
-            QTest::keyClick(form->ScrollBar2, Qt::Key_PageDown); // one large step of 16
-            QTest::keyClick(form->ScrollBar3, Qt::Key_Left);    // one small step, towards 0
-            QCOMPARE(form->Label5->text(), QStringLiteral("EF"));
-            QCOMPARE(form->Label6->text(), QStringLiteral("FE"));
-            form->Button1->click();
+            ColourPicker *form = picker(d);
+            QTest::keyClick(form->greenBar, Qt::Key_PageDown); // one large step of 16
+            QTest::keyClick(form->blueBar, Qt::Key_Left); // one small step, towards 0
+            QCOMPARE(form->greenValueLabel->text(), QStringLiteral("EF"));
+            QCOMPARE(form->blueValueLabel->text(), QStringLiteral("FE"));
+            form->okButton->click();
         });
         app.trigger("Color1");
         QCOMPARE(app.text(), QStringLiteral("\"#FFEFFE\""));
@@ -93,14 +94,14 @@ private slots:
         app.setText(QStringLiteral("keep"));
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
-            TForm6 *form = picker(d);
+            ColourPicker *form = picker(d);
             // Each showing starts at white, not at the last pick.
-            QCOMPARE(form->ScrollBar1->value(), 255);
-            QCOMPARE(form->Label4->text(), QStringLiteral("FF"));
-            QCOMPARE(form->Panel1->color(), QColor(255, 255, 255));
-            form->ScrollBar1->setValue(0);
+            QCOMPARE(form->redBar->value(), 255);
+            QCOMPARE(form->redValueLabel->text(), QStringLiteral("FF"));
+            QCOMPARE(form->colourSwatch->color(), QColor(255, 255, 255));
+            form->redBar->setValue(0);
             if (how == QLatin1String("cancel"))
-                form->Button2->click();
+                form->cancelButton->click();
             else if (how == QLatin1String("close"))
                 form->close();
             else
@@ -108,7 +109,7 @@ private slots:
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
-        TForm6 &form = *app.form.Form6;
+        ColourPicker &form = *app.form.colourPicker;
         QCOMPARE(form.PickedColor, QString());
         QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{10, 20, 30}));
         QCOMPARE(app.text(), QStringLiteral("keep"));
@@ -119,14 +120,14 @@ private slots:
     void pickIntoASwatch()
     {
         AppFixture app;
-        TForm6 &form = *app.form.Form6;
+        ColourPicker &form = *app.form.colourPicker;
         ColorSwatch swatch;
         queuePicker(app.platform, QColor(255, 0, 0));
         QVERIFY(PickColorInto(app.platform, form, swatch));
         QCOMPARE(swatch.color(), QColor(255, 0, 0));
         QCOMPARE(swatch.colorText(), QStringLiteral("\"#FF0000\""));
 
-        app.platform.queueModal([](QDialog *d) { picker(d)->Button2->click(); });
+        app.platform.queueModal([](QDialog *d) { picker(d)->cancelButton->click(); });
         QVERIFY(!PickColorInto(app.platform, form, swatch)); // a cancelled pick changes nothing
         QCOMPARE(swatch.color(), QColor(255, 0, 0));
         QCOMPARE(swatch.colorText(), QStringLiteral("\"#FF0000\""));

@@ -29,7 +29,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto imageDialog = dialogAs<TForm4>;
+constexpr auto imageDialog = dialogAs<ImageDialog>;
 
 QString caption(const QWidget *widget)
 {
@@ -39,23 +39,24 @@ QString caption(const QWidget *widget)
 }
 
 // The five numbers in the order border (or size), height, width, horizontal, vertical space.
-void setNumbers(TForm4 *form, const QStringList &numbers)
+void setNumbers(ImageDialog *form, const QStringList &numbers)
 {
-    SpinEdit *const spins[] = {form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4, form->SpinEdit5};
+    SpinEdit *const spins[]
+        = {form->borderEdit, form->heightEdit, form->widthEdit, form->horizontalSpaceEdit, form->verticalSpaceEdit};
     for (int n = 0; n < numbers.size(); ++n)
         setSpinText(spins[n], numbers[n]);
 }
 
-QStringList numbers(const TForm4 *form)
+QStringList numbers(const ImageDialog *form)
 {
-    return {form->SpinEdit1->text(), form->SpinEdit2->text(), form->SpinEdit3->text(), form->SpinEdit4->text(),
-            form->SpinEdit5->text()};
+    return {form->borderEdit->text(), form->heightEdit->text(), form->widthEdit->text(),
+            form->horizontalSpaceEdit->text(), form->verticalSpaceEdit->text()};
 }
 
-QStringList texts(const TForm4 *form)
+QStringList texts(const ImageDialog *form)
 {
-    return {form->Edit1->text(), form->Edit3->text(), form->Edit2->text(), form->ComboBox1->currentText(),
-            form->ComboBox2->currentText()};
+    return {form->imageEdit->text(), form->lowResImageEdit->text(), form->alternativeTextEdit->text(),
+            form->alignmentBox->currentText(), form->spacerTypeBox->currentText()};
 }
 
 QByteArray bigEndian(quint32 value, int width = 4)
@@ -152,19 +153,19 @@ private slots:
         QFETCH(QString, expected);
         AppFixture app;
         runOnHello(app, qPrintable(command), [](QDialog *d) {
-            TForm4 *form = imageDialog(d);
+            ImageDialog *form = imageDialog(d);
             const QStringList fields = fetch<QStringList>("fields");
-            QLineEdit *const edits[] = {form->Edit1, form->Edit3, form->Edit2};
+            QLineEdit *const edits[] = {form->imageEdit, form->lowResImageEdit, form->alternativeTextEdit};
             for (int n = 0; n < 3; ++n) {
                 if (!fields[n].isEmpty())
                     edits[n]->setText(fields[n]);
             }
-            setComboText(form->ComboBox1, fields[3]);
-            setComboText(form->ComboBox2, fields[4]);
+            setComboText(form->alignmentBox, fields[3]);
+            setComboText(form->spacerTypeBox, fields[4]);
             setNumbers(form, fetch<QStringList>("numbers"));
             if (fetch<bool>("percents"))
-                form->RadioGroup1->item(1)->click();
-            form->Button2->click();
+                form->unitsGroup->item(1)->click();
+            form->okButton->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
@@ -188,26 +189,30 @@ private slots:
         // Each command finds the dialog left in the other mode.
         leaveImageDialogInMode(app, !spacer);
         app.platform.queueModal([&](QDialog *d) {
-            TForm4 *form = imageDialog(d);
+            ImageDialog *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
-            QCOMPARE(form->CheckBox1->isChecked(), spacer);
-            QCOMPARE(caption(form->Label3), fetch<QString>("sizeLabel"));
-            for (QWidget *w : std::initializer_list<QWidget *>{form->Edit1, form->Edit2, form->Edit3, form->Button1,
-                                                               form->Button4, form->Button5, form->Label1, form->Label2, form->Label6,
-                                                               form->Label7, form->Label8, form->SpinEdit4, form->SpinEdit5})
+            QCOMPARE(form->spacerBox->isChecked(), spacer);
+            QCOMPARE(caption(form->borderLabel), fetch<QString>("sizeLabel"));
+            for (QWidget *w : std::initializer_list<QWidget *>{
+                     form->imageEdit, form->alternativeTextEdit, form->lowResImageEdit, form->localImageButton,
+                     form->localLowResImageButton, form->sizeFromFileButton, form->imageLabel,
+                     form->alternativeTextLabel, form->horizontalSpaceLabel, form->verticalSpaceLabel,
+                     form->lowResImageLabel, form->horizontalSpaceEdit, form->verticalSpaceEdit})
                 QVERIFY2(w->isEnabled() == !spacer, qPrintable(w->objectName()));
-            for (QWidget *w : std::initializer_list<QWidget *>{form->Label9, form->ComboBox2, form->RadioGroup1})
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{form->spacerTypeLabel, form->spacerTypeBox, form->unitsGroup})
                 QVERIFY2(w->isEnabled() == spacer, qPrintable(w->objectName()));
-            for (QWidget *w : std::initializer_list<QWidget *>{form->ComboBox1, form->SpinEdit1, form->SpinEdit2,
-                                                               form->SpinEdit3, form->CheckBox1})
+            for (QWidget *w : std::initializer_list<QWidget *>{form->alignmentBox, form->borderEdit, form->heightEdit,
+                                                               form->widthEdit, form->spacerBox})
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
             if (spacer)
-                QCOMPARE(form->RadioGroup1->itemIndex(), 0);
-            QCOMPARE(items(form->ComboBox1), (QStringList{"absbottom", "absmiddle", "baseline", "bottom", "left",
-                                                          "middle", "right", "texttop", "top"}));
-            QCOMPARE(items(form->ComboBox2), (QStringList{"horizontal", "vertical", "block"}));
+                QCOMPARE(form->unitsGroup->itemIndex(), 0);
+            QCOMPARE(items(form->alignmentBox),
+                     (QStringList{"absbottom", "absmiddle", "baseline", "bottom", "left", "middle", "right", "texttop",
+                                  "top"}));
+            QCOMPARE(items(form->spacerTypeBox), (QStringList{"horizontal", "vertical", "block"}));
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
-            form->Button3->click();
+            form->cancelButton->click();
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
@@ -216,50 +221,50 @@ private slots:
     void numbersAndModeOutlastTheShowing()
     {
         AppFixture app;
-        TForm4 &dialog = *app.form.Form4;
+        ImageDialog &dialog = *app.form.imageDialog;
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
+            ImageDialog *form = imageDialog(d);
             QCOMPARE(numbers(form), (QStringList{"0", "0", "0", "0", "0"}));
-            form->Edit1->setText(QStringLiteral("a.gif"));
-            form->Edit2->setText(QStringLiteral("A"));
-            setComboText(form->ComboBox1, QStringLiteral("top"));
+            form->imageEdit->setText(QStringLiteral("a.gif"));
+            form->alternativeTextEdit->setText(QStringLiteral("A"));
+            setComboText(form->alignmentBox, QStringLiteral("top"));
             setNumbers(form, {"2", "7", "0", "3", "4"});
-            form->Button2->click();
+            form->okButton->click();
         });
         app.trigger("Image1");
         QCOMPARE(dialog.ImageTag, QStringLiteral("<img src=a.gif alt=\"A\" align=\"top\" border=2 height=7 hspace=3 vspace=4>"));
 
         // The border is the spacer's size; the texts and the last tag are gone.
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
+            ImageDialog *form = imageDialog(d);
             QCOMPARE(form->ImageTag, QString());
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
             QCOMPARE(numbers(form), (QStringList{"2", "7", "0", "3", "4"}));
-            form->RadioGroup1->item(1)->click();
-            form->Button2->click();
+            form->unitsGroup->item(1)->click();
+            form->okButton->click();
         });
         app.trigger("SpacerN1");
         QCOMPARE(dialog.ImageTag, QStringLiteral("<spacer size=2 height=\"7%\">"));
 
         // The spacer mode outlasts the showing, and each new spacer showing starts in pixels.
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            QVERIFY(form->CheckBox1->isChecked());
-            QCOMPARE(form->RadioGroup1->itemIndex(), 0);
-            form->RadioGroup1->item(1)->click();
-            form->Button3->click();
+            ImageDialog *form = imageDialog(d);
+            QVERIFY(form->spacerBox->isChecked());
+            QCOMPARE(form->unitsGroup->itemIndex(), 0);
+            form->unitsGroup->item(1)->click();
+            form->cancelButton->click();
         });
         QLineEdit field;
         QVERIFY(!PickImageInto(app.platform, &dialog, &field));
 
         // Image mode leaves "Percents" chosen, and writes bare numbers all the same.
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            QCOMPARE(form->RadioGroup1->itemIndex(), 1);
+            ImageDialog *form = imageDialog(d);
+            QCOMPARE(form->unitsGroup->itemIndex(), 1);
             QCOMPARE(numbers(form), (QStringList{"2", "7", "0", "3", "4"}));
-            form->Edit1->setText(QStringLiteral("b.gif"));
-            setSpinText(form->SpinEdit3, QStringLiteral("9"));
-            form->Button2->click();
+            form->imageEdit->setText(QStringLiteral("b.gif"));
+            setSpinText(form->widthEdit, QStringLiteral("9"));
+            form->okButton->click();
         });
         app.trigger("Image1");
         QCOMPARE(dialog.ImageTag, QStringLiteral("<img src=b.gif border=2 height=7 width=9 hspace=3 vspace=4>"));
@@ -270,30 +275,30 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            form->Edit1->setText(QStringLiteral("a.gif"));
-            form->Edit3->setText(QStringLiteral("low.gif"));
-            form->Edit2->setText(QStringLiteral("A"));
-            setComboText(form->ComboBox1, QStringLiteral("left"));
+            ImageDialog *form = imageDialog(d);
+            form->imageEdit->setText(QStringLiteral("a.gif"));
+            form->lowResImageEdit->setText(QStringLiteral("low.gif"));
+            form->alternativeTextEdit->setText(QStringLiteral("A"));
+            setComboText(form->alignmentBox, QStringLiteral("left"));
             setNumbers(form, {"1", "2", "3", "4", "5"});
-            form->CheckBox1->click();
+            form->spacerBox->click();
             QCOMPARE(form->windowTitle(), QStringLiteral("Spacer (N)"));
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
             QCOMPARE(numbers(form), (QStringList{"1", "2", "3", "4", "5"}));
 
-            setComboText(form->ComboBox1, QStringLiteral("right"));
-            setComboText(form->ComboBox2, QStringLiteral("block"));
-            form->RadioGroup1->item(1)->click();
-            form->CheckBox1->click();
+            setComboText(form->alignmentBox, QStringLiteral("right"));
+            setComboText(form->spacerTypeBox, QStringLiteral("block"));
+            form->unitsGroup->item(1)->click();
+            form->spacerBox->click();
             QCOMPARE(form->windowTitle(), QStringLiteral("Add Image"));
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
-            QCOMPARE(form->RadioGroup1->itemIndex(), 1);
-            form->CheckBox1->click();
-            QCOMPARE(form->RadioGroup1->itemIndex(), 0);
-            form->Button2->click();
+            QCOMPARE(form->unitsGroup->itemIndex(), 1);
+            form->spacerBox->click();
+            QCOMPARE(form->unitsGroup->itemIndex(), 0);
+            form->okButton->click();
         });
         app.trigger("Image1");
-        QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<spacer size=1 height=2 width=3>"));
+        QCOMPARE(app.form.imageDialog->ImageTag, QStringLiteral("<spacer size=1 height=2 width=3>"));
         QVERIFY(app.platform.drained());
     }
 
@@ -301,17 +306,17 @@ private slots:
     {
         AppFixture app;
         runOnHello(app, "Image1", [&](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            form->Edit2->setText(QStringLiteral("A"));
-            setSpinText(form->SpinEdit1, QStringLiteral("3"));
-            form->Button2->click();
+            ImageDialog *form = imageDialog(d);
+            form->alternativeTextEdit->setText(QStringLiteral("A"));
+            setSpinText(form->borderEdit, QStringLiteral("3"));
+            form->okButton->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{"You must enter an image filename or URL"});
             QVERIFY(form->isVisible());
             QCOMPARE(form->ImageTag, QString());
-            QCOMPARE(form->Edit2->text(), QStringLiteral("A"));
-            QCOMPARE(form->SpinEdit1->text(), QStringLiteral("3"));
-            form->Edit1->setText(QStringLiteral("a.gif"));
-            form->Button2->click();
+            QCOMPARE(form->alternativeTextEdit->text(), QStringLiteral("A"));
+            QCOMPARE(form->borderEdit->text(), QStringLiteral("3"));
+            form->imageEdit->setText(QStringLiteral("a.gif"));
+            form->okButton->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.platform.messages.size(), 1);
@@ -333,16 +338,16 @@ private slots:
         QFETCH(bool, closeBox);
         AppFixture app;
         runOnHello(app, qPrintable(command), [&](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            form->Edit1->setText(QStringLiteral("a.gif"));
-            setComboText(form->ComboBox1, QStringLiteral("left"));
+            ImageDialog *form = imageDialog(d);
+            form->imageEdit->setText(QStringLiteral("a.gif"));
+            setComboText(form->alignmentBox, QStringLiteral("left"));
             if (closeBox)
                 form->close();
             else
-                form->Button3->click();
+                form->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form4->ImageTag, QString());
+        QCOMPARE(app.form.imageDialog->ImageTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
     }
@@ -354,20 +359,40 @@ private slots:
         QTest::addColumn<QString>("picked"); // empty: the file dialog is cancelled
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("lowRes");
-        QTest::newRow("untitled page: bare name, case kept") << "Untitled" << "Button1" << "/home/ann/Pics/Logo.GIF"
-                                                             << "Logo.GIF" << "typed.gif";
-        QTest::newRow("low res image beside the page") << "/site/index.htm" << "Button4" << "/site/small.gif"
-                                                       << "typed.gif" << "small.gif";
-        QTest::newRow("image below the page's folder") << "/site/index.htm" << "Button1" << "/site/img/Logo.GIF"
-                                                       << "img/Logo.GIF" << "typed.gif";
-        QTest::newRow("cancelled file dialog") << "/site/index.htm" << "Button1" << "" << "typed.gif" << "typed.gif";
+        QTest::newRow("untitled page: bare name, case kept") << "Untitled"
+                                                             << "localImageButton"
+                                                             << "/home/ann/Pics/Logo.GIF"
+                                                             << "Logo.GIF"
+                                                             << "typed.gif";
+        QTest::newRow("low res image beside the page") << "/site/index.htm"
+                                                       << "localLowResImageButton"
+                                                       << "/site/small.gif"
+                                                       << "typed.gif"
+                                                       << "small.gif";
+        QTest::newRow("image below the page's folder") << "/site/index.htm"
+                                                       << "localImageButton"
+                                                       << "/site/img/Logo.GIF"
+                                                       << "img/Logo.GIF"
+                                                       << "typed.gif";
+        QTest::newRow("cancelled file dialog") << "/site/index.htm"
+                                               << "localImageButton"
+                                               << ""
+                                               << "typed.gif"
+                                               << "typed.gif";
         // The name as an address the tag can hold.
-        QTest::newRow("blanks and quotes in the name") << "/site/index.htm" << "Button1" << "/site/My \"Best\" Photo.png"
-                                                       << "My%20%22Best%22%20Photo.png" << "typed.gif";
-        QTest::newRow("# and letters of any script") << "/site/index.htm" << "Button4" << QStringLiteral("/site/Фото #2.gif")
+        QTest::newRow("blanks and quotes in the name") << "/site/index.htm"
+                                                       << "localImageButton"
+                                                       << "/site/My \"Best\" Photo.png"
+                                                       << "My%20%22Best%22%20Photo.png"
+                                                       << "typed.gif";
+        QTest::newRow("# and letters of any script") << "/site/index.htm"
+                                                     << "localLowResImageButton" << QStringLiteral("/site/Фото #2.gif")
                                                      << "typed.gif" << QStringLiteral("Фото%20%232.gif");
-        QTest::newRow("equals sign: in quotes") << "/site/index.htm" << "Button1" << "/site/a=b.gif"
-                                                << "\"a=b.gif\"" << "typed.gif";
+        QTest::newRow("equals sign: in quotes") << "/site/index.htm"
+                                                << "localImageButton"
+                                                << "/site/a=b.gif"
+                                                << "\"a=b.gif\""
+                                                << "typed.gif";
     }
     void localImage()
     {
@@ -377,18 +402,19 @@ private slots:
         app.form.Document->SetPath(document);
         app.platform.queueOpenFile(picked);
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            form->Edit1->setText(QStringLiteral("typed.gif"));
-            form->Edit3->setText(QStringLiteral("typed.gif"));
+            ImageDialog *form = imageDialog(d);
+            form->imageEdit->setText(QStringLiteral("typed.gif"));
+            form->lowResImageEdit->setText(QStringLiteral("typed.gif"));
             form->findChild<QPushButton *>(fetch<QString>("button"))->click();
-            QCOMPARE(form->Edit1->text(), fetch<QString>("image"));
-            QCOMPARE(form->Edit3->text(), fetch<QString>("lowRes"));
-            form->Button2->click();
+            QCOMPARE(form->imageEdit->text(), fetch<QString>("image"));
+            QCOMPARE(form->lowResImageEdit->text(), fetch<QString>("lowRes"));
+            form->okButton->click();
         });
         app.trigger("Image1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form4->ImageTag, QStringLiteral("<img src=%1 lowsrc=%2 border=0>")
-                                               .arg(fetch<QString>("image"), fetch<QString>("lowRes")));
+        QCOMPARE(
+            app.form.imageDialog->ImageTag,
+            QStringLiteral("<img src=%1 lowsrc=%2 border=0>").arg(fetch<QString>("image"), fetch<QString>("lowRes")));
         // The file dialog shows every kind of picture a browser shows.
         QCOMPARE(app.platform.openFilters.size(), 1);
         QCOMPARE(qtFileFilter(app.platform.openFilters.first()),
@@ -447,13 +473,13 @@ private slots:
         app.form.Document->SetPath(document == QLatin1String("folder") ? folder.filePath(QStringLiteral("page.htm"))
                                                                         : document);
         app.platform.queueModal([](QDialog *d) {
-            TForm4 *form = imageDialog(d);
-            form->Edit1->setText(fetch<QString>("image"));
+            ImageDialog *form = imageDialog(d);
+            form->imageEdit->setText(fetch<QString>("image"));
             setNumbers(form, {"1", "5", "6", "2", "3"});
-            form->Button5->click();
+            form->sizeFromFileButton->click();
             QCOMPARE(numbers(form), (QStringList{"1"} + fetch<QString>("numbers").split(' ') + QStringList{"2", "3"}));
-            QCOMPARE(form->Edit1->text(), fetch<QString>("image"));
-            form->Button3->click();
+            QCOMPARE(form->imageEdit->text(), fetch<QString>("image"));
+            form->cancelButton->click();
         });
         app.trigger("Image1");
         QDir::setCurrent(startFolder);
@@ -478,19 +504,19 @@ private slots:
         AppFixture app;
         leaveImageDialogInMode(app, spacer);
         app.platform.queueModal([&](QDialog *d) {
-            TForm4 *form = imageDialog(d);
+            ImageDialog *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
-            QCOMPARE(form->Edit1->isEnabled(), !spacer);
+            QCOMPARE(form->imageEdit->isEnabled(), !spacer);
             if (!spacer)
-                form->Edit1->setText(QStringLiteral("pic.gif"));
-            setSpinText(form->SpinEdit1, QStringLiteral("1"));
-            (accept ? form->Button2 : form->Button3)->click();
+                form->imageEdit->setText(QStringLiteral("pic.gif"));
+            setSpinText(form->borderEdit, QStringLiteral("1"));
+            (accept ? form->okButton : form->cancelButton)->click();
         });
         QLineEdit field(QStringLiteral("old.gif"));
-        QCOMPARE(PickImageInto(app.platform, app.form.Form4, &field), accept);
+        QCOMPARE(PickImageInto(app.platform, app.form.imageDialog, &field), accept);
         QVERIFY(app.platform.drained());
         QCOMPARE(field.text(), fetch<QString>("field"));
-        QCOMPARE(app.form.Form4->SpacerMode(), spacer);
+        QCOMPARE(app.form.imageDialog->SpacerMode(), spacer);
     }
 
     void captionForOneShowing_data()
@@ -505,22 +531,22 @@ private slots:
         const QString modeCaption = spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image");
         const QString otherCaption = spacer ? QStringLiteral("Add Image") : QStringLiteral("Spacer (N)");
         AppFixture app;
-        TForm4 &dialog = *app.form.Form4;
+        ImageDialog &dialog = *app.form.imageDialog;
         leaveImageDialogInMode(app, spacer);
 
         dialog.SetCaptionForNextShowing(QStringLiteral("Image as hyperlink"));
         app.platform.queueModal([&](QDialog *d) {
-            TForm4 *form = imageDialog(d);
+            ImageDialog *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Image as hyperlink"));
             QCOMPARE(form->SpacerMode(), spacer);
             // A switch shows the mode's own caption again.
-            form->CheckBox1->click();
+            form->spacerBox->click();
             QCOMPARE(form->windowTitle(), otherCaption);
-            form->CheckBox1->click();
+            form->spacerBox->click();
             QCOMPARE(form->windowTitle(), modeCaption);
             if (!spacer)
-                form->Edit1->setText(QStringLiteral("a.gif"));
-            form->Button2->click();
+                form->imageEdit->setText(QStringLiteral("a.gif"));
+            form->okButton->click();
         });
         app.platform.showModal(&dialog);
         QCOMPARE(dialog.ImageTag, spacer ? QStringLiteral("<spacer>") : QStringLiteral("<img src=a.gif border=0>"));
@@ -528,7 +554,7 @@ private slots:
         // Only that one showing.
         app.platform.queueModal([&](QDialog *d) {
             QCOMPARE(d->windowTitle(), modeCaption);
-            imageDialog(d)->Button3->click();
+            imageDialog(d)->cancelButton->click();
         });
         app.platform.showModal(&dialog);
         QVERIFY(app.platform.drained());

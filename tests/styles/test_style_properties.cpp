@@ -22,12 +22,12 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto styleDialog = dialogAs<TForm17>;
+constexpr auto styleDialog = dialogAs<StylePropertiesDialog>;
 
 // The list's lines as the user sees them.
-QStringList listed(const TForm17 *form)
+QStringList listed(const StylePropertiesDialog *form)
 {
-    QString text = form->Memo1->toPlainText();
+    QString text = form->declarationsList->toPlainText();
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
@@ -49,7 +49,7 @@ QString textOf(const QWidget *control)
     return qobject_cast<const QLineEdit *>(control)->text();
 }
 
-QLabel *labelOf(const TForm17 *form, const QWidget *control)
+QLabel *labelOf(const StylePropertiesDialog *form, const QWidget *control)
 {
     for (QLabel *label : form->findChildren<QLabel *>())
         if (label->buddy() == control)
@@ -57,21 +57,21 @@ QLabel *labelOf(const TForm17 *form, const QWidget *control)
     return nullptr;
 }
 
-QPushButton *addButton(const TForm17 *form, int page)
+QPushButton *addButton(const StylePropertiesDialog *form, int page)
 {
-    QPushButton *const buttons[] = {form->Button1, form->BtnAddColors, form->BtnAddBox, form->BtnAddClass,
-                                    form->BtnAddText};
+    QPushButton *const buttons[] = {form->addFontButton, form->addColoursButton, form->addBoxButton,
+                                    form->addClassificationButton, form->addTextButton};
     return buttons[page];
 }
 
 // Shows the dialog through the command; the script ends it with Cancel.
-void withDialog(AppFixture &app, const std::function<void(TForm17 *)> &script)
+void withDialog(AppFixture &app, const std::function<void(StylePropertiesDialog *)> &script)
 {
     app.platform.queueModal([script](QDialog *d) {
-        TForm17 *form = styleDialog(d);
+        StylePropertiesDialog *form = styleDialog(d);
         script(form);
         if (form->isVisible())
-            form->BtnCancel->click();
+            form->cancelButton->click();
     });
     app.trigger("Styleproperties1");
 }
@@ -86,25 +86,25 @@ private slots:
     {
         AppFixture app;
         QVERIFY(app.form.action(QStringLiteral("Styleproperties1"))->isEnabled());
-        withDialog(app, [](TForm17 *form) {
+        withDialog(app, [](StylePropertiesDialog *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("Style properties"));
-            QCOMPARE(labelOf(form, form->EditTag)->text().remove(QLatin1Char('&')), QStringLiteral("TAG:"));
+            QCOMPARE(labelOf(form, form->tagEdit)->text().remove(QLatin1Char('&')), QStringLiteral("TAG:"));
             QStringList pages;
-            for (int n = 0; n < form->PageControl1->count(); ++n)
-                pages << form->PageControl1->tabText(n);
+            for (int n = 0; n < form->pageTabs->count(); ++n)
+                pages << form->pageTabs->tabText(n);
             QCOMPARE(pages, (QStringList{"Font", "Colors and backgrounds", "Box", "Classification", "Text"}));
             // The first showing opens on the colours.
-            QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
-            QVERIFY(form->Memo1->isReadOnly());
+            QCOMPARE(form->pageTabs->currentWidget(), form->colourTab);
+            QVERIFY(form->declarationsList->isReadOnly());
             // The pages and the list grow with the window.
-            const QSize pagesBefore = form->PageControl1->size();
-            const QSize listBefore = form->Memo1->size();
+            const QSize pagesBefore = form->pageTabs->size();
+            const QSize listBefore = form->declarationsList->size();
             form->resize(form->size() + QSize(200, 200));
             QCoreApplication::sendPostedEvents();
-            QVERIFY(form->PageControl1->width() > pagesBefore.width());
-            QVERIFY(form->PageControl1->height() > pagesBefore.height());
-            QVERIFY(form->Memo1->width() > listBefore.width());
-            QVERIFY(form->Memo1->height() > listBefore.height());
+            QVERIFY(form->pageTabs->width() > pagesBefore.width());
+            QVERIFY(form->pageTabs->height() > pagesBefore.height());
+            QVERIFY(form->declarationsList->width() > listBefore.width());
+            QVERIFY(form->declarationsList->height() > listBefore.height());
         });
     }
 
@@ -119,65 +119,65 @@ private slots:
             QTest::newRow(control) << page << QString::fromLatin1(control) << QString::fromLatin1(label)
                                    << QString::fromLatin1(value) << QString::fromLatin1(line);
         };
-        row(0, "Edit1", "Font family:", "Arial", "font-family: Arial;");
-        row(0, "ComboBox1", "Font style:", "italic", "font-style: italic;");
-        row(0, "ComboBox2", "Font variant:", "small-caps", "font-variant: small-caps;");
-        row(0, "ComboBox3", "Font weight:", "bold", "font-weight: bold;");
-        row(0, "ComboBox4", "Font size:", "12pt", "font-size: 12pt;");
-        row(1, "Edit2", "Color:", "red", "color: red;");
-        row(1, "Edit3", "Background color:", "#FF8000", "background-color: #FF8000;");
-        row(1, "Edit4", "Background image:", "bg.gif", "background-image: url(bg.gif);");
-        row(1, "ComboBox5", "Background repeat:", "repeat-x", "background-repeat: repeat-x;");
-        row(1, "ComboBox6", "Background attachment:", "fixed", "background-attachment: fixed;");
-        row(1, "ComboBox7", "Background position:", "left ", "background-position: left ;");
-        row(2, "Edit9", "Top:", "1em", "margin-top: 1em;");
-        row(2, "Edit10", "Bottom:", "2em", "margin-bottom: 2em;");
-        row(2, "Edit11", "Left:", "3em", "margin-left: 3em;");
-        row(2, "Edit12", "Right:", "4em", "margin-right: 4em;");
-        row(2, "Edit13", "Top:", "1px", "padding-top: 1px;");
-        row(2, "Edit14", "Bottom:", "2px", "padding-bottom: 2px;");
-        row(2, "Edit15", "Left:", "3px", "padding-left: 3px;");
-        row(2, "Edit16", "Right:", "4px", "padding-right: 4px;");
-        row(2, "ComboBox12", "Top:", "thin", "border-top-width: thin;");
-        row(2, "ComboBox13", "Bottom:", "medium", "border-bottom-width: medium;");
-        row(2, "ComboBox14", "Left:", "thick", "border-left-width: thick;");
-        row(2, "ComboBox15", "Right:", "5px", "border-right-width: 5px;");
-        row(2, "Edit17", "Color:", "blue", "border-color: blue;");
-        row(2, "ComboBox16", "Style:", "dotted ", "border-style: dotted ;");
-        row(2, "Edit18", "Width:", "50%", "width: 50%;");
-        row(2, "Edit19", "Height:", "20px", "height: 20px;");
-        row(2, "ComboBox17", "Float:", "right", "float: right;");
-        row(2, "ComboBox18", "Clear:", "both", "clear: both;");
-        row(3, "ComboBox19", "Display:", "list-item ", "display: list-item ;");
-        row(3, "ComboBox20", "White-space:", "nowrap", "white-space: nowrap;");
-        row(3, "ComboBox21", "List style:", "upper-roman ", "list-style-type: upper-roman ;");
-        row(3, "Edit20", "List style image:", "dot.gif", "list-style-image: url(dot.gif);");
-        row(3, "ComboBox22", "List style positon:", "inside", "list-style-position: inside;");
-        row(4, "Edit5", "Word spacing: ", "2px", "word-spacing: 2px;");
-        row(4, "Edit6", "Letter spacing:", "1px", "letter-spacing: 1px;");
-        row(4, "ComboBox8", "Text decoration:", "line-through", "text-decoration: line-through;");
-        row(4, "ComboBox9", "Vertical alignment:", "text-bottom", "vertical-align: text-bottom;");
-        row(4, "ComboBox10", "Text transformation:", "capitalize", "text-transform: capitalize;");
-        row(4, "ComboBox11", "Text alignment:", "justify", "text-align: justify;");
-        row(4, "Edit7", "Text indentation:", "  3em ", "text-indent:   3em ;"); // kept as typed
-        row(4, "Edit8", "Line height:", "1.5", "line-height: 1.5;");
+        row(0, "fontFamilyEdit", "Font family:", "Arial", "font-family: Arial;");
+        row(0, "fontStyleBox", "Font style:", "italic", "font-style: italic;");
+        row(0, "fontVariantBox", "Font variant:", "small-caps", "font-variant: small-caps;");
+        row(0, "fontWeightBox", "Font weight:", "bold", "font-weight: bold;");
+        row(0, "fontSizeBox", "Font size:", "12pt", "font-size: 12pt;");
+        row(1, "colourEdit", "Color:", "red", "color: red;");
+        row(1, "backgroundColourEdit", "Background color:", "#FF8000", "background-color: #FF8000;");
+        row(1, "backgroundImageEdit", "Background image:", "bg.gif", "background-image: url(bg.gif);");
+        row(1, "backgroundRepeatBox", "Background repeat:", "repeat-x", "background-repeat: repeat-x;");
+        row(1, "backgroundAttachmentBox", "Background attachment:", "fixed", "background-attachment: fixed;");
+        row(1, "backgroundPositionBox", "Background position:", "left ", "background-position: left ;");
+        row(2, "marginTopEdit", "Top:", "1em", "margin-top: 1em;");
+        row(2, "marginBottomEdit", "Bottom:", "2em", "margin-bottom: 2em;");
+        row(2, "marginLeftEdit", "Left:", "3em", "margin-left: 3em;");
+        row(2, "marginRightEdit", "Right:", "4em", "margin-right: 4em;");
+        row(2, "paddingTopEdit", "Top:", "1px", "padding-top: 1px;");
+        row(2, "paddingBottomEdit", "Bottom:", "2px", "padding-bottom: 2px;");
+        row(2, "paddingLeftEdit", "Left:", "3px", "padding-left: 3px;");
+        row(2, "paddingRightEdit", "Right:", "4px", "padding-right: 4px;");
+        row(2, "borderTopWidthBox", "Top:", "thin", "border-top-width: thin;");
+        row(2, "borderBottomWidthBox", "Bottom:", "medium", "border-bottom-width: medium;");
+        row(2, "borderLeftWidthBox", "Left:", "thick", "border-left-width: thick;");
+        row(2, "borderRightWidthBox", "Right:", "5px", "border-right-width: 5px;");
+        row(2, "borderColourEdit", "Color:", "blue", "border-color: blue;");
+        row(2, "borderStyleBox", "Style:", "dotted ", "border-style: dotted ;");
+        row(2, "widthEdit", "Width:", "50%", "width: 50%;");
+        row(2, "heightEdit", "Height:", "20px", "height: 20px;");
+        row(2, "floatBox", "Float:", "right", "float: right;");
+        row(2, "clearBox", "Clear:", "both", "clear: both;");
+        row(3, "displayBox", "Display:", "list-item ", "display: list-item ;");
+        row(3, "whiteSpaceBox", "White-space:", "nowrap", "white-space: nowrap;");
+        row(3, "listStyleBox", "List style:", "upper-roman ", "list-style-type: upper-roman ;");
+        row(3, "listStyleImageEdit", "List style image:", "dot.gif", "list-style-image: url(dot.gif);");
+        row(3, "listStylePositionBox", "List style positon:", "inside", "list-style-position: inside;");
+        row(4, "wordSpacingEdit", "Word spacing: ", "2px", "word-spacing: 2px;");
+        row(4, "letterSpacingEdit", "Letter spacing:", "1px", "letter-spacing: 1px;");
+        row(4, "textDecorationBox", "Text decoration:", "line-through", "text-decoration: line-through;");
+        row(4, "verticalAlignmentBox", "Vertical alignment:", "text-bottom", "vertical-align: text-bottom;");
+        row(4, "textTransformationBox", "Text transformation:", "capitalize", "text-transform: capitalize;");
+        row(4, "textAlignmentBox", "Text alignment:", "justify", "text-align: justify;");
+        row(4, "textIndentationEdit", "Text indentation:", "  3em ", "text-indent:   3em ;"); // kept as typed
+        row(4, "lineHeightEdit", "Line height:", "1.5", "line-height: 1.5;");
     }
     void add()
     {
         QFETCH(int, page);
         QFETCH(QString, control);
         AppFixture app;
-        withDialog(app, [&](TForm17 *form) {
+        withDialog(app, [&](StylePropertiesDialog *form) {
             auto *field = form->findChild<QWidget *>(control);
             QVERIFY(field);
-            QVERIFY(form->PageControl1->widget(page)->isAncestorOf(field));
+            QVERIFY(form->pageTabs->widget(page)->isAncestorOf(field));
             QLabel *label = labelOf(form, field);
             QVERIFY(label);
             QCOMPARE(label->text().remove(QLatin1Char('&')), fetch<QString>("label"));
-            form->PageControl1->setCurrentIndex(page);
+            form->pageTabs->setCurrentIndex(page);
             enter(field, fetch<QString>("value"));
             // Only the page's own Add lists the field; the other pages' fields are empty.
-            for (int other = 0; other < form->PageControl1->count(); ++other)
+            for (int other = 0; other < form->pageTabs->count(); ++other)
                 if (other != page)
                     addButton(form, other)->click();
             QCOMPARE(listed(form), QStringList());
@@ -192,47 +192,48 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QStringList>("items");
         const QStringList widths{"thin", "medium", "thick"};
-        QTest::newRow("font style") << "ComboBox1" << QStringList{"normal", "italic", "oblique"};
-        QTest::newRow("font variant") << "ComboBox2" << QStringList{"normal", "small-caps"};
-        QTest::newRow("font weight") << "ComboBox3"
+        QTest::newRow("font style") << "fontStyleBox" << QStringList{"normal", "italic", "oblique"};
+        QTest::newRow("font variant") << "fontVariantBox" << QStringList{"normal", "small-caps"};
+        QTest::newRow("font weight") << "fontWeightBox"
                                      << QStringList{"normal", "bold", "bolder", "lighter", "100", "200", "300",
-                                                    "400", "500", "600", "700", "800", "900"};
-        QTest::newRow("font size") << "ComboBox4"
-                                   << QStringList{"xx-small", "x-small", "small", "medium", "large", "x-large",
-                                                  "xx-large"};
-        QTest::newRow("background repeat") << "ComboBox5" << QStringList{"repeat", "repeat-x", "repeat-y", "no-repeat"};
-        QTest::newRow("background attachment") << "ComboBox6" << QStringList{"scroll", "fixed"};
-        QTest::newRow("background position") << "ComboBox7" << QStringList{"top", "center", "bottom", "left ", "right"};
-        QTest::newRow("border top") << "ComboBox12" << widths;
-        QTest::newRow("border bottom") << "ComboBox13" << widths;
-        QTest::newRow("border left") << "ComboBox14" << widths;
-        QTest::newRow("border right") << "ComboBox15" << widths;
-        QTest::newRow("border style") << "ComboBox16"
-                                      << QStringList{"none ", "dotted ", "dashed ", "solid ", "double ", "groove ",
-                                                     "ridge ", "inset ", "outset "};
-        QTest::newRow("float") << "ComboBox17" << QStringList{"left", "right", "none"};
-        QTest::newRow("clear") << "ComboBox18" << QStringList{};
-        QTest::newRow("display") << "ComboBox19" << QStringList{"block", "inline", "list-item ", "none"};
-        QTest::newRow("white-space") << "ComboBox20" << QStringList{"normal", "pre", "nowrap"};
-        QTest::newRow("list style") << "ComboBox21"
-                                    << QStringList{"disc", "circle", "square", "decimal", "lower-roman",
-                                                   "upper-roman ", "lower-alpha ", "upper-alpha ", "none"};
-        QTest::newRow("list style position") << "ComboBox22" << QStringList{"inside", "outside"};
-        QTest::newRow("text decoration") << "ComboBox8"
+                                                    "400",    "500",  "600",    "700",     "800", "900"};
+        QTest::newRow("font size") << "fontSizeBox" << QStringList{"xx-small", "x-small", "small",   "medium",
+                                                                   "large",    "x-large", "xx-large"};
+        QTest::newRow("background repeat")
+            << "backgroundRepeatBox" << QStringList{"repeat", "repeat-x", "repeat-y", "no-repeat"};
+        QTest::newRow("background attachment") << "backgroundAttachmentBox" << QStringList{"scroll", "fixed"};
+        QTest::newRow("background position")
+            << "backgroundPositionBox" << QStringList{"top", "center", "bottom", "left ", "right"};
+        QTest::newRow("border top") << "borderTopWidthBox" << widths;
+        QTest::newRow("border bottom") << "borderBottomWidthBox" << widths;
+        QTest::newRow("border left") << "borderLeftWidthBox" << widths;
+        QTest::newRow("border right") << "borderRightWidthBox" << widths;
+        QTest::newRow("border style") << "borderStyleBox"
+                                      << QStringList{"none ",   "dotted ", "dashed ", "solid ", "double ",
+                                                     "groove ", "ridge ",  "inset ",  "outset "};
+        QTest::newRow("float") << "floatBox" << QStringList{"left", "right", "none"};
+        QTest::newRow("clear") << "clearBox" << QStringList{};
+        QTest::newRow("display") << "displayBox" << QStringList{"block", "inline", "list-item ", "none"};
+        QTest::newRow("white-space") << "whiteSpaceBox" << QStringList{"normal", "pre", "nowrap"};
+        QTest::newRow("list style") << "listStyleBox" << QStringList{"disc",         "circle",       "square",
+                                                                     "decimal",      "lower-roman",  "upper-roman ",
+                                                                     "lower-alpha ", "upper-alpha ", "none"};
+        QTest::newRow("list style position") << "listStylePositionBox" << QStringList{"inside", "outside"};
+        QTest::newRow("text decoration") << "textDecorationBox"
                                          << QStringList{"none", "underline", "overline", "line-through", "blink"};
-        QTest::newRow("vertical alignment") << "ComboBox9"
-                                            << QStringList{"baseline", "sub", "super", "top", "text-top", "middle",
-                                                           "bottom", "text-bottom"};
-        QTest::newRow("text transformation") << "ComboBox10"
-                                             << QStringList{"none", "capitalize", "uppercase", "lowercase"};
-        QTest::newRow("text alignment") << "ComboBox11" << QStringList{"left", "right", "center", "justify"};
+        QTest::newRow("vertical alignment")
+            << "verticalAlignmentBox"
+            << QStringList{"baseline", "sub", "super", "top", "text-top", "middle", "bottom", "text-bottom"};
+        QTest::newRow("text transformation")
+            << "textTransformationBox" << QStringList{"none", "capitalize", "uppercase", "lowercase"};
+        QTest::newRow("text alignment") << "textAlignmentBox" << QStringList{"left", "right", "center", "justify"};
     }
     void items()
     {
         QFETCH(QString, control);
         QFETCH(QStringList, items);
         AppFixture app;
-        auto *box = app.form.Form17->findChild<QComboBox *>(control);
+        auto *box = app.form.stylePropertiesDialog->findChild<QComboBox *>(control);
         QVERIFY(box);
         QStringList offered;
         for (int n = 0; n < box->count(); ++n)
@@ -263,18 +264,18 @@ private slots:
         app.memo.SetSelectionLength(3);
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("old"));
         app.platform.queueModal([&](QDialog *d) {
-            TForm17 *form = styleDialog(d);
-            form->EditTag->setText(selector);
+            StylePropertiesDialog *form = styleDialog(d);
+            form->tagEdit->setText(selector);
             if (declarations) {
-                form->Edit1->setText(QStringLiteral("Arial"));
-                enter(form->ComboBox3, QStringLiteral("bold"));
-                form->Button1->click();
+                form->fontFamilyEdit->setText(QStringLiteral("Arial"));
+                enter(form->fontWeightBox, QStringLiteral("bold"));
+                form->addFontButton->click();
             }
-            form->BtnOK->click();
+            form->okButton->click();
         });
         app.trigger("Styleproperties1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.Form17->StyleRule, fetch<QString>("rule"));
+        QCOMPARE(app.form.stylePropertiesDialog->StyleRule, fetch<QString>("rule"));
         QCOMPARE(app.text(), fetch<QString>("page"));
         QVERIFY(app.document.Modified());
     }
@@ -283,17 +284,17 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
-            TForm17 *form = styleDialog(d);
-            form->Edit2->setText(QStringLiteral("red"));
-            form->BtnAddColors->click();
-            form->BtnOK->click();
+            StylePropertiesDialog *form = styleDialog(d);
+            form->colourEdit->setText(QStringLiteral("red"));
+            form->addColoursButton->click();
+            form->okButton->click();
             QVERIFY(form->isVisible());
             QCOMPARE(app.platform.messageTexts(), QStringList{"You must enter a tag"});
             QCOMPARE(app.platform.messages.first().kind, MessageKind::Information);
             QCOMPARE(form->StyleRule, QString());
             QCOMPARE(listed(form), QStringList{"color: red;"}); // the list is kept
-            form->EditTag->setText(QStringLiteral("em"));
-            form->BtnOK->click();
+            form->tagEdit->setText(QStringLiteral("em"));
+            form->okButton->click();
         });
         app.trigger("Styleproperties1");
         QCOMPARE(app.text(), QStringLiteral("em\n{\ncolor: red;\n\n}"));
@@ -302,11 +303,11 @@ private slots:
     void addTwiceListsTwice()
     {
         AppFixture app;
-        withDialog(app, [](TForm17 *form) {
-            form->Edit9->setText(QStringLiteral("0"));
-            enter(form->ComboBox16, QStringLiteral("solid "));
-            form->BtnAddBox->click();
-            form->BtnAddBox->click();
+        withDialog(app, [](StylePropertiesDialog *form) {
+            form->marginTopEdit->setText(QStringLiteral("0"));
+            enter(form->borderStyleBox, QStringLiteral("solid "));
+            form->addBoxButton->click();
+            form->addBoxButton->click();
             QCOMPARE(listed(form), (QStringList{"margin-top: 0;", "border-style: solid ;", "margin-top: 0;",
                                                 "border-style: solid ;"}));
             QCOMPARE(form->Declarations(),
@@ -318,20 +319,20 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm17 *form = styleDialog(d);
-            form->EditTag->setText(QStringLiteral("h2"));
-            form->PageControl1->setCurrentWidget(form->TabSheet5);
-            form->Edit8->setText(QStringLiteral("2"));
-            form->BtnAddText->click();
-            form->BtnOK->click();
+            StylePropertiesDialog *form = styleDialog(d);
+            form->tagEdit->setText(QStringLiteral("h2"));
+            form->pageTabs->setCurrentWidget(form->textTab);
+            form->lineHeightEdit->setText(QStringLiteral("2"));
+            form->addTextButton->click();
+            form->okButton->click();
         });
         app.trigger("Styleproperties1");
-        withDialog(app, [](TForm17 *form) {
-            QCOMPARE(form->EditTag->text(), QString());
-            QCOMPARE(form->Memo1->toPlainText(), QString());
+        withDialog(app, [](StylePropertiesDialog *form) {
+            QCOMPARE(form->tagEdit->text(), QString());
+            QCOMPARE(form->declarationsList->toPlainText(), QString());
             // The fields and the page last chosen are kept.
-            QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet5);
-            QCOMPARE(form->Edit8->text(), QStringLiteral("2"));
+            QCOMPARE(form->pageTabs->currentWidget(), form->textTab);
+            QCOMPARE(form->lineHeightEdit->text(), QStringLiteral("2"));
         });
     }
 
@@ -347,23 +348,23 @@ private slots:
         AppFixture app;
         // A rule from an earlier OK is not inserted again.
         app.platform.queueModal([](QDialog *d) {
-            TForm17 *form = styleDialog(d);
-            form->EditTag->setText(QStringLiteral("h1"));
-            form->BtnOK->click();
+            StylePropertiesDialog *form = styleDialog(d);
+            form->tagEdit->setText(QStringLiteral("h1"));
+            form->okButton->click();
         });
         app.trigger("Styleproperties1");
         app.setText(QStringLiteral("keep"));
         app.memo.SelectAll();
         app.platform.queueModal([closeBox](QDialog *d) {
-            TForm17 *form = styleDialog(d);
-            form->EditTag->setText(QStringLiteral("h2"));
+            StylePropertiesDialog *form = styleDialog(d);
+            form->tagEdit->setText(QStringLiteral("h2"));
             if (closeBox)
                 form->close();
             else
-                form->BtnCancel->click();
+                form->cancelButton->click();
         });
         app.trigger("Styleproperties1");
-        QCOMPARE(app.form.Form17->StyleRule, QString());
+        QCOMPARE(app.form.stylePropertiesDialog->StyleRule, QString());
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("keep"));
         QVERIFY(!app.document.Modified());
@@ -375,12 +376,18 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("colour, OK") << "BtnPickColor" << "Edit2" << true << "#FF0000";
-        QTest::newRow("colour, cancel") << "BtnPickColor" << "Edit2" << false << "green";
-        QTest::newRow("background colour, OK") << "BtnPickBackGrColor" << "Edit3" << true << "#FF0000";
-        QTest::newRow("background colour, cancel") << "BtnPickBackGrColor" << "Edit3" << false << "green";
-        QTest::newRow("border colour, OK") << "Button2" << "Edit17" << true << "#FF0000";
-        QTest::newRow("border colour, cancel") << "Button2" << "Edit17" << false << "green";
+        QTest::newRow("colour, OK") << "pickColourButton"
+                                    << "colourEdit" << true << "#FF0000";
+        QTest::newRow("colour, cancel") << "pickColourButton"
+                                        << "colourEdit" << false << "green";
+        QTest::newRow("background colour, OK") << "pickBackgroundColourButton"
+                                               << "backgroundColourEdit" << true << "#FF0000";
+        QTest::newRow("background colour, cancel") << "pickBackgroundColourButton"
+                                                   << "backgroundColourEdit" << false << "green";
+        QTest::newRow("border colour, OK") << "pickBorderColourButton"
+                                           << "borderColourEdit" << true << "#FF0000";
+        QTest::newRow("border colour, cancel") << "pickBorderColourButton"
+                                               << "borderColourEdit" << false << "green";
     }
     void pickColor()
     {
@@ -388,8 +395,8 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, accept);
         AppFixture app;
-        app.form.Form6->setWindowTitle(QStringLiteral("Last caption"));
-        withDialog(app, [&](TForm17 *form) {
+        app.form.colourPicker->setWindowTitle(QStringLiteral("Last caption"));
+        withDialog(app, [&](StylePropertiesDialog *form) {
             auto *field = form->findChild<QLineEdit *>(box);
             field->setText(QStringLiteral("green"));
             queuePicker(app.platform, Qt::red, accept, QStringLiteral("Last caption"));
@@ -405,10 +412,14 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("background image, OK") << "BtnPickImage" << "Edit4" << true << "images/bg.gif";
-        QTest::newRow("background image, cancel") << "BtnPickImage" << "Edit4" << false << "old.gif";
-        QTest::newRow("list style image, OK") << "BtnLocalImage" << "Edit20" << true << "images/bg.gif";
-        QTest::newRow("list style image, cancel") << "BtnLocalImage" << "Edit20" << false << "old.gif";
+        QTest::newRow("background image, OK") << "pickBackgroundImageButton"
+                                              << "backgroundImageEdit" << true << "images/bg.gif";
+        QTest::newRow("background image, cancel") << "pickBackgroundImageButton"
+                                                  << "backgroundImageEdit" << false << "old.gif";
+        QTest::newRow("list style image, OK") << "pickListStyleImageButton"
+                                              << "listStyleImageEdit" << true << "images/bg.gif";
+        QTest::newRow("list style image, cancel") << "pickListStyleImageButton"
+                                                  << "listStyleImageEdit" << false << "old.gif";
     }
     void pickImage()
     {
@@ -416,15 +427,15 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, accept);
         AppFixture app;
-        withDialog(app, [&](TForm17 *form) {
+        withDialog(app, [&](StylePropertiesDialog *form) {
             auto *field = form->findChild<QLineEdit *>(box);
             field->setText(QStringLiteral("old.gif"));
             app.platform.queueModal([accept](QDialog *d) {
-                auto *images = qobject_cast<TForm4 *>(d);
+                auto *images = qobject_cast<ImageDialog *>(d);
                 QVERIFY(images);
                 QCOMPARE(images->windowTitle(), QStringLiteral("Add Image"));
-                images->Edit1->setText(QStringLiteral("images/bg.gif"));
-                (accept ? images->Button2 : images->Button3)->click();
+                images->imageEdit->setText(QStringLiteral("images/bg.gif"));
+                (accept ? images->okButton : images->cancelButton)->click();
             });
             form->findChild<QPushButton *>(button)->click();
             QCOMPARE(field->text(), fetch<QString>("expected"));

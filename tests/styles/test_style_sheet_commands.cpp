@@ -16,7 +16,7 @@ using namespace velbrook;
 
 namespace {
 
-constexpr auto importDialog = dialogAs<TForm15>;
+constexpr auto importDialog = dialogAs<ImportStyleSheetDialog>;
 
 // Selects the given part of the text; an empty part puts the caret at the end.
 void select(AppFixture &app, const QString &text, const QString &selected)
@@ -116,11 +116,11 @@ private slots:
     void importDialogLayout()
     {
         AppFixture app;
-        TForm15 *form = app.form.Form15;
+        ImportStyleSheetDialog *form = app.form.importStyleSheetDialog;
         QCOMPARE(form->windowTitle(), QStringLiteral("Import Stylesheet"));
-        QCOMPARE(form->Label1->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
-        QCOMPARE(form->Label1->buddy(), form->Edit1);
-        QCOMPARE(form->Button1->text().remove(QLatin1Char('&')), QStringLiteral("Local file"));
+        QCOMPARE(form->importLabel->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
+        QCOMPARE(form->importLabel->buddy(), form->styleSheetEdit);
+        QCOMPARE(form->localFileButton->text().remove(QLatin1Char('&')), QStringLiteral("Local file"));
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
@@ -156,15 +156,15 @@ private slots:
         if (picked != QLatin1String("-"))
             app.platform.queueOpenFile(picked);
         app.platform.queueModal([&](QDialog *d) {
-            TForm15 *form = importDialog(d);
-            form->Edit1->setText(fetch<QString>("typed"));
+            ImportStyleSheetDialog *form = importDialog(d);
+            form->styleSheetEdit->setText(fetch<QString>("typed"));
             if (picked != QLatin1String("-"))
-                form->Button1->click();
-            QCOMPARE(form->Edit1->text(), fetch<QString>("box"));
+                form->localFileButton->click();
+            QCOMPARE(form->styleSheetEdit->text(), fetch<QString>("box"));
             if (button == QLatin1String("ok"))
-                form->Button2->click();
+                form->okButton->click();
             else if (button == QLatin1String("cancel"))
-                form->Button3->click();
+                form->cancelButton->click();
             else
                 form->close();
         });
@@ -181,14 +181,14 @@ private slots:
     {
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
-            TForm15 *form = importDialog(d);
-            form->Edit1->setText(QStringLiteral("a.css"));
-            form->Button2->click();
+            ImportStyleSheetDialog *form = importDialog(d);
+            form->styleSheetEdit->setText(QStringLiteral("a.css"));
+            form->okButton->click();
         });
         app.trigger("Importstylesheet1");
         app.platform.queueModal([](QDialog *d) {
-            TForm15 *form = importDialog(d);
-            QCOMPARE(form->Edit1->text(), QString());
+            ImportStyleSheetDialog *form = importDialog(d);
+            QCOMPARE(form->styleSheetEdit->text(), QString());
             QCOMPARE(form->ImportSheet, QString());
             form->close();
         });

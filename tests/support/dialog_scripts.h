@@ -21,21 +21,21 @@ inline void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept =
                         const QString &caption = QString())
 {
     platform.queueModal([colour, accept, caption](QDialog *d) {
-        auto *picker = qobject_cast<TForm6 *>(d);
+        auto *picker = qobject_cast<ColourPicker *>(d);
         QVERIFY(picker);
         if (!caption.isEmpty())
             QCOMPARE(picker->windowTitle(), caption);
-        picker->ScrollBar1->setValue(colour.red());
-        picker->ScrollBar2->setValue(colour.green());
-        picker->ScrollBar3->setValue(colour.blue());
-        (accept ? picker->Button1 : picker->Button2)->click();
+        picker->redBar->setValue(colour.red());
+        picker->greenBar->setValue(colour.green());
+        picker->blueBar->setValue(colour.blue());
+        (accept ? picker->okButton : picker->cancelButton)->click();
     });
 }
 
 // Leaves the image dialog in image or spacer mode, as a cancelled command does.
 inline void leaveImageDialogInMode(AppFixture &app, bool spacer)
 {
-    app.platform.queueModal([](QDialog *d) { qobject_cast<TForm4 *>(d)->Button3->click(); });
+    app.platform.queueModal([](QDialog *d) { qobject_cast<ImageDialog *>(d)->cancelButton->click(); });
     app.trigger(spacer ? "SpacerN1" : "Image1");
 }
 

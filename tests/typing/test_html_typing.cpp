@@ -689,12 +689,12 @@ private slots:
         AppFixture app;
         setPage(app, page);
         app.platform.queueModal([startsAt](QDialog *d) {
-            TForm6 *form = dialogAs<TForm6>(d);
-            QCOMPARE(QColor(form->ScrollBar1->value(), form->ScrollBar2->value(), form->ScrollBar3->value()), startsAt);
-            form->ScrollBar1->setValue(0x12);
-            form->ScrollBar2->setValue(0x34);
-            form->ScrollBar3->setValue(0x56);
-            form->Button1->click();
+            ColourPicker *form = dialogAs<ColourPicker>(d);
+            QCOMPARE(QColor(form->redBar->value(), form->greenBar->value(), form->blueBar->value()), startsAt);
+            form->redBar->setValue(0x12);
+            form->greenBar->setValue(0x34);
+            form->blueBar->setValue(0x56);
+            form->okButton->click();
         });
         app.trigger("Editcolor1");
         QCOMPARE(app.text(), fetch<QString>("result"));
@@ -703,9 +703,9 @@ private slots:
 
         // The Color... command still opens the picker at white.
         app.platform.queueModal([](QDialog *d) {
-            TForm6 *form = dialogAs<TForm6>(d);
-            QCOMPARE(form->ScrollBar1->value() + form->ScrollBar2->value() + form->ScrollBar3->value(), 3 * 255);
-            form->Button2->click();
+            ColourPicker *form = dialogAs<ColourPicker>(d);
+            QCOMPARE(form->redBar->value() + form->greenBar->value() + form->blueBar->value(), 3 * 255);
+            form->cancelButton->click();
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
