@@ -346,6 +346,9 @@ private:
     void SetLineEnds(LineEnds lineEnds);
     // The open pages, where the user was in each, and the panes shown, for the next start.
     void SaveSession();
+    // Writes the session a moment after the pages change, so that a killed program's next start
+    // still finds them.
+    void ScheduleSessionSave();
 public:
     // Opens the pages of the last session in tabs (only the current one is read now); pages
     // that are gone are passed over with a note in the status bar.
@@ -389,6 +392,7 @@ private:
     std::unique_ptr<Preferences> m_setUp;
     bool m_recoveryWarned = false; // a copy that could not be written was reported
     bool m_setUpWarned = false;    // settings that could not be written were reported
+    QTimer *m_sessionTimer = nullptr;
     QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 

@@ -322,6 +322,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    m_sessionTimer->stop();
     SaveSession();
     for (PageTab *page : Tabs->pages()) {
         page->discardRecoveryCopy();

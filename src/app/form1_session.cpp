@@ -29,6 +29,12 @@ void TForm1::SaveSession()
     setUp.PreviewShown = Preview && Preview->isShown();
 }
 
+void TForm1::ScheduleSessionSave()
+{
+    if (isVisible())
+        m_sessionTimer->start();
+}
+
 void TForm1::RestoreSession()
 {
     const Preferences &setUp = *m_setUp;

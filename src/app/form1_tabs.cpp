@@ -37,6 +37,13 @@ void TForm1::createTabs()
     connect(Tabs, &PageTabs::currentPageChanged, this, &TForm1::ShowPage);
     connect(Tabs, &PageTabs::closeRequested, this, &TForm1::ClosePage);
     connect(Tabs->tabBar(), &QTabBar::tabMoved, this, &TForm1::FillPagesMenu);
+    m_sessionTimer = new QTimer(this);
+    m_sessionTimer->setSingleShot(true);
+    m_sessionTimer->setInterval(2000);
+    connect(m_sessionTimer, &QTimer::timeout, this, [this] {
+        SaveSession();
+        SaveSetUp();
+    });
 }
 
 TForm1::~TForm1()
@@ -318,6 +325,7 @@ void TForm1::FillPagesMenu()
     const bool several = pages.size() > 1;
     action(QStringLiteral("NextPage1"))->setEnabled(several);
     action(QStringLiteral("PreviousPage1"))->setEnabled(several);
+    ScheduleSessionSave();
 }
 
 } // namespace velbrook
