@@ -29,7 +29,7 @@ class QToolBar;
 
 namespace velbrook {
 
-class CheckRunner;
+class PageCheckController;
 class FindReplaceDialog;
 class PageTab;
 class PageTabs;
@@ -104,14 +104,7 @@ public:
     GoToLineDialog *GoToLineDialog1 = nullptr;
     // The page check: its panel, its count in the status bar, the worker that runs it and the
     // pause after typing before it runs.
-    ProblemsPanel *ProblemsPanel1 = nullptr;
-    QLabel *StatusProblems = nullptr;
-    CheckRunner *PageChecker = nullptr;
-    QTimer *CheckTimer = nullptr;
-    static constexpr int kCheckPauseMilliseconds = 500;
-    // Larger pages are checked only when asked, as a check takes about ten times the page's
-    // size in memory.
-    static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
+    PageCheckController *CheckController = nullptr;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
     // The typing aids of the current page's editor: end tags, tag pairs, completion, swatches.
@@ -226,9 +219,6 @@ public slots:
     // The page check (form1_check.cpp)
     void Problems1Click();
     void Checkpage1Click();
-    // Checks the page now, on the worker; the result replaces the list when the text is still
-    // the same.
-    void StartPageCheck();
 
     // Printing, preview and the manual (form1_outward.cpp)
     void Print1Click();
@@ -365,13 +355,6 @@ private:
 
     // The page check (form1_check.cpp)
     void createPageCheck();
-    void ShowProblemsPanel(bool show);
-    void SchedulePageCheck();
-    // After a pause in typing, an open or a save: pages up to the size above only.
-    void CheckPageByItself();
-    // Empties the list, the marks and the count: they belonged to another page.
-    void ForgetPageCheck();
-    void ShowPageCheck(const PageCheck &check);
 
     // Recovery copies (form1_recovery.cpp)
     void DiscardRecoveryCopy();

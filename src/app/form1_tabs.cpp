@@ -3,6 +3,7 @@
 // pages; opening a page that is open already shows its tab.
 #include "app/form1.h"
 
+#include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
@@ -135,6 +136,8 @@ void TForm1::ShowPage(PageTab *page)
     }
     if (Tabs->current() != page)
         Tabs->setCurrent(page); // comes back here through the strip's signal
+    // What the check found in this page is shown again; a page changed since is checked anew.
+    CheckController->showPage(page);
     if (const std::optional<PageTab::Place> place = page->takeDeferred()) {
         // A page restored or named at start is read when it is first shown.
         if (!OpenPage(place->path)) {
@@ -157,17 +160,6 @@ void TForm1::ShowPage(PageTab *page)
     if (changed)
         ShowCaretPosition(); // at start the timer's first tick fills the panel
     action(QStringLiteral("Closetags1"))->setChecked(TypingAids->ClosingTags());
-    // What the check found in this page is shown again; a page changed since is checked anew.
-    PageChecker->textChanged();
-    CheckTimer->stop();
-    if (page->check) {
-        const PageCheck check = *page->check;
-        ForgetPageCheck();
-        ShowPageCheck(check);
-    } else if (changed) {
-        ForgetPageCheck();
-        CheckPageByItself();
-    }
     if (Preview)
         Preview->setEditor(*PlusMemo1);
     FillPagesMenu();
