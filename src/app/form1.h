@@ -180,7 +180,6 @@ public slots:
     void SaveAs1Click();
     void Exit1Click();
     void Textdocument1Click();
-    void PlusMemo1Change();
 
     // Editing (form1_edit.cpp)
     void Cut1Click();

@@ -351,12 +351,4 @@ void TForm1::StartUntitledPage()
     SetCaptionLead(tr("Velbrook %1 beta - ").arg(QLatin1String(kVersion)));
 }
 
-void TForm1::PlusMemo1Change()
-{
-    // The caption follows the document's modified state, and the page schedules its recovery
-    // copy, by themselves.
-    UpdateUndoItems();
-    CheckController->textChanged();
-}
-
 } // namespace velbrook

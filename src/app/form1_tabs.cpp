@@ -84,10 +84,14 @@ void TForm1::followPage(PageTab *page)
         if (isShown())
             ShowEncoding();
     });
-    connect(editor, &TPlusMemo::Change, page, &PageTab::scheduleRecoveryCopy);
+    connect(document, &PageDocument::Edited, this, [this, isShown] {
+        if (isShown())
+            CheckController->textChanged();
+    });
+    // A page read anew has no history to undo: the editor's own state, not an edit.
     connect(editor, &TPlusMemo::Change, this, [this, isShown] {
         if (isShown())
-            PlusMemo1Change();
+            UpdateUndoItems();
     });
     connect(editor, &TPlusMemo::FilesDropped, this, &TForm1::PlusMemo1FilesDropped);
     connect(editor, &TPlusMemo::CopyAvailable, this, [this, isShown](bool available) {
