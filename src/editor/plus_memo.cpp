@@ -984,6 +984,16 @@ bool TPlusMemo::LineInMiddleThird(int line) const
     return fromTop >= shown / 3 && fromTop < shown - shown / 3;
 }
 
+void TPlusMemo::SetTabWidth(int blanks)
+{
+    m_engine->setTabWidth(std::clamp(blanks, kLeastTabWidth, kMostTabWidth));
+}
+
+int TPlusMemo::TabWidth() const
+{
+    return m_engine->tabWidth();
+}
+
 int TPlusMemo::FirstVisibleLine() const
 {
     return int(call(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));

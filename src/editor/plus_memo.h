@@ -113,6 +113,11 @@ public:
     int Zoom() const;
     void SetEditorFont(const QFont &font);
     QFont EditorFont() const { return m_editorFont; }
+    // How many blanks apart the tab stops are.
+    static constexpr int kLeastTabWidth = 1;
+    static constexpr int kMostTabWidth = 16;
+    void SetTabWidth(int blanks);
+    int TabWidth() const;
     // The caret to the start of the line (clamped to the text), the line brought to the middle
     // third of the window (see BringCaretLineToMiddle).
     void GoToLine(int line);
