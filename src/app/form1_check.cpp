@@ -1,5 +1,5 @@
-// The page check: it runs on a worker half a second after typing stops and at every open and
-// save; its result fills the Problems panel, marks the text and counts in the status bar.
+// The page check: it runs on a worker half a second after typing stops (unless the user chose
+// otherwise) and at every open and save; its result fills the Problems panel, marks the text and counts in the status bar.
 #include "app/form1.h"
 
 #include "app/page_tab.h"
@@ -62,7 +62,8 @@ void TForm1::Checkpage1Click()
 void TForm1::SchedulePageCheck()
 {
     PageChecker->textChanged();
-    CheckTimer->start();
+    if (m_setUp->CheckAsYouType)
+        CheckTimer->start();
 }
 
 void TForm1::CheckPageByItself()

@@ -78,6 +78,8 @@ void TForm1::ApplySetUp()
     if (!setUp.EditorFont.isEmpty() && font.fromString(setUp.EditorFont))
         PlusMemo1->SetEditorFont(font);
     PlusMemo1->SetZoom(setUp.Zoom);
+    PlusMemo1->SetTabWidth(setUp.TabWidth);
+    Document->SetNewPageLineEnds(setUp.NewPageLineEnds);
     m_platform.fileDialogFolder = setUp.FileDialogFolder;
     FillRecentPages();
 }
