@@ -207,12 +207,13 @@ void WebPreviewView::show(const PreviewContent &content)
     startUpdate();
     const bool samePage = m_page->pageUrl == url && !m_page->url().isEmpty();
     const bool wasScripted = std::exchange(m_shownScripted, content.scripted);
+    m_caretLine = content.caretLine;
     const QByteArray shownHtml = std::exchange(m_shownHtml, content.html);
     if (!samePage) {
         m_loading = true;
         m_lastUpdate = PreviewUpdate::Load;
         m_scroll = {};
-        keepScrollPosition();
+        keepScrollPosition(-1);
         m_page->pageUrl = url;
         m_page->load(url);
         return;
@@ -286,17 +287,20 @@ void WebPreviewView::updatedInPlace(PreviewUpdate how)
 void WebPreviewView::reload()
 {
     // Reloaded at the scroll position the page has now (asked of the page itself, which knows it
-    // even when nothing is on screen), painted over the old page.
+    // even when nothing is on screen), painted over the old page; and where the user is typing
+    // is brought into view, should the page have been scrolled away from it.
     m_loading = true;
     m_lastUpdate = PreviewUpdate::Load;
     const int request = m_updateRequests;
-    m_page->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
+    // The engine's own restoring is turned off, as it would come after the preview's and undo it.
+    m_page->runJavaScript(QStringLiteral("history.scrollRestoration = 'manual'; [window.scrollX, window.scrollY]"),
+                          QWebEngineScript::ApplicationWorld,
                           [this, request](const QVariant &at) {
                               if (request != m_updateRequests || !m_loading)
                                   return; // a newer text is on its way
                               const QVariantList xy = at.toList();
                               m_scroll = QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
-                              keepScrollPosition();
+                              keepScrollPosition(m_caretLine);
                               m_page->triggerAction(QWebEnginePage::Reload);
                           });
 }
@@ -310,26 +314,29 @@ void WebPreviewView::revealLine(int line)
     m_page->runJavaScript(revealLineScript(line), QWebEngineScript::ApplicationWorld);
 }
 
-void WebPreviewView::keepScrollPosition()
+void WebPreviewView::keepScrollPosition(int caretLine)
 {
     // The engine's own restoring after a reload depends on when it last noted the position, so
     // the position is put back by a script of the preview's own, in a world apart from the
-    // page's scripts: as soon as the document is parsed, and again once its images have loaded.
+    // page's scripts: as soon as the document is parsed, and again once its images have loaded
+    // (which moves what follows them). The caret line's element is brought into view after it.
     static const QString kName = QStringLiteral("velbrook-keep-scroll");
     QWebEngineScriptCollection &scripts = m_page->scripts();
     for (const QWebEngineScript &old : scripts.find(kName))
         scripts.remove(old);
-    if (m_scroll.isNull())
+    if (m_scroll.isNull() && caretLine < 0)
         return;
+    const QString reveal = caretLine >= 0 ? revealLineScript(caretLine) + QLatin1Char(';') : QString();
     QWebEngineScript script;
     script.setName(kName);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral("(function () { var go = function () { window.scrollTo(%1, %2); };"
+    script.setSourceCode(QStringLiteral("(function () { var go = function () { window.scrollTo(%1, %2); %3 };"
                                         " go(); window.addEventListener('load', go); })();")
                              .arg(m_scroll.x())
-                             .arg(m_scroll.y()));
+                             .arg(m_scroll.y())
+                             .arg(reveal));
     scripts.insert(script);
 }
 

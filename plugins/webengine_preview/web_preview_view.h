@@ -46,7 +46,9 @@ private:
     void updateWhole(const PreviewContent &content);
     void updatedInPlace(PreviewUpdate how);
     void reload();
-    void keepScrollPosition();
+    // Puts the page back at m_scroll after the next load, then brings the caret line's element
+    // into view (-1: none).
+    void keepScrollPosition(int caretLine);
 
     QLabel *m_untitledNote;
     QLabel *m_stoppedNote; // why the renderer stopped, until the page is shown again
@@ -65,6 +67,7 @@ private:
     int m_updateRequests = 0; // counts updates, so that only the newest one reloads
     bool m_loading = false;
     int m_pendingLine = -1; // asked for while a load was under way
+    int m_caretLine = -1;   // the caret's source line in the content shown
     bool m_shownScripted = false; // the page shown has scripts of its own
     QByteArray m_shownHtml; // the marked text the page shows (or is about to)
     PreviewUpdate m_lastUpdate = PreviewUpdate::Load;

@@ -3,6 +3,7 @@
 #include "app/form2.h"
 #include "app/manual_location.h"
 #include "app/page_tab.h"
+#include "app/preferences_dialog.h"
 #include "editor/plus_memo.h"
 #include "markup/simple_tags.h"
 #include "toolkit/go_to_line_dialog.h"
@@ -44,6 +45,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     PreviewFolders = PreviewLoader::defaultFolders();
     setAcceptDrops(true);
     GoToLineDialog1 = new GoToLineDialog(m_platform, this);
+    PreferencesDialog1 = new PreferencesDialog(m_platform, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -141,6 +143,8 @@ std::vector<MenuEntry> menuTree()
         {1, "Matchingtag1", "Go to &matching tag", ctrl(Qt::Key_M), &F::Matchingtag1Click},
         {1, "Wrapintag1", "&Wrap in tag...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), &F::Wrapintag1Click},
         {1, "Editcolor1", "Change c&olor value...", {}, &F::Editcolor1Click},
+        {1, "N23", "-", {}},
+        {1, "Preferences1", "Pr&eferences...", {}, &F::Preferences1Click},
 
         {0, "View1", "&View", {}},
         {1, "Linenumbers1", "&Line numbers", {}, &F::Linenumbers1Click, true},

@@ -35,6 +35,8 @@ class PageTab;
 class PageTabs;
 class GoToLineDialog;
 class PreviewController;
+class PreferencesDialog;
+struct PreferenceChoices;
 class ProblemsPanel;
 struct PageCheck;
 class AboutBox;
@@ -102,6 +104,8 @@ public:
     QMenu *Recentpages1 = nullptr;
     QLabel *EncodingPanel = nullptr; // the page's encoding and line ends, "UTF-8 · LF"
     GoToLineDialog *GoToLineDialog1 = nullptr;
+    // Edit, Preferences: given the choices in force; returns the choices made, or nothing.
+    PreferencesDialog *PreferencesDialog1 = nullptr;
     // The page check: its panel, its count in the status bar, the worker that runs it and the
     // pause after typing before it runs.
     PageCheckController *CheckController = nullptr;
@@ -200,6 +204,8 @@ public slots:
     void ShowCaretPosition();
     void Undo1Click();
     void Redo1Click();
+    // The choices of the Preferences dialog take effect at once, in every page (form1_preferences.cpp).
+    void Preferences1Click();
 
     // The view, recent pages and dropped files (form1_view.cpp, form1_pages.cpp)
     void Linenumbers1Click();
@@ -333,6 +339,9 @@ private:
     // A page that takes a file goes to the top of the recent pages.
     void AddRecentPage(const QString &path);
     void SetLineEnds(LineEnds lineEnds);
+    // The choices in force, and making others so (form1_preferences.cpp).
+    PreferenceChoices CurrentPreferences() const;
+    void ApplyPreferences(const PreferenceChoices &choices);
     // The open pages, where the user was in each, and the panes shown, for the next start.
     void SaveSession();
     // Writes the session a moment after the pages change, so that a killed program's next start

@@ -188,7 +188,9 @@ bool TForm1::ConfirmSaveOfBinaryFile()
 bool TForm1::WriteDocument(const QString &path)
 {
     const auto ask = [this](const QString &encoding, bool declared) { return AskUnencodable(encoding, declared); };
-    switch (Document->Save(path, {AppTitle, BackupFolder, ask})) {
+    // Without the stamp, the page is written as it stands.
+    const QString generator = m_setUp->StampPages ? AppTitle : QString();
+    switch (Document->Save(path, {generator, BackupFolder, ask, m_setUp->KeepPlaceAfterStamp})) {
     case PageDocument::SaveResult::Saved:
         DiscardRecoveryCopy();
         return true;

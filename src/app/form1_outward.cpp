@@ -17,7 +17,7 @@ void TForm1::Print1Click()
     QPrinter printer(QPrinter::HighResolution);
     if (!m_platform.choosePrinter(this, printer))
         return;
-    const bool printed = printPlainText(printer, printingFont(PlusMemo1->EditorFont()), PlusMemo1->LineCount(),
+    const bool printed = printPlainText(printer, printingFont(PlusMemo1->EditorFont()), PlusMemo1->TabWidth(), PlusMemo1->LineCount(),
                                         [this](int line) { return PlusMemo1->LineText(line); });
     if (!printed) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();

@@ -117,6 +117,8 @@ PageTab *TForm1::AddPage(bool show)
     editor.SetWordWrap(PlusMemo1->WordWrap());
     editor.SetEditorFont(PlusMemo1->EditorFont());
     editor.SetZoom(PlusMemo1->Zoom());
+    editor.SetTabWidth(PlusMemo1->TabWidth());
+    page->document().SetNewPageLineEnds(Document->NewPageLineEnds());
     page->typing().SetClosingTags(TypingAids->ClosingTags());
     page->document().FollowPickedFile(Document->PickedFolder() + QStringLiteral("/-"));
     followPage(page);

@@ -2,6 +2,7 @@
 // the file dialogs' folder, the preview's width.
 #include "app/form1.h"
 
+#include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "editor/plus_memo.h"
@@ -78,6 +79,9 @@ void TForm1::ApplySetUp()
     if (!setUp.EditorFont.isEmpty() && font.fromString(setUp.EditorFont))
         PlusMemo1->SetEditorFont(font);
     PlusMemo1->SetZoom(setUp.Zoom);
+    PlusMemo1->SetTabWidth(setUp.TabWidth);
+    Document->SetNewPageLineEnds(setUp.NewPageLineEnds);
+    CheckController->setCheckAsYouType(setUp.CheckAsYouType);
     m_platform.fileDialogFolder = setUp.FileDialogFolder;
     FillRecentPages();
 }

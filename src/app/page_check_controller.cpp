@@ -73,7 +73,15 @@ void PageCheckController::showPage(PageTab *page)
 void PageCheckController::textChanged()
 {
     m_runner->textChanged();
-    m_pause->start();
+    if (m_checkAsYouType)
+        m_pause->start();
+}
+
+void PageCheckController::setCheckAsYouType(bool on)
+{
+    m_checkAsYouType = on;
+    if (!on)
+        m_pause->stop();
 }
 
 void PageCheckController::checkByItself()

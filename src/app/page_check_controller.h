@@ -41,8 +41,10 @@ public:
 
     // The page the window shows: its kept result is shown, or it is checked anew.
     void showPage(PageTab *page);
-    // The text changed: the check runs after a pause in typing.
+    // The text changed: the check runs after a pause in typing, unless checking as one types is
+    // off (then it waits for the next open, save or Check page).
     void textChanged();
+    void setCheckAsYouType(bool on);
     // Checks the page now, on the worker; the result replaces the list when the text is still
     // the same.
     void checkNow();
@@ -65,6 +67,7 @@ private:
     CheckRunner *m_runner;
     QTimer *m_pause;
     PageTab *m_page = nullptr;
+    bool m_checkAsYouType = true;
 };
 
 } // namespace velbrook

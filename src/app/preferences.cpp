@@ -1,5 +1,7 @@
 #include "app/preferences.h"
 
+#include "editor/plus_memo.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,14 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
     PreviewWidth = std::clamp(readInt(settings, QStringLiteral("view/previewWidth"), PreviewWidth), 0, 20000);
     PreviewScripts = readBool(settings, QStringLiteral("view/previewScripts"), PreviewScripts);
     FileDialogFolder = settings.value(QStringLiteral("files/dialogFolder")).toString();
+    StampPages = readBool(settings, QStringLiteral("saving/stamp"), StampPages);
+    KeepPlaceAfterStamp = readBool(settings, QStringLiteral("saving/keepPlace"), KeepPlaceAfterStamp);
+    const QString lineEnds = settings.value(QStringLiteral("files/newPageLineEnds")).toString();
+    if (lineEnds == QLatin1String("LF"))
+        NewPageLineEnds = LineEnds::Lf;
+    TabWidth = std::clamp(readInt(settings, QStringLiteral("view/tabWidth"), TabWidth), TPlusMemo::kLeastTabWidth,
+                          TPlusMemo::kMostTabWidth);
+    CheckAsYouType = readBool(settings, QStringLiteral("check/asYouType"), CheckAsYouType);
 
     for (const QString &path : settings.value(QStringLiteral("files/recent")).toStringList()) {
         if (!path.isEmpty() && !m_recentPages.contains(path) && m_recentPages.size() < kRecentPages)
@@ -154,6 +164,12 @@ bool Preferences::Save() const
     settings.setValue(QStringLiteral("view/previewWidth"), PreviewWidth);
     settings.setValue(QStringLiteral("view/previewScripts"), PreviewScripts);
     settings.setValue(QStringLiteral("files/dialogFolder"), FileDialogFolder);
+    settings.setValue(QStringLiteral("saving/stamp"), StampPages);
+    settings.setValue(QStringLiteral("saving/keepPlace"), KeepPlaceAfterStamp);
+    settings.setValue(QStringLiteral("files/newPageLineEnds"),
+                      NewPageLineEnds == LineEnds::Lf ? QStringLiteral("LF") : QStringLiteral("CRLF"));
+    settings.setValue(QStringLiteral("view/tabWidth"), TabWidth);
+    settings.setValue(QStringLiteral("check/asYouType"), CheckAsYouType);
     settings.setValue(QStringLiteral("files/recent"), m_recentPages);
     QStringList caretLines;
     for (const PageLine &page : m_caretLines)

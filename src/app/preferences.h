@@ -1,9 +1,12 @@
 // The user's set-up, kept between runs in a settings file: the window's size, the view options,
 // the folder the file dialogs start in, the recent pages, the caret line of the pages opened
-// last, and the session: the pages open at exit and where the user was in each. A settings file
+// last, the session (the pages open at exit and where the user was in each), and the choices of
+// Edit, Preferences. A settings file
 // that cannot be read (corrupt, unreadable, a folder) is put aside under a new name: the program
 // then starts from its defaults. One that cannot be written is reported by Save.
 #pragma once
+
+#include "document/text_codec.h"
 
 #include <QList>
 #include <QSize>
@@ -31,6 +34,13 @@ public:
     QString FileDialogFolder;   // empty: the current folder
     bool ProblemsShown = false; // the Problems panel
     bool PreviewShown = false;  // the live preview pane
+
+    // Saving, new pages and the page check, as chosen in Edit, Preferences.
+    bool StampPages = true;           // each save writes the generator tag into an HTML page
+    bool KeepPlaceAfterStamp = false; // the save puts the caret, selection and view back
+    LineEnds NewPageLineEnds = LineEnds::CrLf;
+    int TabWidth = 8;                 // blanks between tab stops
+    bool CheckAsYouType = true;       // the page check runs after a pause in typing
 
     // The session: the pages open at exit, in the order of their tabs, and the one shown.
     bool ReopenLastPages = true;

@@ -128,6 +128,16 @@ void PageDocument::SetLineEnds(LineEnds lineEnds)
     SetModified(true);
 }
 
+void PageDocument::SetNewPageLineEnds(LineEnds lineEnds)
+{
+    m_newPageLineEnds = lineEnds;
+    if (IsUntitled() && !m_modified && m_encoding.lineEnds != lineEnds) {
+        FileEncoding encoding = m_encoding;
+        encoding.lineEnds = lineEnds;
+        SetEncoding(encoding);
+    }
+}
+
 void PageDocument::setReadOnly(bool readOnly)
 {
     if (readOnly == m_readOnly)
@@ -270,7 +280,9 @@ void PageDocument::Reset()
 {
     const QScopedValueRollback<bool> replacing(m_replacingText, true);
     m_text.ClearAll();
-    SetEncoding(FileEncoding{});
+    FileEncoding fresh;
+    fresh.lineEnds = m_newPageLineEnds;
+    SetEncoding(fresh);
     SetPath(QString::fromLatin1(kUntitled));
     m_startedAsHtml = false;
     forgetFileOnDisk();
@@ -281,13 +293,18 @@ void PageDocument::Reset()
 PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptions &options)
 {
     const TPlusMemo::CaretState caret = m_text.Caret();
+    const Place userPlace = place();
     const FileEncoding encoding = m_encoding;
+    long long length = m_text.TextLength();
+    int lines = m_text.LineCount();
     const bool stamped = !options.generator.isEmpty() && IsHtml(path) && Stamp(options.generator);
     const TPlusMemo::CaretState afterStamp = m_text.Caret();
+    const Place userPlaceAfterStamp = stamped ? placeAfterEdit(userPlace, m_text.TextLength() - length, m_text.LineCount() - lines)
+                                              : userPlace;
     bool declarationChanged = false;
     // The encoding and the declaration that names it belong to the save that did not happen.
     // The stamp goes only when the user cancelled: after a failure it is an edit of the page
-    // like any other, and the caret stays after it.
+    // like any other, and the caret stays after it (or where the user had it, if they chose so).
     const auto takeBack = [&](SaveResult result) {
         const bool unstamp = stamped && result == SaveResult::Cancelled;
         if (declarationChanged)
@@ -295,11 +312,15 @@ PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptio
         SetEncoding(encoding);
         if (unstamp)
             m_text.UndoLastEdit();
-        if (unstamp || declarationChanged)
+        if (options.keepPlace && (stamped || declarationChanged))
+            restorePlace(unstamp ? userPlace : userPlaceAfterStamp);
+        else if (unstamp || declarationChanged)
             m_text.RestoreCaret(unstamp ? caret : afterStamp);
         updateModified();
         return result;
     };
+    length = m_text.TextLength();
+    lines = m_text.LineCount();
     const std::optional<QByteArray> bytes = encodeForSaving(options, declarationChanged);
     if (!bytes)
         return takeBack(SaveResult::Cancelled);
@@ -311,12 +332,41 @@ PageDocument::SaveResult PageDocument::Save(const QString &path, const SaveOptio
     case WriteResult::Written:
         break;
     }
+    if (options.keepPlace && declarationChanged)
+        restorePlace(placeAfterEdit(userPlaceAfterStamp, m_text.TextLength() - length, m_text.LineCount() - lines));
+    else if (options.keepPlace && stamped)
+        restorePlace(userPlaceAfterStamp);
     SetPath(path);
     noteFileOnDisk(fingerprintOf(*bytes), settledStampOf(path));
     setReadOnly(false);
     SetModified(false);
     DiscardRecoveryCopy();
     return SaveResult::Saved;
+}
+
+PageDocument::Place PageDocument::place() const
+{
+    const TPlusMemo::CaretState caret = m_text.Caret();
+    return {caret.anchor, caret.caret, m_text.FirstVisibleLine()};
+}
+
+void PageDocument::restorePlace(const Place &place)
+{
+    m_text.RestoreCaret({place.anchor, place.caret});
+    m_text.SetFirstVisibleLine(place.firstVisibleLine);
+}
+
+PageDocument::Place PageDocument::placeAfterEdit(Place place, long long addedBytes, int addedLines) const
+{
+    // What lay at or after the edit's old end moves with the text; what lay before stays.
+    const long long oldEnd = m_text.CaretPosition() - addedBytes;
+    for (long long *position : {&place.anchor, &place.caret}) {
+        if (*position >= oldEnd)
+            *position += addedBytes;
+    }
+    if (place.firstVisibleLine > m_text.CaretLine() - addedLines)
+        place.firstVisibleLine += addedLines;
+    return place;
 }
 
 std::optional<QByteArray> PageDocument::encodeForSaving(const SaveOptions &options, bool &declarationChanged)

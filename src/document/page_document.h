@@ -48,6 +48,10 @@ public:
     void SetEncoding(const FileEncoding &encoding);
     // The line ends the next save writes; a change of them is a change of the page.
     void SetLineEnds(LineEnds lineEnds);
+    // The line ends a page started afresh takes (Reset); CR LF unless told otherwise. An
+    // untitled page not modified takes them at once.
+    void SetNewPageLineEnds(LineEnds lineEnds);
+    LineEnds NewPageLineEnds() const { return m_newPageLineEnds; }
     // Whether the page has changed since it was opened, saved or reset: every change of the
     // editor's text makes it so, and undo and redo back to the text as it was then unmake it.
     bool Modified() const { return m_modified; }
@@ -90,6 +94,10 @@ public:
         // Asked only when the page holds such characters, with the encoding's name and whether
         // the page declares its charset (saving as UTF-8 then changes the declaration to match).
         std::function<UnencodableChoice(const QString &encoding, bool declared)> unencodable;
+        // After the stamp, the caret, the selection and the first line shown go back to the
+        // text they were at, as if the save had written nothing into the page; otherwise the
+        // caret stays after the stamped tag.
+        bool keepPlace = false;
     };
     enum class SaveResult { Saved, Cancelled, CannotCreate, WriteFailed };
 
@@ -166,6 +174,17 @@ private:
     std::optional<QByteArray> encodeForSaving(const SaveOptions &options, bool &declarationChanged);
     // Makes the page's charset declaration name UTF-8; false when it has none.
     bool declareUtf8();
+    // Where the user is in the page: the selection and the first line shown.
+    struct Place {
+        long long anchor = 0;
+        long long caret = 0;
+        int firstVisibleLine = 0;
+    };
+    Place place() const;
+    void restorePlace(const Place &place);
+    // The place moved past the edit that just ended with the caret after its text, so that it
+    // stays at the same text; the edit added `addedBytes` and `addedLines`.
+    Place placeAfterEdit(Place place, long long addedBytes, int addedLines) const;
     // Reads the page into the editor a piece at a time where its encoding can be known on the way.
     std::optional<FileFingerprint> loadInPieces(PageFile &file, bool &touched, FileEncoding &encoding);
 
@@ -185,6 +204,7 @@ private:
     bool m_binary = false;
     bool m_startedAsHtml = false;
     FileEncoding m_encoding;
+    LineEnds m_newPageLineEnds = LineEnds::CrLf;
     bool m_modified = false;
     bool m_changedBesideText = false; // see SetModified
 };

@@ -853,7 +853,7 @@ void TPlusMemo::GoToPosition(int line, int column)
 {
     SetCaretLine(line);
     SetCaretColumn(column);
-    call(QsciScintillaBase::SCI_SCROLLCARET);
+    BringCaretLineToMiddle();
     setFocus();
 }
 
@@ -961,13 +961,37 @@ void TPlusMemo::SetEditorFont(const QFont &font)
 void TPlusMemo::GoToLine(int line)
 {
     SetCaretLine(line);
-    // A line that was out of sight comes to the upper third of the window, with its context.
-    const int shown = CaretLine();
-    if (!LineIsShown(shown)) {
-        const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, shown);
-        call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, std::max<long long>(0, visible - call(QsciScintillaBase::SCI_LINESONSCREEN) / 3));
+    BringCaretLineToMiddle();
+}
+
+void TPlusMemo::BringCaretLineToMiddle()
+{
+    // A line at an edge of the window is easily missed and shows nothing of what follows or
+    // leads to it: one outside the middle third comes to the middle.
+    const int line = CaretLine();
+    if (!LineInMiddleThird(line)) {
+        const long long visible = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+        call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, std::max<long long>(0, visible - call(QsciScintillaBase::SCI_LINESONSCREEN) / 2));
     }
+    // Sideways, as far as the caret needs.
     call(QsciScintillaBase::SCI_SCROLLCARET);
+}
+
+bool TPlusMemo::LineInMiddleThird(int line) const
+{
+    const long long shown = call(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long long fromTop = call(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line) - call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    return fromTop >= shown / 3 && fromTop < shown - shown / 3;
+}
+
+void TPlusMemo::SetTabWidth(int blanks)
+{
+    m_engine->setTabWidth(std::clamp(blanks, kLeastTabWidth, kMostTabWidth));
+}
+
+int TPlusMemo::TabWidth() const
+{
+    return m_engine->tabWidth();
 }
 
 int TPlusMemo::FirstVisibleLine() const

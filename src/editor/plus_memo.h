@@ -113,8 +113,18 @@ public:
     int Zoom() const;
     void SetEditorFont(const QFont &font);
     QFont EditorFont() const { return m_editorFont; }
-    // The caret to the start of the line (clamped to the text), the line scrolled into view.
+    // How many blanks apart the tab stops are.
+    static constexpr int kLeastTabWidth = 1;
+    static constexpr int kMostTabWidth = 16;
+    void SetTabWidth(int blanks);
+    int TabWidth() const;
+    // The caret to the start of the line (clamped to the text), the line brought to the middle
+    // third of the window (see BringCaretLineToMiddle).
     void GoToLine(int line);
+    // A jump's target is shown with room around it: the caret's line, when it is not in the
+    // middle third of the window, is scrolled to the middle (or as near as the text's ends let it).
+    void BringCaretLineToMiddle();
+    bool LineInMiddleThird(int line) const;
     // The line of the text at the top of the window, and scrolling so that a line is there.
     int FirstVisibleLine() const;
     void SetFirstVisibleLine(int line);
@@ -236,7 +246,8 @@ public:
     QList<long long> TextMarksDrawn() const;
     // The messages of the marks under a character position, one a line; empty when none.
     QString TextMarkMessages(int line, int column) const;
-    // Puts the caret at a character position, scrolled into view, and the focus here.
+    // Puts the caret at a character position, its line brought to the middle third of the
+    // window as GoToLine does, and the focus here.
     void GoToPosition(int line, int column);
 
 signals:

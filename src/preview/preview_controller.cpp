@@ -139,6 +139,7 @@ void PreviewController::update()
     PreviewContent content;
     content.html = withSourceLines(text, &content.scripted);
     content.pagePath = m_pagePath();
+    content.caretLine = m_memo->CaretLine();
     if (content.pagePath == m_sentPath && !m_sent.isNull()) {
         const TextChange change = m_sent.changeTo(text);
         content.changedFromLine = change.fromLine;

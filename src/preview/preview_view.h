@@ -27,6 +27,9 @@ struct PreviewContent {
     int changedFromLine = -1;
     int keptAfterLine = -1;
     int lineShift = 0;
+    // The source line the caret is on (from 0), where the user is typing: a page loaded again
+    // in full comes back with its element in view. -1: none.
+    int caretLine = -1;
 };
 
 // How the view took the last content it was given.
@@ -70,5 +73,5 @@ public:
 
 } // namespace velbrook
 
-#define VelbrookPreviewPlugin_iid "org.velbrook.Velbrook.PreviewPlugin/2"
+#define VelbrookPreviewPlugin_iid "org.velbrook.Velbrook.PreviewPlugin/3"
 Q_DECLARE_INTERFACE(velbrook::PreviewPlugin, VelbrookPreviewPlugin_iid)

@@ -11,16 +11,13 @@ namespace velbrook {
 
 namespace {
 
-// The editor's tab stops: every eight blanks.
-constexpr int kTabWidth = 8;
-
 // The tab stop distance for laying out lines on the printer. QTextLayout multiplies the distance
 // it is given by the ratio of the device's resolution to the screen's (as if it were in screen
 // pixels), a ratio no public call gives; so one tab is laid out and the distance scaled by how
 // far it reached.
-qreal tabStopDistance(const QFont &printFont, QPrinter &printer)
+qreal tabStopDistance(const QFont &printFont, QPrinter &printer, int tabWidth)
 {
-    const qreal wanted = kTabWidth * QFontMetricsF(printFont, &printer).horizontalAdvance(QLatin1Char(' '));
+    const qreal wanted = tabWidth * QFontMetricsF(printFont, &printer).horizontalAdvance(QLatin1Char(' '));
     QTextOption option;
     option.setTabStopDistance(wanted);
     QTextLayout tab(QStringLiteral("\t"), printFont, &printer);
@@ -52,7 +49,7 @@ QFont printingFont(const QFont &editorFont)
     return font;
 }
 
-bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
+bool printPlainText(QPrinter &printer, const QFont &font, int tabWidth, int lineCount,
                     const std::function<QString(int)> &lineText)
 {
     QPainter painter;
@@ -65,7 +62,7 @@ bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(tabStopDistance(printFont, printer));
+    option.setTabStopDistance(tabStopDistance(printFont, printer, tabWidth));
 
     qreal y = 0;
     for (int n = 0; n < lineCount; ++n) {

@@ -17,9 +17,9 @@ namespace velbrook {
 QFont printingFont(const QFont &editorFont);
 
 // Lines wider than the page wrap at its right edge (between words where it can), tabs stop
-// where the editor's do: every eight blanks of the font. False when the print job failed (for example, a printer or file that
-// cannot be opened).
-bool printPlainText(QPrinter &printer, const QFont &font, int lineCount,
+// where the editor's do: every `tabWidth` blanks of the font. False when the print job failed
+// (for example, a printer or file that cannot be opened).
+bool printPlainText(QPrinter &printer, const QFont &font, int tabWidth, int lineCount,
                     const std::function<QString(int)> &lineText);
 
 } // namespace velbrook

@@ -45,6 +45,7 @@ private slots:
         QTest::newRow("delete") << "Delete1" << "&Delete" << "Ctrl+Del" << "Edit1";
         QTest::newRow("find") << "Find1" << "&Find..." << "F3" << "Edit1";
         QTest::newRow("replace") << "Replace1" << "&Replace..." << "Shift+F3" << "Edit1";
+        QTest::newRow("preferences") << "Preferences1" << "Pr&eferences..." << "" << "Edit1";
         QTest::newRow("heading 6") << "N10" << "&6" << "Ctrl+F6" << "Headings1";
         QTest::newRow("heading 1") << "N11" << "&1" << "Ctrl+F1" << "Headings1";
         QTest::newRow("address") << "Adress1" << "Adress" << "" << "Textstyles1";

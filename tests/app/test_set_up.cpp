@@ -139,7 +139,7 @@ private slots:
             run.form.OpenGivenFiles({a});
             QCOMPARE(run.form.PlusMemo1->CaretLine(), 300);
             QCOMPARE(run.form.PlusMemo1->CaretColumn(), 0);
-            QVERIFY(run.form.PlusMemo1->LineIsShown(300));
+            QVERIFY(run.form.PlusMemo1->LineInMiddleThird(300));
             run.form.PlusMemo1->GoToLine(350);
             QVERIFY(run.form.close());
         }
@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(run.form.PlusMemo1->CaretLine(), 20);
             run.form.OpenGivenFiles({a});
             QCOMPARE(run.form.PlusMemo1->CaretLine(), 350);
-            QVERIFY(run.form.PlusMemo1->LineIsShown(350));
+            QVERIFY(run.form.PlusMemo1->LineInMiddleThird(350));
             // A page that has since become shorter: the caret stops on its last line.
             run.form.ClosePage(run.form.Tabs->pageAt(0));
             writeBytes(b, "one\r\ntwo");

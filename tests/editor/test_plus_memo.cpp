@@ -662,6 +662,49 @@ private slots:
         QCOMPARE(memo.TextMarkMessages(2, 1), QStringLiteral("end"));
     }
 
+    // Go to line, a problem's row and a page opened again put the line in the middle third of
+    // the window, whether it was out of sight or at an edge; one there already stays put.
+    void jumpsPutTheLineInTheMiddleThird_data()
+    {
+        QTest::addColumn<double>("at"); // where the line is before, in window heights from its top
+        QTest::addColumn<bool>("toColumn"); // a jump to a character (a problem) or to a line
+        const std::pair<const char *, double> places[] = {
+            {"on the bottom edge", 0.99}, {"on the top edge", 0.0}, {"far below", 6.0},
+            {"far above", -4.0}, {"in the middle already", 0.5}};
+        for (const auto &[place, at] : places) {
+            QTest::addRow("line %s", place) << at << false;
+            QTest::addRow("character %s", place) << at << true;
+        }
+    }
+    void jumpsPutTheLineInTheMiddleThird()
+    {
+        TPlusMemo memo;
+        QVERIFY(showAt(memo, QSize(400, 300)));
+        QStringList lines;
+        for (int n = 0; n < 2000; ++n)
+            lines << QStringLiteral("line %1").arg(n);
+        setText(memo, lines.join(QLatin1Char('\n')));
+        const auto sci = [&memo](unsigned int message, unsigned long value = 0) {
+            return int(engineOf(memo).SendScintilla(message, value));
+        };
+        const int shown = sci(QsciScintillaBase::SCI_LINESONSCREEN);
+        QVERIFY(shown >= 9);
+        const int top = 1000;
+        memo.SetFirstVisibleLine(top);
+        QCOMPARE(memo.FirstVisibleLine(), top);
+        const int target = top + int(fetch<double>("at") * shown);
+        if (fetch<bool>("toColumn"))
+            memo.GoToPosition(target, 3);
+        else
+            memo.GoToLine(target);
+        QCOMPARE(memo.CaretLine(), target);
+        const int fromTop = target - memo.FirstVisibleLine();
+        QVERIFY2(fromTop >= shown / 3 && fromTop < shown - shown / 3,
+                 qPrintable(QStringLiteral("%1 lines from the top of %2").arg(fromTop).arg(shown)));
+        if (fetch<double>("at") == 0.5)
+            QCOMPARE(memo.FirstVisibleLine(), top);
+    }
+
     void aLongLineShowsOnlyItsPartInTheWindow()
     {
         TPlusMemo memo;

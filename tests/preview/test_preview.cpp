@@ -697,6 +697,27 @@ private slots:
                                         "return r.top >= 0 && r.bottom <= innerHeight;})()")).toBool());
     }
 
+    // A page with scripts of its own is loaded afresh at every change: it comes back showing
+    // what was just typed, not the place the pane was left at.
+    void aFullReloadComesBackAtTheTypedText()
+    {
+        PreviewFixture f;
+        f.setText(QStringLiteral("<html><head><script>var n = 1;</script></head>") + numberedParagraphs(400).mid(6));
+        f.memo.SetCaretLine(0);
+        QVERIFY(f.showPreview());
+        f.memo.SetCaretLine(351); // paragraph 350
+        QTRY_VERIFY(f.inView(QStringLiteral("p350")));
+        f.js(QStringLiteral("window.scrollTo(0, 0)")); // looked at the top a moment
+        QTRY_COMPARE(f.js(QStringLiteral("window.scrollY")).toInt(), 0);
+
+        const int before = f.loads;
+        f.edit(351, 20, 0, QStringLiteral("typed "));
+        QVERIFY(f.waitForLoad(before));
+        QCOMPARE(f.form.Preview->view()->lastUpdate(), PreviewUpdate::Load);
+        QVERIFY(f.js(QStringLiteral("document.getElementById('p350').textContent")).toString().contains(QLatin1String("typed")));
+        QTRY_VERIFY(f.inView(QStringLiteral("p350")));
+    }
+
     // Lines typed or taken out above the caret move the elements' lines: before the pane has the
     // new text, the caret still leads to its own element, not one as many lines away.
     void theCaretLeadsToItsElementBeforeTheUpdate()
