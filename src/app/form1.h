@@ -30,6 +30,7 @@ class QToolBar;
 namespace velbrook {
 
 class CheckRunner;
+class FindBar;
 class FindReplaceDialog;
 class PageTab;
 class PageTabs;
@@ -114,6 +115,8 @@ public:
     static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // The find bar under the page; it follows the page shown.
+    FindBar *FindBar1 = nullptr;
     // The typing aids of the current page's editor: end tags, tag pairs, completion, swatches.
     typing::HtmlTyping *TypingAids = nullptr;
     // How many pages may be open at once: each holds its editor and its recovery copy.
@@ -199,6 +202,13 @@ public slots:
     void Replace1Click();
     void FindDialog1Find(FindReplaceDialog *dialog);
     void ReplaceDialog1Replace(bool all);
+    // The find bar (form1_findbar.cpp)
+    void FindBar1Click();
+    void ReplaceBar1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
+    // A search's outcome in the status bar; empty clears it.
+    void ShowSearchMessage(const QString &message);
     // Reads the lock keys into the status bar; the desktop does not signal them.
     void Timer1Timer();
     void ClipboardChanged();
@@ -310,6 +320,7 @@ private:
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
+    void createFindBar();
     void createTypingAids();
     void followSelectionAndClipboard();
     void ShowSearchResult(bool found, const QString &text);

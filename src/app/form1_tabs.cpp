@@ -3,6 +3,7 @@
 // pages; opening a page that is open already shows its tab.
 #include "app/form1.h"
 
+#include "app/find_bar.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
@@ -163,6 +164,7 @@ void TForm1::ShowPage(PageTab *page)
     }
     if (Preview)
         Preview->setEditor(*PlusMemo1);
+    FindBar1->setEditor(PlusMemo1);
     FillPagesMenu();
     if (changed && isActiveWindow()) {
         PlusMemo1->setFocus();
