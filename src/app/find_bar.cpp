@@ -100,6 +100,8 @@ FindBar::FindBar(QWidget *parent) : QWidget(parent)
     m_copyTimer = new QTimer(this);
     m_copyTimer->setInterval(0);
     connect(m_copyTimer, &QTimer::timeout, this, &FindBar::copyNextPiece);
+    // One count at a time, beside the other workers: counts asked while one runs make it stop.
+    m_countPool.setMaxThreadCount(1);
     connect(&m_counter, &QFutureWatcher<Count>::finished, this, [this] { showCount(m_counter.result()); });
 
     connect(FindEdit, &QLineEdit::textEdited, this, &FindBar::searchAsTyped);
@@ -122,6 +124,7 @@ FindBar::FindBar(QWidget *parent) : QWidget(parent)
 
 FindBar::~FindBar()
 {
+    m_latest->store(++m_generation);
     m_counter.waitForFinished();
 }
 
@@ -137,7 +140,7 @@ void FindBar::setEditor(TPlusMemo *editor)
     // A copy under way, or a count asked, was of the other page.
     m_copyTimer->stop();
     m_countTimer->stop();
-    ++m_generation;
+    m_latest->store(++m_generation);
     m_editor = editor;
     InSelectionBox->setChecked(false);
     if (!editor)
@@ -149,7 +152,7 @@ void FindBar::setEditor(TPlusMemo *editor)
         }),
         connect(editor, &TPlusMemo::Change, this, [this] {
             // The count is taken again once typing pauses; a copy under way is of old text.
-            ++m_generation;
+            m_latest->store(++m_generation);
             m_copyTimer->stop();
             m_copy.clear();
             m_copyWhole = false;
@@ -186,7 +189,7 @@ void FindBar::close()
 {
     m_copyTimer->stop();
     m_countTimer->stop();
-    ++m_generation;
+    m_latest->store(++m_generation);
     m_copy.clear();
     m_copyWhole = false;
     hide();
@@ -371,14 +374,16 @@ void FindBar::markMatchesInView()
 }
 
 FindBar::Count FindBar::countMatches(const TextSearch &search, QByteArrayView text, qsizetype from, qsizetype to,
-                                     qsizetype selectionFrom, qsizetype selectionTo)
+                                     qsizetype selectionFrom, qsizetype selectionTo,
+                                     const std::function<bool()> &stillWanted)
 {
     Count count;
     search.forEachMatch(text, from, to, [&](const TextMatch &match) {
         ++count.total;
         if (match.begin == selectionFrom && match.end == selectionTo)
             count.index = count.total;
-        return true;
+        // A count nobody waits for any more stops.
+        return (count.total & 0xFFF) != 0 || !stillWanted || stillWanted();
     });
     count.gaveUp = search.gaveUp();
     return count;
@@ -389,6 +394,7 @@ void FindBar::startCount()
     if (!m_editor || !isVisible())
         return;
     const int generation = ++m_generation;
+    m_latest->store(generation);
     const TextSearch search = currentSearch();
     if (search.isEmpty()) {
         CountLabel->clear();
@@ -433,10 +439,11 @@ void FindBar::copyNextPiece()
     const auto [from, to] = scope();
     const TPlusMemo::CaretState caret = m_editor->Caret();
     const Count question{m_generation, 0, 0, false};
-    m_counter.setFuture(QtConcurrent::run([search = currentSearch(), copy = m_copy, from = from, to = to, question,
+    m_counter.setFuture(QtConcurrent::run(&m_countPool, [search = currentSearch(), copy = m_copy, from = from, to = to, question,
                                            selectionFrom = std::min(caret.anchor, caret.caret),
-                                           selectionTo = std::max(caret.anchor, caret.caret)] {
-        Count count = countMatches(search, copy, from, to, selectionFrom, selectionTo);
+                                           selectionTo = std::max(caret.anchor, caret.caret), latest = m_latest] {
+        Count count = countMatches(search, copy, from, to, selectionFrom, selectionTo,
+                                   [&] { return latest->load() == question.generation; });
         count.generation = question.generation;
         return count;
     }));

@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
 #include <QWidget>
 
 class QCheckBox;
@@ -87,7 +90,8 @@ private:
     void showCount(const Count &count);
     bool showError(const TextSearch &search);
     static Count countMatches(const TextSearch &search, QByteArrayView text, qsizetype from, qsizetype to,
-                              qsizetype selectionFrom, qsizetype selectionTo);
+                              qsizetype selectionFrom, qsizetype selectionTo,
+                              const std::function<bool()> &stillWanted = {});
 
     QPointer<TPlusMemo> m_editor;
     QList<QMetaObject::Connection> m_editorConnections;
@@ -97,6 +101,9 @@ private:
     qsizetype m_scopeFrom = 0;
     qsizetype m_scopeTo = -1;
     int m_generation = 0; // counts started; an older one's answer is dropped
+    // The generation the worker compares its own with, to stop a count nobody waits for.
+    std::shared_ptr<std::atomic_int> m_latest = std::make_shared<std::atomic_int>(0);
+    QThreadPool m_countPool;
     // A big page's text, copied a piece at a time for the worker that counts.
     QByteArray m_copy;
     qsizetype m_copyLength = 0;
