@@ -33,6 +33,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     Splitter1->setChildrenCollapsible(false);
     setCentralWidget(Splitter1);
     createTabs();
+    createFindBar();
     createMenus();
     createToolBar();
     createStatusBar();
@@ -137,6 +138,10 @@ std::vector<MenuEntry> menuTree()
         {1, "N4", "-", {}},
         {1, "Find1", "&Find...", QKeySequence(Qt::Key_F3), &F::Find1Click},
         {1, "Replace1", "&Replace...", QKeySequence(Qt::SHIFT | Qt::Key_F3), &F::Replace1Click},
+        {1, "FindBar1", "Find in pa&ge", ctrl(Qt::Key_F), &F::FindBar1Click},
+        {1, "ReplaceBar1", "Replace in pag&e", ctrl(Qt::Key_H), &F::ReplaceBar1Click},
+        {1, "FindNext1", "Find ne&xt", QKeySequence(Qt::Key_F4), &F::FindNext1Click},
+        {1, "FindPrevious1", "Find pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F4), &F::FindPrevious1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
         {1, "N14", "-", {}},

@@ -29,6 +29,7 @@ class QToolBar;
 
 namespace velbrook {
 
+class FindBar;
 class PageCheckController;
 class FindReplaceDialog;
 class PageTab;
@@ -111,10 +112,10 @@ public:
     PageCheckController *CheckController = nullptr;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // The find bar under the page; it follows the page shown.
+    FindBar *FindBar1 = nullptr;
     // The typing aids of the current page's editor: end tags, tag pairs, completion, swatches.
     typing::HtmlTyping *TypingAids = nullptr;
-    // How many pages may be open at once: each holds its editor and its recovery copy.
-    static constexpr int kMostPages = 500;
 
     // Where Help, Manual looks for the manual, in order.
     QStringList ManualFolders;
@@ -195,6 +196,13 @@ public slots:
     void Replace1Click();
     void FindDialog1Find(FindReplaceDialog *dialog);
     void ReplaceDialog1Replace(bool all);
+    // The find bar (form1_findbar.cpp)
+    void FindBar1Click();
+    void ReplaceBar1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
+    // A search's outcome in the status bar; empty clears it.
+    void ShowSearchMessage(const QString &message);
     // Reads the lock keys into the status bar; the desktop does not signal them.
     void Timer1Timer();
     void ClipboardChanged();
@@ -305,6 +313,7 @@ private:
     void createStatusBar();
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
+    void createFindBar();
     void createTypingAids();
     void followSelectionAndClipboard();
     void ShowSearchResult(bool found, const QString &text);

@@ -3,6 +3,7 @@
 // pages; opening a page that is open already shows its tab.
 #include "app/form1.h"
 
+#include "app/find_bar.h"
 #include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
@@ -168,6 +169,7 @@ void TForm1::ShowPage(PageTab *page)
     action(QStringLiteral("Closetags1"))->setChecked(TypingAids->ClosingTags());
     if (Preview)
         Preview->setEditor(*PlusMemo1);
+    FindBar1->setEditor(PlusMemo1);
     FillPagesMenu();
     if (changed && isActiveWindow()) {
         PlusMemo1->setFocus();

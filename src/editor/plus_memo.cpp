@@ -4,6 +4,7 @@
 #include "editor/memo_engine.h"
 #include "editor/pair_lexer.h"
 #include "editor/plus_memo_batch.h"
+#include "editor/text_search.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -43,29 +44,6 @@ constexpr int kMeasuredRunsRemembered = 65000;
 constexpr int kTextChanged = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
 constexpr int kTextAboutToChange = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
-char foldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-// Word characters are letters, digits and connectors such as "_" of any script, with the marks
-// that combine with them; punctuation (curly quotes, guillemets, dashes) and spaces, the
-// no-break space among them, are not.
-bool isUnicodeWordCharacter(char32_t c)
-{
-    if (c < 0x80)
-        return std::isalnum(int(c)) || c == '_';
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Punctuation_Connector:
-        return true;
-    default:
-        return QChar::isLetterOrNumber(c);
-    }
-}
-
 // CR LF, CR and LF each end one inserted line (scanned left to right); each becomes one LF.
 QString normalizeInsertedLineEnds(const QString &text)
 {
@@ -75,32 +53,6 @@ QString normalizeInsertedLineEnds(const QString &text)
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return out;
-}
-
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The character that starts at `pos` (U+FFFD for bytes that are not UTF-8).
-char32_t characterAt(QByteArrayView text, qsizetype pos)
-{
-    if (static_cast<unsigned char>(text[pos]) < 0x80)
-        return char32_t(text[pos]);
-    qsizetype end = pos + 1;
-    while (end < text.size() && end - pos < 4 && isContinuationByte(text[end]))
-        ++end;
-    const QString decoded = QString::fromUtf8(text.sliced(pos, end - pos));
-    return decoded.isEmpty() ? 0 : decoded.toUcs4().value(0);
-}
-
-// The character that ends right before `pos`.
-char32_t characterBefore(QByteArrayView text, qsizetype pos)
-{
-    qsizetype start = pos - 1;
-    while (start > 0 && pos - start < 4 && isContinuationByte(text[start]))
-        --start;
-    return characterAt(text, start);
 }
 
 } // namespace
@@ -597,130 +549,72 @@ void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const Text
     }
 }
 
-long long TPlusMemo::findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
-                               bool wholeWord) const
+namespace {
+
+// The search of the Find and Replace dialogs: a text within one line, letters A to Z compared
+// without case unless asked.
+TextSearch dialogSearch(const QString &text, bool matchCase, bool wholeWord)
 {
-    const QByteArrayView text = Bytes();
-    const long long n = needle.size();
-    const long long size = text.size();
-    if (n == 0 || n > size)
-        return -1;
-    const char first = needle[0];
-    const bool foldFirst = !matchCase && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
-    const char lowerFirst = foldAscii(first);
-    const char upperFirst = char(std::toupper(static_cast<unsigned char>(lowerFirst)));
-    const bool needleStartsWord = wholeWord && isUnicodeWordCharacter(characterAt(needle, 0));
-    const bool needleEndsWord = wholeWord && isUnicodeWordCharacter(characterBefore(needle, n));
-
-    auto matchesAt = [&](long long pos) {
-        for (long long i = 0; i < n; ++i) {
-            const char a = text[pos + i];
-            const char b = needle[i];
-            if (a != b && (matchCase || foldAscii(a) != foldAscii(b)))
-                return false;
-        }
-        if (wholeWord) {
-            if (pos > 0 && needleStartsWord && isUnicodeWordCharacter(characterBefore(text, pos)))
-                return false;
-            if (pos + n < size && needleEndsWord && isUnicodeWordCharacter(characterAt(text, pos + n)))
-                return false;
-        }
-        return true;
-    };
-
-    if (forward) {
-        // Jump from one place where the first character can match to the next; with case
-        // folding, both letter cases are followed, each remembered until passed.
-        const char *data = text.data();
-        const long long last = size - n;
-        auto next = [&](char c, long long pos) -> long long {
-            if (pos > last)
-                return -1;
-            const void *hit = std::memchr(data + pos, c, size_t(last + 1 - pos));
-            return hit ? static_cast<const char *>(hit) - data : -1;
-        };
-        long long lower = next(foldFirst ? lowerFirst : first, from);
-        long long upper = foldFirst ? next(upperFirst, from) : -1;
-        while (lower >= 0 || upper >= 0) {
-            const bool takeLower = upper < 0 || (lower >= 0 && lower < upper);
-            const long long pos = takeLower ? lower : upper;
-            if (matchesAt(pos))
-                return pos;
-            if (takeLower)
-                lower = next(foldFirst ? lowerFirst : first, pos + 1);
-            else
-                upper = next(upperFirst, pos + 1);
-        }
-        return -1;
-    }
-    for (long long pos = std::min(from, size) - n; pos >= 0; --pos) {
-        if (matchesAt(pos))
-            return pos;
-    }
-    return -1;
+    const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    return TextSearch(oneLine ? text : QString(), SearchOptions{matchCase, wholeWord, false, false});
 }
+
+} // namespace
 
 bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bool wholeWord)
 {
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+    const TextSearch search = dialogSearch(text, matchCase, wholeWord);
+    const TextMatch found = forward ? search.findForward(Bytes(), caretPosition())
+                                    : search.findBackward(Bytes(), std::min<long long>(call(QsciScintillaBase::SCI_GETSELECTIONSTART), caretPosition()));
+    if (!found.found())
         return false;
-    const QByteArray needle = text.toUtf8();
-    const long long from = forward ? caretPosition()
-                                   : std::min<long long>(call(QsciScintillaBase::SCI_GETSELECTIONSTART), caretPosition());
-    const long long found = findBytes(needle, from, forward, matchCase, wholeWord);
-    if (found < 0)
-        return false;
-    styleThrough(found);
-    call(QsciScintillaBase::SCI_SETSEL, found, found + needle.size());
+    RestoreCaret({found.begin, found.end});
     return true;
 }
 
 bool TPlusMemo::SelectionMatches(const QString &text, bool matchCase, bool wholeWord) const
 {
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return false;
-    const QByteArray needle = text.toUtf8();
-    const long long start = call(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    return call(QsciScintillaBase::SCI_GETSELECTIONEND) - start == needle.size()
-        && findBytes(needle, start, true, matchCase, wholeWord) == start;
+    return dialogSearch(text, matchCase, wholeWord)
+        .matchesExactly(Bytes(), call(QsciScintillaBase::SCI_GETSELECTIONSTART), call(QsciScintillaBase::SCI_GETSELECTIONEND));
 }
 
 int TPlusMemo::ReplaceAll(const QString &text, const QString &replacement, bool matchCase, bool wholeWord)
 {
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return 0;
-    const QByteArray needle = text.toUtf8();
-    QList<long long> matches;
-    for (long long pos = findBytes(needle, 0, true, matchCase, wholeWord); pos >= 0;
-         pos = findBytes(needle, pos + needle.size(), true, matchCase, wholeWord))
-        matches.append(pos);
-    if (matches.isEmpty())
-        return 0;
+    QList<Replacement> replacements;
+    dialogSearch(text, matchCase, wholeWord).forEachMatch(Bytes(), 0, -1, [&](const TextMatch &match) {
+        replacements.append({match.begin, match.end, replacement});
+        return true;
+    });
+    return ReplaceRanges(replacements);
+}
 
-    const QByteArray bytes = normalizeInsertedLineEnds(replacement).toUtf8();
+int TPlusMemo::ReplaceRanges(const QList<Replacement> &replacements)
+{
+    if (replacements.isEmpty())
+        return 0;
     ChangeBatch batch(*this);
     call(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    // From the last match back to the first, so the positions found before stay valid.
-    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-        call(QsciScintillaBase::SCI_SETTARGETRANGE, *it, *it + needle.size());
+    // From the last range back to the first, so the positions found before stay valid. The
+    // caret goes after the last one, moved by what the others added before it.
+    long long caret = 0;
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        const QByteArray bytes = normalizeInsertedLineEnds(it->text).toUtf8();
+        call(QsciScintillaBase::SCI_SETTARGETRANGE, it->from, it->to);
         m_engine->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+        caret = it == replacements.crbegin() ? it->from + bytes.size() : caret + bytes.size() - (it->to - it->from);
     }
-    const long long growth = bytes.size() - needle.size();
-    const long long caret = matches.last() + (matches.size() - 1) * growth + bytes.size();
     styleThrough(caret);
     call(QsciScintillaBase::SCI_GOTOPOS, caret);
     call(QsciScintillaBase::SCI_ENDUNDOACTION);
-    return int(matches.size());
+    return int(replacements.size());
 }
 
 int TPlusMemo::FirstLineContaining(const QString &text) const
 {
-    if (text.isEmpty())
+    const TextMatch found = TextSearch(text, SearchOptions{false, false, false, false}).findForward(Bytes(), 0);
+    if (!found.found())
         return -1;
-    const long long found = findBytes(text.toUtf8(), 0, true, false, false);
-    if (found < 0)
-        return -1;
-    return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, found));
+    return int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, found.begin));
 }
 
 void TPlusMemo::SetTextMarks(const QList<TextMark> &marks)

@@ -82,6 +82,15 @@ public:
     // Replaces every match in the whole text as one edit: one undo step, one change event.
     // The caret ends after the last replacement. Gives the number of replacements.
     int ReplaceAll(const QString &text, const QString &replacement, bool matchCase, bool wholeWord);
+    // Replaces each range (byte offsets into Bytes(), in order, not overlapping) with its text
+    // as one edit: one undo step, one change event. The caret ends after the last replacement.
+    // Gives the number of replacements.
+    struct Replacement {
+        long long from;
+        long long to;
+        QString text;
+    };
+    int ReplaceRanges(const QList<Replacement> &replacements);
     // The first line holding the text, letters A to Z compared without case; -1 when none.
     int FirstLineContaining(const QString &text) const;
 
@@ -186,8 +195,8 @@ public:
     void AppendBytes(long long from, long long to, QByteArray &into) const;
 
     // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
-    // none, and colour swatches (the mark's value is the colour).
-    enum class Mark { MatchingTag, UnmatchedTag, ColourSwatch, TypedText };
+    // none, colour swatches (the mark's value is the colour), and the matches of a search.
+    enum class Mark { MatchingTag, UnmatchedTag, ColourSwatch, TypedText, FoundText };
     struct MarkedRange {
         long long begin;
         long long end;
@@ -311,8 +320,6 @@ private:
     void forEachIndicatorRun(int indicator, long long from, long long to,
                              const std::function<void(long long begin, long long end, long long value)> &each) const;
     void showMarkToolTip(int position, int x, int y);
-    long long findBytes(QByteArrayView needle, long long from, bool forward, bool matchCase,
-                        bool wholeWord) const;
     void fitLineNumberMargin(bool restyle);
     void handOnDroppedFiles();
 

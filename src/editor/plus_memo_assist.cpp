@@ -52,6 +52,7 @@ void TPlusMemo::setUpAssist()
     style(Mark::ColourSwatch, QsciScintillaBase::INDIC_FULLBOX, Qt::black, 255, 255);
     call(QsciScintillaBase::SCI_INDICSETFLAGS, indicatorOf(Mark::ColourSwatch), kIndicatorFlagValueFore);
     call(QsciScintillaBase::SCI_INDICSETSTYLE, indicatorOf(Mark::TypedText), QsciScintillaBase::INDIC_HIDDEN);
+    style(Mark::FoundText, QsciScintillaBase::INDIC_STRAIGHTBOX, QColor(0xFF, 0xC0, 0x00), 110, 220);
 
     // Entries hold blanks ("center (obsolete)"), so a line break separates them; the list
     // keeps the order it is given (usual entries first, obsolete ones last).
