@@ -1,0 +1,40 @@
+// What of a page is read by its visitors and so is spelt: the words of its text and of the
+// attribute values people read, each with the language it is written in. Markup, scripts,
+// styles, comments, code, addresses and words with digits are not words to spell.
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace velbrook {
+
+enum class TextKind {
+    Page,       // HTML: the text and the readable attribute values
+    StyleSheet, // CSS: its comments
+    Plain,      // every word
+};
+
+// What a file holds, by its name's suffix; a page without a name is a page.
+TextKind textKindOf(const QString &path);
+
+struct CheckedWord {
+    qsizetype begin = 0; // byte offsets into the text, character references included
+    qsizetype end = 0;
+    QString word;        // character references decoded
+    QString language;    // as written in lang ("de", "en-GB"); the default where none holds it
+
+    bool operator==(const CheckedWord &) const = default;
+};
+
+// Longer runs of letters are no words (a base64 run, say) and are passed over.
+constexpr qsizetype kLongestWord = 100;
+
+// The words of the UTF-8 text that overlap from..to (to < 0: the end), in order.
+QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QString &defaultLanguage,
+                                qsizetype from = 0, qsizetype to = -1);
+
+// The character that a named reference (without "&" and ";") stands for; empty when unknown.
+QString namedCharacter(QStringView name);
+
+} // namespace velbrook
