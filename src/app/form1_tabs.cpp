@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include "app/page_tab.h"
+#include "spelling/personal_words.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
 #include "check/check_runner.h"
@@ -92,6 +93,7 @@ void TForm1::followPage(PageTab *page)
     });
     connect(&page->typing(), &typing::HtmlTyping::ColourDoubleClicked, this, &TForm1::EditColourValue);
     connect(page, &PageTab::recoveryCopyFailed, this, &TForm1::RecoveryCopyFailed);
+    followSpelling(page);
 }
 
 PageTab *TForm1::AddPage(bool show)
@@ -163,6 +165,8 @@ void TForm1::ShowPage(PageTab *page)
     }
     if (Preview)
         Preview->setEditor(*PlusMemo1);
+    if (changed)
+        SpellShownPage();
     FillPagesMenu();
     if (changed && isActiveWindow()) {
         PlusMemo1->setFocus();

@@ -80,6 +80,7 @@ void TForm1::ApplySetUp()
     PlusMemo1->SetZoom(setUp.Zoom);
     m_platform.fileDialogFolder = setUp.FileDialogFolder;
     FillRecentPages();
+    ApplySpellingSetUp();
 }
 
 void TForm1::SaveSetUp()

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -65,6 +66,15 @@ public:
     // them for this page.
     QString captionLead;
     QString iconText;
+    // Spelling: the text's version (window-wide, so that a result names its page), the words
+    // let stand on this page for the session, and what changed since the last check.
+    struct Spelling {
+        quint64 version = 0;
+        QSet<QString> ignored;
+        long long changedFrom = -1; // -1: nothing
+        bool whole = false;         // the whole text as it is now has been spelt
+    };
+    Spelling spelling;
 
 signals:
     // A recovery copy could not be written (a read-only or full data folder).

@@ -66,6 +66,8 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
     EditorFont = settings.value(QStringLiteral("view/font")).toString();
     PreviewWidth = std::clamp(readInt(settings, QStringLiteral("view/previewWidth"), PreviewWidth), 0, 20000);
     PreviewScripts = readBool(settings, QStringLiteral("view/previewScripts"), PreviewScripts);
+    SpellCheck = readBool(settings, QStringLiteral("spelling/check"), SpellCheck);
+    SpellLanguage = settings.value(QStringLiteral("spelling/language")).toString();
     FileDialogFolder = settings.value(QStringLiteral("files/dialogFolder")).toString();
 
     for (const QString &path : settings.value(QStringLiteral("files/recent")).toStringList()) {
@@ -153,6 +155,8 @@ bool Preferences::Save() const
     settings.setValue(QStringLiteral("view/font"), EditorFont);
     settings.setValue(QStringLiteral("view/previewWidth"), PreviewWidth);
     settings.setValue(QStringLiteral("view/previewScripts"), PreviewScripts);
+    settings.setValue(QStringLiteral("spelling/check"), SpellCheck);
+    settings.setValue(QStringLiteral("spelling/language"), SpellLanguage);
     settings.setValue(QStringLiteral("files/dialogFolder"), FileDialogFolder);
     settings.setValue(QStringLiteral("files/recent"), m_recentPages);
     QStringList caretLines;
