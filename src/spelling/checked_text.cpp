@@ -3,6 +3,7 @@
 #include "check/markup_scan.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <array>
 
 namespace velbrook {
@@ -64,21 +65,22 @@ bool isReadAttribute(const ScannedTag &tag, const ScannedAttribute &attribute)
     return false;
 }
 
-QList<Stretch> pageStretches(QByteArrayView text, const QString &defaultLanguage)
+QList<Stretch> pageStretches(QByteArrayView text, const QString &defaultLanguage, const StopCheck &stop)
 {
     struct Open {
         QByteArray name;
-        QString language;
+        bool language; // it names its own language
+        bool code;
     };
+    // Unclosed elements pile up on a sloppy page (a paragraph a line, never closed): every step
+    // on the pile stays constant time, so a page of a million of them is read in one pass.
     QList<Open> open;
+    QList<QString> languages; // of the open elements that name one, innermost last
+    QHash<QByteArray, int> openNamed;
     int codeOpen = 0;
     QList<Stretch> stretches;
-    const auto languageNow = [&open, &defaultLanguage] {
-        for (auto it = open.crbegin(); it != open.crend(); ++it) {
-            if (!it->language.isEmpty())
-                return it->language;
-        }
-        return defaultLanguage;
+    const auto languageNow = [&languages, &defaultLanguage] {
+        return languages.isEmpty() ? defaultLanguage : languages.constLast();
     };
     MarkupScanner scanner;
     scanner.startTag = [&](const ScannedTag &tag) {
@@ -91,22 +93,33 @@ QList<Stretch> pageStretches(QByteArrayView text, const QString &defaultLanguage
         }
         if (isVoid(tag.name))
             return;
-        open.append({tag.name, own});
-        codeOpen += holdsCode(tag.name);
+        const bool code = holdsCode(tag.name);
+        open.append({tag.name, !own.isEmpty(), code});
+        ++openNamed[tag.name];
+        if (!own.isEmpty())
+            languages.append(own);
+        codeOpen += code;
     };
     scanner.endTag = [&](const ScannedTag &tag) {
-        for (qsizetype n = open.size() - 1; n >= 0; --n) {
-            if (open[n].name != tag.name)
-                continue;
-            while (open.size() > n)
-                codeOpen -= holdsCode(open.takeLast().name);
-            break;
+        if (openNamed.value(tag.name) == 0)
+            return;
+        // Each element is closed once, so the search back is paid for by the pushes.
+        while (!open.isEmpty()) {
+            const Open closed = open.takeLast();
+            --openNamed[closed.name];
+            codeOpen -= closed.code;
+            if (closed.language)
+                languages.removeLast();
+            if (closed.name == tag.name)
+                break;
         }
     };
     scanner.text = [&](qsizetype begin, qsizetype end) {
         if (codeOpen == 0)
             stretches.append({begin, end, languageNow(), true});
     };
+    if (stop)
+        scanner.done = stop;
     scanner.scan(text);
     return stretches;
 }
@@ -268,14 +281,14 @@ TextKind textKindOf(const QString &path)
 }
 
 QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QString &defaultLanguage,
-                                qsizetype from, qsizetype to)
+                                qsizetype from, qsizetype to, const StopCheck &stop)
 {
     if (to < 0 || to > utf8.size())
         to = utf8.size();
     QList<Stretch> stretches;
     switch (kind) {
     case TextKind::Page:
-        stretches = pageStretches(utf8, defaultLanguage);
+        stretches = pageStretches(utf8, defaultLanguage, stop);
         break;
     case TextKind::StyleSheet:
         stretches = styleSheetComments(utf8, defaultLanguage);
@@ -288,6 +301,8 @@ QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QStrin
     for (const Stretch &stretch : stretches) {
         if (stretch.end <= from || stretch.begin >= to)
             continue;
+        if (stop && stop())
+            return {};
         // Only the part around from..to is decoded: a long stretch re-checked for one key.
         Stretch part = stretch;
         const auto wordEdgeBefore = [&utf8, &stretch](qsizetype at) {

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace velbrook {
 
@@ -30,9 +31,12 @@ struct CheckedWord {
 // Longer runs of letters are no words (a base64 run, say) and are passed over.
 constexpr qsizetype kLongestWord = 100;
 
+// Asked now and then during a long check: true ends it early, with what it found dropped.
+using StopCheck = std::function<bool()>;
+
 // The words of the UTF-8 text that overlap from..to (to < 0: the end), in order.
 QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QString &defaultLanguage,
-                                qsizetype from = 0, qsizetype to = -1);
+                                qsizetype from = 0, qsizetype to = -1, const StopCheck &stop = {});
 
 // The character that a named reference (without "&" and ";") stands for; empty when unknown.
 QString namedCharacter(QStringView name);

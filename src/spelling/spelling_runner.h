@@ -39,7 +39,9 @@ struct SpelledPart {
 };
 
 // Spells a part of the text: its misspelt words and the languages it could not spell.
-SpelledPart spellPart(Dictionaries &dictionaries, const SpellingRequest &request, qsizetype from, qsizetype to);
+// A stopped check returns early with what it found so far.
+SpelledPart spellPart(Dictionaries &dictionaries, const SpellingRequest &request, qsizetype from, qsizetype to,
+                      const StopCheck &stop = {});
 
 class SpellingRunner : public QObject {
     Q_OBJECT
