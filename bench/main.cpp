@@ -7,6 +7,7 @@
 #include "plain_editor.h"
 
 #include "app/form1.h"
+#include "app/page_check_controller.h"
 #include "app/preferences.h"
 #include "app/problems_panel.h"
 #include "check/check_runner.h"
@@ -166,7 +167,7 @@ struct VelbrookSession {
         paints.paintNow();
     }
     // Lets the check that opening started end, so it does not run beside the step measured.
-    void settle() { form.PageChecker->waitForIdle(); }
+    void settle() { form.CheckController->runner().waitForIdle(); }
 };
 
 struct PlainSession {
@@ -525,13 +526,13 @@ struct Bench {
         session.open(page);
         session.settle();
         return measure(velbrookRepetitions,
-                       {[&] { session.form.ProblemsPanel1->ProblemList->clear(); },
+                       {[&] { session.form.CheckController->panel().ProblemList->clear(); },
                         [&] {
                             session.form.Checkpage1Click();
                             session.settle();
                         },
                         [&] {
-                            *problems = session.form.ProblemsPanel1->ProblemList->topLevelItemCount();
+                            *problems = session.form.CheckController->panel().ProblemList->topLevelItemCount();
                             require(*problems > 0, "problems listed");
                         }});
     }
@@ -549,12 +550,12 @@ struct Bench {
         return measure(velbrookRepetitions,
                        {[&] {
                             length = session.memo.TextLength();
-                            session.form.StartPageCheck();
+                            session.form.CheckController->checkNow();
                         },
                         [&] {
                             typeKey(&session.memo, Qt::Key_X, QStringLiteral("x"));
                             session.paints.paintNow();
-                            checking = session.form.PageChecker->busy();
+                            checking = session.form.CheckController->runner().busy();
                         },
                         [&] {
                             require(checking, "the check still ran after the key");

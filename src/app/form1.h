@@ -30,11 +30,11 @@ class QToolBar;
 
 namespace velbrook {
 
-class CheckRunner;
 class Dictionaries;
 class PersonalWords;
 class SpellingRunner;
 struct SpelledPart;
+class PageCheckController;
 class FindReplaceDialog;
 class PageTab;
 class PageTabs;
@@ -109,14 +109,7 @@ public:
     GoToLineDialog *GoToLineDialog1 = nullptr;
     // The page check: its panel, its count in the status bar, the worker that runs it and the
     // pause after typing before it runs.
-    ProblemsPanel *ProblemsPanel1 = nullptr;
-    QLabel *StatusProblems = nullptr;
-    CheckRunner *PageChecker = nullptr;
-    QTimer *CheckTimer = nullptr;
-    static constexpr int kCheckPauseMilliseconds = 500;
-    // Larger pages are checked only when asked, as a check takes about ten times the page's
-    // size in memory.
-    static constexpr qsizetype kLargestAutomaticCheck = 16 * 1024 * 1024;
+    PageCheckController *CheckController = nullptr;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
     // The typing aids of the current page's editor: end tags, tag pairs, completion, swatches.
@@ -192,7 +185,6 @@ public slots:
     void SaveAs1Click();
     void Exit1Click();
     void Textdocument1Click();
-    void PlusMemo1Change();
 
     // Editing (form1_edit.cpp)
     void Cut1Click();
@@ -231,9 +223,6 @@ public slots:
     // The page check (form1_check.cpp)
     void Problems1Click();
     void Checkpage1Click();
-    // Checks the page now, on the worker; the result replaces the list when the text is still
-    // the same.
-    void StartPageCheck();
 
     // Spelling (form1_spelling.cpp): marks misspelt words as the page is written
     void Checkspelling1Click();
@@ -354,6 +343,9 @@ private:
     void SetLineEnds(LineEnds lineEnds);
     // The open pages, where the user was in each, and the panes shown, for the next start.
     void SaveSession();
+    // Writes the session a moment after the pages change, so that a killed program's next start
+    // still finds them.
+    void ScheduleSessionSave();
 public:
     // Opens the pages of the last session in tabs (only the current one is read now); pages
     // that are gone are passed over with a note in the status bar.
@@ -370,13 +362,6 @@ private:
 
     // The page check (form1_check.cpp)
     void createPageCheck();
-    void ShowProblemsPanel(bool show);
-    void SchedulePageCheck();
-    // After a pause in typing, an open or a save: pages up to the size above only.
-    void CheckPageByItself();
-    // Empties the list, the marks and the count: they belonged to another page.
-    void ForgetPageCheck();
-    void ShowPageCheck(const PageCheck &check);
 
     // Spelling (form1_spelling.cpp)
 public:
@@ -424,6 +409,7 @@ private:
     std::unique_ptr<Preferences> m_setUp;
     bool m_recoveryWarned = false; // a copy that could not be written was reported
     bool m_setUpWarned = false;    // settings that could not be written were reported
+    QTimer *m_sessionTimer = nullptr;
     QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 

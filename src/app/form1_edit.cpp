@@ -3,6 +3,7 @@
 // the line ends; and the timer that reads the lock keys, which the desktop does not signal.
 #include "app/form1.h"
 
+#include "app/page_tab.h"
 #include "editor/plus_memo.h"
 #include "toolkit/find_replace_dialog.h"
 
@@ -190,7 +191,7 @@ void TForm1::SetLineEnds(LineEnds lineEnds)
     if (Document->Encoding().lineEnds != lineEnds) {
         // The file changes with the next save: a change like any other.
         Document->SetLineEnds(lineEnds);
-        PlusMemo1Change();
+        CurrentPage->scheduleRecoveryCopy();
     }
     ShowEncoding();
 }

@@ -2,9 +2,10 @@
 // about unsaved changes, the modified marker and the generator stamp.
 #include "app/form1.h"
 
-#include "document/document_file_io.h"
+#include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
+#include "document/document_file_io.h"
 #include "editor/plus_memo.h"
 #include "velbrook_version.h"
 
@@ -111,9 +112,9 @@ bool TForm1::LoadDocument(const QString &path)
             StartUntitledPage();
         return false;
     }
-    ForgetPageCheck();
+    CheckController->forget();
     DiscardRecoveryCopy();
-    CheckPageByItself();
+    CheckController->checkByItself();
     return true;
 }
 
@@ -134,7 +135,7 @@ bool TForm1::SaveDocument()
     if (!ConfirmSaveOfBinaryFile() || !ConfirmOverwriteOfChangedFile() || !WriteDocument(Document->Path()))
         return false;
     ShowDocumentCaptions();
-    CheckPageByItself();
+    CheckController->checkByItself();
     return true;
 }
 
@@ -157,7 +158,7 @@ bool TForm1::SaveDocumentAs()
     if (!WriteDocument(path))
         return false;
     ShowDocumentCaptions();
-    CheckPageByItself();
+    CheckController->checkByItself();
     return true;
 }
 
@@ -322,6 +323,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    m_sessionTimer->stop();
     SaveSession();
     for (PageTab *page : Tabs->pages()) {
         page->discardRecoveryCopy();
@@ -345,16 +347,8 @@ void TForm1::StartUntitledPage()
 {
     Document->Reset();
     DiscardRecoveryCopy();
-    ForgetPageCheck();
+    CheckController->forget();
     SetCaptionLead(tr("Velbrook %1 beta - ").arg(QLatin1String(kVersion)));
-}
-
-void TForm1::PlusMemo1Change()
-{
-    // The caption follows the document's modified state, and the page schedules its recovery
-    // copy, by themselves.
-    UpdateUndoItems();
-    SchedulePageCheck();
 }
 
 } // namespace velbrook

@@ -2,6 +2,7 @@
 // head of the page in the editor, and turning plain text into a page.
 #include "app/form1.h"
 
+#include "app/page_check_controller.h"
 #include "editor/plus_memo.h"
 #include "header/edit_header.h"
 #include "header/header_dialog.h"
@@ -23,7 +24,7 @@ void TForm1::New1Click()
         Document->Reset();
         // An HTML page whatever name it gets: its saves stamp it.
         Document->StartAsHtml();
-        ForgetPageCheck();
+        CheckController->forget();
         PlusMemo1->ReplaceSelection(pageSkeleton(*headerDialog, AppTitle, QString()));
         // The new page belongs to no file, so the caption names the old one no longer.
         ShowDocumentCaptions();

@@ -2,6 +2,7 @@
 // kept with the settings and opened again at the next start.
 #include "app/form1.h"
 
+#include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
@@ -25,8 +26,14 @@ void TForm1::SaveSession()
             setUp.SessionCurrent = int(setUp.SessionPages.size());
         setUp.SessionPages.append({place.path, place.caretLine, place.caretColumn, place.firstVisibleLine});
     }
-    setUp.ProblemsShown = ProblemsPanel1->isVisibleTo(this);
+    setUp.ProblemsShown = CheckController->panelShown();
     setUp.PreviewShown = Preview && Preview->isShown();
+}
+
+void TForm1::ScheduleSessionSave()
+{
+    if (isVisible())
+        m_sessionTimer->start();
 }
 
 void TForm1::RestoreSession()
@@ -56,7 +63,7 @@ void TForm1::RestoreSession()
     if (!gone.isEmpty())
         statusBar()->showMessage(tr("Not reopened, no longer there: %1").arg(gone.join(QStringLiteral(", "))), 15000);
     if (setUp.ProblemsShown)
-        ShowProblemsPanel(true);
+        CheckController->setPanelShown(true);
     if (setUp.PreviewShown && !(Preview && Preview->isShown()))
         Preview1Click();
 }

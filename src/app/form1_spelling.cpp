@@ -4,6 +4,7 @@
 // this page; the Problems panel lists the words.
 #include "app/form1.h"
 
+#include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
@@ -115,7 +116,7 @@ void TForm1::SpellAnew()
     if (SpellingOn())
         SpellShownPage();
     else
-        ProblemsPanel1->ShowSpelling({});
+        CheckController->panel().ShowSpelling({});
 }
 
 void TForm1::SpellShownPage()
@@ -190,7 +191,7 @@ void TForm1::ShowSpellingProblems()
         const QString word = QString::fromUtf8(bytes);
         words.append({line, column, int(word.size()), ProblemKind::Spelling, word});
     }
-    ProblemsPanel1->ShowSpelling(words);
+    CheckController->panel().ShowSpelling(words);
 }
 
 void TForm1::NoteMissingDictionaries(const QStringList &languages)

@@ -3,6 +3,7 @@
 // pages; opening a page that is open already shows its tab.
 #include "app/form1.h"
 
+#include "app/page_check_controller.h"
 #include "app/page_tab.h"
 #include "spelling/personal_words.h"
 #include "app/page_tabs.h"
@@ -38,6 +39,13 @@ void TForm1::createTabs()
     connect(Tabs, &PageTabs::currentPageChanged, this, &TForm1::ShowPage);
     connect(Tabs, &PageTabs::closeRequested, this, &TForm1::ClosePage);
     connect(Tabs->tabBar(), &QTabBar::tabMoved, this, &TForm1::FillPagesMenu);
+    m_sessionTimer = new QTimer(this);
+    m_sessionTimer->setSingleShot(true);
+    m_sessionTimer->setInterval(2000);
+    connect(m_sessionTimer, &QTimer::timeout, this, [this] {
+        SaveSession();
+        SaveSetUp();
+    });
 }
 
 TForm1::~TForm1()
@@ -77,10 +85,14 @@ void TForm1::followPage(PageTab *page)
         if (isShown())
             ShowEncoding();
     });
-    connect(editor, &TPlusMemo::Change, page, &PageTab::scheduleRecoveryCopy);
+    connect(document, &PageDocument::Edited, this, [this, isShown] {
+        if (isShown())
+            CheckController->textChanged();
+    });
+    // A page read anew has no history to undo: the editor's own state, not an edit.
     connect(editor, &TPlusMemo::Change, this, [this, isShown] {
         if (isShown())
-            PlusMemo1Change();
+            UpdateUndoItems();
     });
     connect(editor, &TPlusMemo::FilesDropped, this, &TForm1::PlusMemo1FilesDropped);
     connect(editor, &TPlusMemo::CopyAvailable, this, [this, isShown](bool available) {
@@ -130,6 +142,8 @@ void TForm1::ShowPage(PageTab *page)
     }
     if (Tabs->current() != page)
         Tabs->setCurrent(page); // comes back here through the strip's signal
+    // What the check found in this page is shown again; a page changed since is checked anew.
+    CheckController->showPage(page);
     if (const std::optional<PageTab::Place> place = page->takeDeferred()) {
         // A page restored or named at start is read when it is first shown.
         if (!OpenPage(place->path)) {
@@ -152,17 +166,6 @@ void TForm1::ShowPage(PageTab *page)
     if (changed)
         ShowCaretPosition(); // at start the timer's first tick fills the panel
     action(QStringLiteral("Closetags1"))->setChecked(TypingAids->ClosingTags());
-    // What the check found in this page is shown again; a page changed since is checked anew.
-    PageChecker->textChanged();
-    CheckTimer->stop();
-    if (page->check) {
-        const PageCheck check = *page->check;
-        ForgetPageCheck();
-        ShowPageCheck(check);
-    } else if (changed) {
-        ForgetPageCheck();
-        CheckPageByItself();
-    }
     if (Preview)
         Preview->setEditor(*PlusMemo1);
     if (changed)
@@ -322,6 +325,7 @@ void TForm1::FillPagesMenu()
     const bool several = pages.size() > 1;
     action(QStringLiteral("NextPage1"))->setEnabled(several);
     action(QStringLiteral("PreviousPage1"))->setEnabled(several);
+    ScheduleSessionSave();
 }
 
 } // namespace velbrook

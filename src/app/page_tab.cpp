@@ -41,15 +41,16 @@ PageTab::PageTab(QWidget *editorParent, QObject *parent) : QObject(parent)
     m_document = new PageDocument(*m_editor, nullptr, this);
     m_typing = new typing::HtmlTyping(*m_editor, this);
     m_typing->SetPageKindSource([this] {
-        return m_document->Path().endsWith(QLatin1String(".css"), Qt::CaseInsensitive) ? typing::PageKind::StyleSheet
-                                                                                      : typing::PageKind::Html;
+        return m_document->PageKind() == PageDocument::Kind::StyleSheet ? typing::PageKind::StyleSheet
+                                                                       : typing::PageKind::Html;
     });
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setSingleShot(true);
     connect(m_recoveryTimer, &QTimer::timeout, this, &PageTab::writeRecoveryCopy);
     connect(m_document, &PageDocument::RecoveryCopyWritten, this, &PageTab::recoveryCopyWritten);
     // Whatever the check found belongs to the text it was given.
-    connect(m_editor, &TPlusMemo::Change, this, [this] { check.reset(); });
+    connect(m_document, &PageDocument::Edited, this, [this] { check.reset(); });
+    connect(m_document, &PageDocument::Edited, this, &PageTab::scheduleRecoveryCopy);
 }
 
 PageTab::~PageTab()

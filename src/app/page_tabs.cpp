@@ -29,7 +29,9 @@ PageTabs::PageTabs(QWidget *parent) : QTabWidget(parent)
     // The editor keeps Tab and the arrows; the strip is reached by the mouse and the tab keys.
     setFocusPolicy(Qt::NoFocus);
     tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabBar()->setElideMode(Qt::ElideMiddle);
+    // Whole names, and arrows to reach the tabs that do not fit: a shortened name tells little.
+    tabBar()->setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
     tabBar()->installEventFilter(this);
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageTab *page = pageAt(index))

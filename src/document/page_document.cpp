@@ -6,6 +6,7 @@
 #include "toolkit/huge_pages.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 #include <QtConcurrent>
 #include <algorithm>
@@ -91,7 +92,7 @@ PageDocument::PageDocument(TPlusMemo &text, std::unique_ptr<RecoveryStore> recov
     : QObject(parent), m_text(text), m_recovery(recovery ? std::move(recovery) : std::make_unique<RecoveryStore>()),
       m_copyWriting(new QFutureWatcher<bool>(this)), m_pickedFolder(QDir::currentPath())
 {
-    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::updateModified);
+    connect(&m_text, &TPlusMemo::Change, this, &PageDocument::textChanged);
     connect(m_copyWriting, &QFutureWatcherBase::finished, this,
             [this] { emit RecoveryCopyWritten(m_copyWriting->future().result()); });
 }
@@ -169,6 +170,20 @@ bool PageDocument::IsHtml(const QString &path) const
     return m_startedAsHtml || namesAPage(path);
 }
 
+PageDocument::Kind PageDocument::PageKind() const
+{
+    if (m_path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
+        return Kind::StyleSheet;
+    return IsUntitled() || IsHtml(m_path) ? Kind::Html : Kind::Text;
+}
+
+void PageDocument::textChanged()
+{
+    updateModified();
+    if (!m_replacingText)
+        emit Edited();
+}
+
 QString PageDocument::Folder() const
 {
     return QDir::isAbsolutePath(m_path) ? QFileInfo(m_path).absolutePath() : m_pickedFolder;
@@ -176,6 +191,7 @@ QString PageDocument::Folder() const
 
 PageDocument::Opening PageDocument::Open(const QString &path, const std::function<bool()> &openBinaryAnyway)
 {
+    const QScopedValueRollback<bool> replacing(m_replacingText, true);
     Opening opening;
     PageFile file;
     switch (file.open(path)) {
@@ -252,6 +268,7 @@ std::optional<FileFingerprint> PageDocument::loadInPieces(PageFile &file, bool &
 
 void PageDocument::Reset()
 {
+    const QScopedValueRollback<bool> replacing(m_replacingText, true);
     m_text.ClearAll();
     SetEncoding(FileEncoding{});
     SetPath(QString::fromLatin1(kUntitled));
@@ -483,7 +500,10 @@ void PageDocument::RemoveRecoveryOrphan(const RecoveredPage &page)
 void PageDocument::Recover(const RecoveredPage &page)
 {
     // The copy holds the editor's own text, decoded once already.
-    m_text.LoadText(page.text);
+    {
+        const QScopedValueRollback<bool> replacing(m_replacingText, true);
+        m_text.LoadText(page.text);
+    }
     SetEncoding(page.encoding);
     SetPath(page.documentName);
     m_startedAsHtml = false;

@@ -64,6 +64,10 @@ public:
     // The program started the page as HTML (New HTML document); opening, resetting or
     // recovering a page forgets it.
     void StartAsHtml() { m_startedAsHtml = true; }
+    // What the page is, by its file's name: a style sheet (.css), an HTML page (see IsHtml; a
+    // page with no file is taken for one), or other text.
+    enum class Kind { Html, StyleSheet, Text };
+    Kind PageKind() const;
     // The page file cannot be written: saving needs a new name.
     bool ReadOnly() const { return m_readOnly; }
     // The user chose to open a file that looks binary.
@@ -138,6 +142,9 @@ public:
     void Recover(const RecoveredPage &page);
 
 signals:
+    // The text was changed by typing or a command. Reading, resetting or recovering the page
+    // replaces the text without it, so nothing that follows edits has to be undone after a load.
+    void Edited();
     // The page stands for another file, or for none ("Untitled").
     void PathChanged(const QString &path);
     void ModifiedChanged(bool modified);
@@ -163,6 +170,7 @@ private:
     std::optional<FileFingerprint> loadInPieces(PageFile &file, bool &touched, FileEncoding &encoding);
 
     void waitForRecoveryCopy();
+    void textChanged();
 
     TPlusMemo &m_text;
     std::unique_ptr<RecoveryStore> m_recovery;
@@ -173,6 +181,7 @@ private:
     FileStamp m_fileStamp;                          // its size and times then, or when last found unchanged
     std::optional<FileFingerprint> m_changeNoticed; // another program's change already reported
     bool m_readOnly = false;
+    bool m_replacingText = false; // the document itself is putting another text in
     bool m_binary = false;
     bool m_startedAsHtml = false;
     FileEncoding m_encoding;

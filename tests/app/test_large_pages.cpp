@@ -3,6 +3,7 @@
 // left under its name; the large blocks of memory the editor's buffers take.
 #include "document/document_file_io.h"
 #include "app_fixture.h"
+#include "app/page_check_controller.h"
 #include "fetch.h"
 #include "large_allocations.h"
 #include "test_files.h"
@@ -146,7 +147,7 @@ private slots:
     void aPageTooBigToCheckStaysWhereOpeningPutIt()
     {
         const QString file = path("unchecked.htm");
-        writeBytes(file, tableRows(TForm1::kLargestAutomaticCheck + kMegabyte, "row"));
+        writeBytes(file, tableRows(PageCheckController::kLargestAutomaticCheck + kMegabyte, "row"));
         AppFixture app;
         app.platform.queueOpenFile(file);
         app.trigger("Open1");

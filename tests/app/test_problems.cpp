@@ -4,6 +4,7 @@
 // typing never shows its positions; an untitled page says what it cannot check.
 #include "app/problems_panel.h"
 #include "app_fixture.h"
+#include "app/page_check_controller.h"
 #include "check/check_runner.h"
 
 #include <QAction>
@@ -29,18 +30,18 @@ QString unknownOnLine3(const QString &more = QString())
 }
 
 struct CheckedApp : AppFixture {
-    ProblemsPanel &panel = *form.ProblemsPanel1;
+    ProblemsPanel &panel = form.CheckController->panel();
     QTreeWidget &list = *panel.ProblemList;
     QList<PageCheck> shown; // every result the panel was given
 
     CheckedApp()
     {
-        QObject::connect(form.PageChecker, &CheckRunner::checked, &form,
+        QObject::connect(&form.CheckController->runner(), &CheckRunner::checked, &form,
                          [this](const PageCheck &check) { shown.append(check); });
     }
 
     // Lets the running check end and delivers its result, as the event loop would.
-    void finishCheck() { form.PageChecker->waitForIdle(); }
+    void finishCheck() { form.CheckController->runner().waitForIdle(); }
 
     // "line:column kind message" of each row, as shown.
     QStringList rows() const
@@ -52,7 +53,7 @@ struct CheckedApp : AppFixture {
         }
         return result;
     }
-    QString status() const { return form.StatusProblems->text(); }
+    QString status() const { return form.CheckController->summary().text(); }
     // Where the caret is, from 1 as the status bar shows it.
     QString caret() const { return QStringLiteral("%1:%2").arg(memo.CaretLine() + 1).arg(memo.CaretColumn() + 1); }
 };
@@ -123,8 +124,8 @@ private slots:
         // Two lines typed above the problem, then a pause: the check runs by itself.
         app.memo.SetCaretLine(0);
         app.memo.ReplaceSelection(QStringLiteral("<!-- a -->\n<!-- b -->\n"));
-        QVERIFY(app.form.CheckTimer->isActive());
-        QCOMPARE(app.form.CheckTimer->interval(), 500);
+        QVERIFY(app.form.CheckController->pause().isActive());
+        QCOMPARE(app.form.CheckController->pause().interval(), 500);
         QTRY_COMPARE_WITH_TIMEOUT(app.rows(), QStringList{"5:5 error <foo> is not recognized!"}, 10000);
         QCOMPARE(app.memo.TextMarkMessages(4, 5), QStringLiteral("<foo> is not recognized!"));
 
@@ -155,9 +156,9 @@ private slots:
         QCOMPARE(app.memo.TextMarkMessages(2, 4), QString());
 
         // A check started after the pause, overtaken again before it ends.
-        app.form.StartPageCheck();
+        app.form.CheckController->checkNow();
         app.memo.ReplaceSelection(QStringLiteral("\n"));
-        app.form.StartPageCheck();
+        app.form.CheckController->checkNow();
         app.finishCheck();
         QCOMPARE(app.shown.size(), 1);
         QCOMPARE(app.rows(), QStringList{"5:5 error <foo> is not recognized!"});
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(made.open(QIODevice::WriteOnly));
         made.close();
         app.trigger("Save1");
-        QVERIFY(!app.form.CheckTimer->isActive());
+        QVERIFY(!app.form.CheckController->pause().isActive());
         app.finishCheck();
         QCOMPARE(app.rows(), QStringList());
         QCOMPARE(app.status(), QStringLiteral("No problems"));

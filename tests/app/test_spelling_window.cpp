@@ -4,6 +4,7 @@
 // the status bar with its package; View, Check spelling turns it off and the settings keep it.
 #include "app_fixture.h"
 
+#include "app/page_check_controller.h"
 #include "app/problems_panel.h"
 #include "spelling/personal_words.h"
 
@@ -73,11 +74,11 @@ private slots:
         app.setText(QStringLiteral("<html lang=en><p>A wrod <span lang=de>Haus Hauss</span> "
                                    "<img alt=\"a catt\"></p><script>var wrodd;</script></html>"));
         QTRY_COMPARE_WITH_TIMEOUT(app.marked(), (QStringList{"wrod", "Hauss", "catt"}), 10000);
-        app.form.ProblemsPanel1->SpellingShown->setChecked(true);
-        QCOMPARE(app.form.ProblemsPanel1->ProblemList->topLevelItemCount(), 3);
-        QCOMPARE(app.form.ProblemsPanel1->ProblemList->topLevelItem(0)->text(2), QStringLiteral("spelling"));
-        app.form.ProblemsPanel1->SpellingShown->setChecked(false);
-        QCOMPARE(app.form.ProblemsPanel1->ProblemList->topLevelItemCount(), 0);
+        app.form.CheckController->panel().SpellingShown->setChecked(true);
+        QCOMPARE(app.form.CheckController->panel().ProblemList->topLevelItemCount(), 3);
+        QCOMPARE(app.form.CheckController->panel().ProblemList->topLevelItem(0)->text(2), QStringLiteral("spelling"));
+        app.form.CheckController->panel().SpellingShown->setChecked(false);
+        QCOMPARE(app.form.CheckController->panel().ProblemList->topLevelItemCount(), 0);
         // A key re-spells the word it changed.
         app.memo.SetCaretPosition(app.memo.Bytes().toByteArray().indexOf("wrod") + 3);
         QTest::keyClick(app.memo.TextArea(), Qt::Key_Backspace);

@@ -7,6 +7,7 @@
 #include "test_files.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -187,6 +188,19 @@ private slots:
         QVERIFY(form.PlusMemo1->FirstVisibleLine() > 0);
         QVERIFY(!form.Document->Modified());
         QVERIFY(platform.messages.isEmpty());
+    }
+
+    // Reading, resetting or recovering a page is no edit: nothing that follows typing is set off.
+    void loadingIsNoEdit()
+    {
+        AppFixture app;
+        QSignalSpy edited(&app.document, &PageDocument::Edited);
+        app.form.OpenGivenFiles({page("load/a.htm")});
+        app.trigger("Textdocument1");
+        QCOMPARE(edited.count(), 0);
+        app.memo.ReplaceSelection(QStringLiteral("x"));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(app.document.PageKind(), PageDocument::Kind::Html);
     }
 };
 
