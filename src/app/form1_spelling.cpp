@@ -25,6 +25,11 @@ namespace {
 // Words around a change are spelt again with it: a key may join or split them.
 constexpr long long kChangeMargin = 64;
 constexpr int kNoteMilliseconds = 15000;
+// A plain text's piece reaches this far past the words checked again.
+constexpr long long kPlainMargin = 4096;
+// A piece longer than this (a long script between two stretches of text) is not worth reading
+// alone: the page is checked whole instead, in the background.
+constexpr long long kLongestPiece = 512 * 1024;
 
 QByteArray textOf(const TPlusMemo &editor)
 {
@@ -62,17 +67,54 @@ void TForm1::UseDictionaries(const QStringList &folders)
         SpellShownPage();
 }
 
+namespace {
+
+// The contexts after a change move with the text; those it may have touched are dropped.
+void moveContexts(PageTab::Spelling &spelling, long long from, long long to, long long delta)
+{
+    QList<MarkupContext> kept;
+    kept.reserve(spelling.contexts.size());
+    for (MarkupContext context : std::as_const(spelling.contexts)) {
+        if (context.offset > from)
+            context.offset += delta;
+        if (context.offset < from || context.offset > to + kChangeMargin)
+            kept.append(std::move(context));
+    }
+    spelling.contexts = std::move(kept);
+}
+
+} // namespace
+
 void TForm1::followSpelling(PageTab *page)
 {
     TPlusMemo *editor = &page->editor();
+    page->spelling.length = editor->TextLength();
     connect(editor, &TPlusMemo::TextChangedFrom, this, [page](long long position) {
-        TPlusMemo &changed = page->editor();
-        const long long from = std::min(position, changed.CaretPosition());
-        page->spelling.changedFrom = page->spelling.changedFrom < 0 ? from : std::min(page->spelling.changedFrom, from);
+        PageTab::Spelling &spelling = page->spelling;
+        spelling.changedFrom = spelling.changedFrom < 0 ? position : std::min(spelling.changedFrom, position);
+        spelling.changedTo = std::max(spelling.changedTo, position);
     });
-    connect(editor, &TPlusMemo::Loaded, this, [page] { page->spelling.whole = false; });
+    connect(editor, &TPlusMemo::Loaded, this, [page] {
+        page->spelling.whole = false;
+        page->spelling.contexts.clear();
+        page->spelling.length = page->editor().TextLength();
+    });
     connect(editor, &TPlusMemo::Change, this, [this, page] {
-        page->spelling.version = ++m_spellingVersion;
+        PageTab::Spelling &spelling = page->spelling;
+        spelling.version = ++m_spellingVersion;
+        const TPlusMemo &changed = page->editor();
+        const long long length = changed.TextLength();
+        const long long delta = length - spelling.length;
+        spelling.length = length;
+        if (spelling.changedFrom >= 0) {
+            const long long from = spelling.changedFrom;
+            const long long to = std::max({spelling.changedTo, changed.CaretPosition(), from + std::max(0LL, delta)});
+            moveContexts(spelling, from, to, delta);
+            const auto moved = [&](long long at) { return at > from ? std::max(from, at + delta) : at; };
+            spelling.dirtyFrom = spelling.dirtyFrom < 0 ? from : std::min(moved(spelling.dirtyFrom), from);
+            spelling.dirtyTo = spelling.dirtyTo < 0 ? to : std::max(moved(spelling.dirtyTo), to);
+        }
+        spelling.changedFrom = spelling.changedTo = -1;
         if (page == CurrentPage && SpellingOn())
             SpellChange(*page);
     });
@@ -124,7 +166,7 @@ void TForm1::SpellShownPage()
     if (!SpellingOn())
         return;
     PageTab &page = *CurrentPage;
-    page.spelling.changedFrom = -1;
+    page.spelling.dirtyFrom = page.spelling.dirtyTo = -1;
     if (page.spelling.whole) {
         ShowSpellingProblems();
         return;
@@ -144,23 +186,49 @@ void TForm1::SpellShownPage()
 
 void TForm1::SpellChange(PageTab &page)
 {
-    if (!page.spelling.whole) {
+    PageTab::Spelling &spelling = page.spelling;
+    const TextKind kind = textKindOf(page.document().FilePath());
+    if (!spelling.whole || spelling.dirtyFrom < 0 || kind == TextKind::StyleSheet) {
         // The check of the whole page was under way: its results no longer fit the text.
+        spelling.whole = false;
         SpellShownPage();
         return;
     }
     TPlusMemo &editor = page.editor();
-    const long long caret = editor.CaretPosition();
-    const long long from = page.spelling.changedFrom < 0 ? caret : page.spelling.changedFrom;
-    page.spelling.changedFrom = -1;
+    const long long length = editor.TextLength();
+    const long long from = std::max(0LL, spelling.dirtyFrom - kChangeMargin);
+    const long long to = std::min(length, spelling.dirtyTo + kChangeMargin);
+    // Only a piece around the change is read again: from the markup context before it to the
+    // one after it, where the check sees whether the change reached the rest of the page.
     SpellingRequest request;
-    request.text = textOf(editor);
-    request.kind = textKindOf(page.document().FilePath());
+    long long pieceEnd = length;
+    if (kind == TextKind::Page) {
+        const auto after = std::lower_bound(spelling.contexts.cbegin(), spelling.contexts.cend(), from,
+                                            [](const MarkupContext &c, long long at) { return c.offset <= at; });
+        if (after != spelling.contexts.cbegin())
+            request.start = *std::prev(after);
+        const auto end = std::lower_bound(after, spelling.contexts.cend(), to,
+                                          [](const MarkupContext &c, long long at) { return c.offset < at; });
+        if (end != spelling.contexts.cend()) {
+            request.end = *end;
+            pieceEnd = end->offset + 1;
+        }
+        request.base = request.start.offset;
+    } else {
+        request.base = std::max(0LL, from - kPlainMargin);
+        pieceEnd = std::min(length, to + kPlainMargin);
+    }
+    if (pieceEnd - request.base > kLongestPiece) {
+        spelling.whole = false;
+        SpellShownPage();
+        return;
+    }
+    editor.AppendBytes(request.base, pieceEnd, request.text);
+    request.kind = kind;
     request.defaultLanguage = SpellingLanguage();
-    request.ignored = page.spelling.ignored;
-    request.version = page.spelling.version;
-    request.parts.append({std::max(0LL, std::min(from, caret) - kChangeMargin),
-                          std::min<long long>(request.text.size(), std::max(from, caret) + kChangeMargin)});
+    request.ignored = spelling.ignored;
+    request.version = spelling.version;
+    request.parts.append({from, to});
     SpellChecker->spell(std::move(request));
 }
 
@@ -169,13 +237,39 @@ void TForm1::ShowSpelling(const SpelledPart &part)
     PageTab &page = *CurrentPage;
     if (part.version != page.spelling.version || !SpellingOn())
         return;
+    if (part.markupChanged) {
+        // The change opened or closed markup that reaches past the piece checked.
+        page.spelling.whole = false;
+        SpellShownPage();
+        return;
+    }
     QList<TPlusMemo::ByteRange> words;
     words.reserve(part.misspelt.size());
     for (const CheckedWord &word : part.misspelt)
         words.append({word.begin, word.end});
     PlusMemo1->SetSpellingMarks(part.from, part.to, words);
-    if (part.from == 0 && part.to >= PlusMemo1->TextLength())
+    QList<MarkupContext> &contexts = page.spelling.contexts;
+    if (part.from == 0 && part.to >= PlusMemo1->TextLength()) {
         page.spelling.whole = true;
+        contexts = part.contexts;
+    } else if (!part.contexts.isEmpty()) {
+        // The piece's contexts replace those it covered.
+        const qsizetype first = part.contexts.constFirst().offset;
+        const qsizetype last = part.contexts.constLast().offset;
+        QList<MarkupContext> merged;
+        merged.reserve(contexts.size() + part.contexts.size());
+        for (const MarkupContext &c : std::as_const(contexts)) {
+            if (c.offset < first)
+                merged.append(c);
+        }
+        merged.append(part.contexts);
+        for (const MarkupContext &c : std::as_const(contexts)) {
+            if (c.offset > last)
+                merged.append(c);
+        }
+        contexts = std::move(merged);
+    }
+    page.spelling.dirtyFrom = page.spelling.dirtyTo = -1;
     NoteMissingDictionaries(part.missingLanguages);
     ShowSpellingProblems();
 }

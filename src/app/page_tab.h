@@ -5,6 +5,7 @@
 
 #include "check/page_check.h"
 #include "editor/plus_memo.h"
+#include "spelling/checked_text.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -71,8 +72,16 @@ public:
     struct Spelling {
         quint64 version = 0;
         QSet<QString> ignored;
-        long long changedFrom = -1; // -1: nothing
+        long long changedFrom = -1; // -1: nothing; the pieces of the change under way
+        long long changedTo = -1;
+        long long length = 0;       // the text's, before the change under way
+        // Changed since the last check shown: a key's check covers them all, so a check overtaken
+        // by the next key leaves nothing unspelt.
+        long long dirtyFrom = -1;
+        long long dirtyTo = -1;
         bool whole = false;         // the whole text as it is now has been spelt
+        // Where a check of a piece can start, in order; they move with the text.
+        QList<MarkupContext> contexts;
     };
     Spelling spelling;
 

@@ -65,19 +65,32 @@ bool isReadAttribute(const ScannedTag &tag, const ScannedAttribute &attribute)
     return false;
 }
 
-QList<Stretch> pageStretches(QByteArrayView text, const QString &defaultLanguage, const StopCheck &stop)
+QList<Stretch> pageStretches(QByteArrayView text, const QString &defaultLanguage, const WordScan &scan)
 {
-    struct Open {
-        QByteArray name;
-        bool language; // it names its own language
-        bool code;
-    };
+    using Element = MarkupContext::Element;
     // Unclosed elements pile up on a sloppy page (a paragraph a line, never closed): every step
     // on the pile stays constant time, so a page of a million of them is read in one pass.
+    struct Open {
+        QByteArray name;
+        bool kept; // it names a language or holds code: it is in `kept`
+    };
     QList<Open> open;
-    QList<QString> languages; // of the open elements that name one, innermost last
     QHash<QByteArray, int> openNamed;
+    QList<Element> kept = scan.start.elements; // those before the piece come first
+    qsizetype keptBefore = kept.size();
+    QList<QString> languages; // of the kept elements that name one, innermost last
     int codeOpen = 0;
+    for (const Element &element : std::as_const(kept)) {
+        if (!element.language.isEmpty())
+            languages.append(element.language);
+        codeOpen += element.code;
+    }
+    const auto dropKept = [&] {
+        const Element element = kept.takeLast();
+        if (!element.language.isEmpty())
+            languages.removeLast();
+        codeOpen -= element.code;
+    };
     QList<Stretch> stretches;
     const auto languageNow = [&languages, &defaultLanguage] {
         return languages.isEmpty() ? defaultLanguage : languages.constLast();
@@ -94,32 +107,54 @@ QList<Stretch> pageStretches(QByteArrayView text, const QString &defaultLanguage
         if (isVoid(tag.name))
             return;
         const bool code = holdsCode(tag.name);
-        open.append({tag.name, !own.isEmpty(), code});
+        const bool keep = code || !own.isEmpty();
+        open.append({tag.name, keep});
         ++openNamed[tag.name];
-        if (!own.isEmpty())
-            languages.append(own);
-        codeOpen += code;
-    };
-    scanner.endTag = [&](const ScannedTag &tag) {
-        if (openNamed.value(tag.name) == 0)
-            return;
-        // Each element is closed once, so the search back is paid for by the pushes.
-        while (!open.isEmpty()) {
-            const Open closed = open.takeLast();
-            --openNamed[closed.name];
-            codeOpen -= closed.code;
-            if (closed.language)
-                languages.removeLast();
-            if (closed.name == tag.name)
-                break;
+        if (keep) {
+            kept.append({tag.name, own, code});
+            if (!own.isEmpty())
+                languages.append(own);
+            codeOpen += code;
         }
     };
+    scanner.endTag = [&](const ScannedTag &tag) {
+        if (openNamed.value(tag.name) > 0) {
+            // Each element is closed once, so the search back is paid for by the pushes.
+            while (!open.isEmpty()) {
+                const Open closed = open.takeLast();
+                --openNamed[closed.name];
+                if (closed.kept)
+                    dropKept();
+                if (closed.name == tag.name)
+                    return;
+            }
+        }
+        // An element opened before the piece began.
+        for (qsizetype n = keptBefore - 1; n >= 0; --n) {
+            if (kept[n].name != tag.name)
+                continue;
+            while (!open.isEmpty()) {
+                --openNamed[open.constLast().name];
+                open.removeLast();
+            }
+            while (kept.size() > n)
+                dropKept();
+            keptBefore = n;
+            return;
+        }
+    };
+    qsizetype nextContext = 0;
     scanner.text = [&](qsizetype begin, qsizetype end) {
+        const qsizetype at = scan.base + begin;
+        if (scan.contexts && (at >= nextContext || at == scan.contextWanted)) {
+            scan.contexts->append({at, kept});
+            nextContext = at + kContextSpacing;
+        }
         if (codeOpen == 0)
             stretches.append({begin, end, languageNow(), true});
     };
-    if (stop)
-        scanner.done = stop;
+    if (scan.stop)
+        scanner.done = scan.stop;
     scanner.scan(text);
     return stretches;
 }
@@ -283,12 +318,21 @@ TextKind textKindOf(const QString &path)
 QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QString &defaultLanguage,
                                 qsizetype from, qsizetype to, const StopCheck &stop)
 {
-    if (to < 0 || to > utf8.size())
-        to = utf8.size();
+    WordScan scan;
+    scan.stop = stop;
+    return checkedWords(utf8, kind, defaultLanguage, from, to, scan);
+}
+
+QList<CheckedWord> checkedWords(QByteArrayView piece, TextKind kind, const QString &defaultLanguage,
+                                qsizetype from, qsizetype to, const WordScan &scan)
+{
+    const QByteArrayView utf8 = piece;
+    from = std::max<qsizetype>(0, from - scan.base);
+    to = to < 0 || to - scan.base > utf8.size() ? utf8.size() : to - scan.base;
     QList<Stretch> stretches;
     switch (kind) {
     case TextKind::Page:
-        stretches = pageStretches(utf8, defaultLanguage, stop);
+        stretches = pageStretches(utf8, defaultLanguage, scan);
         break;
     case TextKind::StyleSheet:
         stretches = styleSheetComments(utf8, defaultLanguage);
@@ -301,7 +345,7 @@ QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QStrin
     for (const Stretch &stretch : stretches) {
         if (stretch.end <= from || stretch.begin >= to)
             continue;
-        if (stop && stop())
+        if (scan.stop && scan.stop())
             return {};
         // Only the part around from..to is decoded: a long stretch re-checked for one key.
         Stretch part = stretch;
@@ -316,6 +360,12 @@ QList<CheckedWord> checkedWords(QByteArrayView utf8, TextKind kind, const QStrin
             ++end;
         part.end = end;
         appendWords(decode(utf8, part), part, from, to, words);
+    }
+    if (scan.base != 0) {
+        for (CheckedWord &word : words) {
+            word.begin += scan.base;
+            word.end += scan.base;
+        }
     }
     return words;
 }

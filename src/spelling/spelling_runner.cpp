@@ -7,12 +7,21 @@ namespace velbrook {
 SpelledPart spellPart(Dictionaries &dictionaries, const SpellingRequest &request, qsizetype from, qsizetype to,
                       const StopCheck &stop)
 {
-    if (to < 0 || to > request.text.size())
-        to = request.text.size();
-    SpelledPart part{request.version, from, to, {}, {}};
+    const qsizetype pieceEnd = request.base + request.text.size();
+    if (to < 0 || to > pieceEnd)
+        to = pieceEnd;
+    SpelledPart part{request.version, from, to, {}, {}, {}, false};
+    WordScan scan;
+    scan.base = request.base;
+    scan.start = request.start;
+    scan.contexts = &part.contexts;
+    scan.contextWanted = request.end ? request.end->offset : -1;
+    scan.stop = stop;
+    const QList<CheckedWord> words = checkedWords(request.text, request.kind, request.defaultLanguage, from, to, scan);
+    part.markupChanged = request.end && !part.contexts.contains(*request.end);
     QHash<QString, bool> spelt; // language -> has a dictionary
     qsizetype count = 0;
-    for (const CheckedWord &word : checkedWords(request.text, request.kind, request.defaultLanguage, from, to, stop)) {
+    for (const CheckedWord &word : words) {
         // A dictionary look-up is the slow step: a cancelled check ends within a few of them.
         if (stop && ++count % 64 == 0 && stop())
             return part;

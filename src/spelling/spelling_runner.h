@@ -12,19 +12,25 @@
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace velbrook {
 
 class Dictionaries;
 
 struct SpellingRequest {
-    QByteArray text; // UTF-8, as the editor holds it
+    QByteArray text; // UTF-8, as the editor holds it: the page, or a piece of it from `base`
+    qsizetype base = 0;
+    MarkupContext start; // how the markup stands at base
+    // The context the page had where the piece ends; a check that finds another there says that
+    // the change reached the markup of the rest of the page.
+    std::optional<MarkupContext> end;
     TextKind kind = TextKind::Page;
     QString defaultLanguage;
     QSet<QString> ignored; // words the user let stand on this page
     struct Part {
         qsizetype from = 0;
-        qsizetype to = -1; // -1: the end
+        qsizetype to = -1; // -1: the end; both the page's offsets
     };
     QList<Part> parts;
     quint64 version = 0; // the text's version, handed back with each part
@@ -36,6 +42,8 @@ struct SpelledPart {
     qsizetype to = 0;
     QList<CheckedWord> misspelt;
     QStringList missingLanguages; // languages of its words that no dictionary spells
+    QList<MarkupContext> contexts; // met on the way, to start later checks of pieces from
+    bool markupChanged = false;    // the piece ended in another context than the request's `end`
 };
 
 // Spells a part of the text: its misspelt words and the languages it could not spell.
