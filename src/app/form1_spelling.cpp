@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
+#include <algorithm>
+#include <utility>
 
 namespace velbrook {
 
@@ -91,11 +93,14 @@ void TForm1::followSpelling(PageTab *page)
     page->spelling.length = editor->TextLength();
     connect(editor, &TPlusMemo::TextChangedFrom, this, [page](long long position) {
         PageTab::Spelling &spelling = page->spelling;
+        if (std::exchange(spelling.loaded, false))
+            return; // the whole new text, which is checked whole
         spelling.changedFrom = spelling.changedFrom < 0 ? position : std::min(spelling.changedFrom, position);
         spelling.changedTo = std::max(spelling.changedTo, position);
     });
     connect(editor, &TPlusMemo::Loaded, this, [page] {
         page->spelling.whole = false;
+        page->spelling.loaded = true;
         page->spelling.contexts.clear();
         page->spelling.length = page->editor().TextLength();
     });

@@ -80,6 +80,7 @@ public:
         long long dirtyFrom = -1;
         long long dirtyTo = -1;
         bool whole = false;         // the whole text as it is now has been spelt
+        bool loaded = false;        // a text was loaded: the next change's piece is all of it
         // Where a check of a piece can start, in order; they move with the text.
         QList<MarkupContext> contexts;
     };

@@ -31,7 +31,7 @@ public:
     QString FileDialogFolder;   // empty: the current folder
     bool ProblemsShown = false; // the Problems panel
     bool PreviewShown = false;  // the live preview pane
-    bool SpellCheck = true;     // misspelt words are marked as the page is written
+    bool SpellCheck = false;    // misspelt words are marked as the page is written (asked for)
     QString SpellLanguage;      // the language of text with no lang; empty: the desktop's
 
     // The session: the pages open at exit, in the order of their tabs, and the one shown.

@@ -28,6 +28,7 @@ struct SpellingApp : AppFixture {
         write(QStringLiteral("de_DE.aff"), "SET UTF-8\nTRY esianrtolcdugmfphbyvkw\n");
         write(QStringLiteral("de_DE.dic"), "3\nHaus\nMaus\nund\n");
         form.UseDictionaries(folders());
+        trigger("Checkspelling1"); // off until asked for
     }
     QStringList folders() const { return {dictionaries.path(), QStringLiteral("/usr/share/hunspell")}; }
     void write(const QString &name, const QByteArray &bytes)
@@ -97,6 +98,26 @@ private slots:
         QVERIFY(!again.Form1->action(QStringLiteral("Checkspelling1"))->isChecked());
     }
 
+    // A key re-checks a piece of a long page from the markup context kept before it; markup typed
+    // that reaches past the piece has the page checked whole again.
+    void aKeyOnALongPageIsCheckedInItsContext()
+    {
+        SpellingApp app;
+        QString page = QStringLiteral("<html lang=en><body><div lang=de>\n");
+        for (int n = 0; n < 2000; ++n)
+            page += QStringLiteral("<p>Haus und Maus</p>\n");
+        page += QStringLiteral("</div><p>Hauss</p>\n</body></html>\n");
+        app.setText(page);
+        QTRY_COMPARE_WITH_TIMEOUT(app.marked(), QStringList{"Hauss"}, 10000);
+        const long long middle = app.memo.Bytes().toByteArray().indexOf("Maus", 20000);
+        app.memo.SetCaretPosition(middle + 4);
+        QTest::keyClick(app.memo.TextArea(), Qt::Key_S);
+        QTRY_COMPARE_WITH_TIMEOUT(app.marked(), (QStringList{"Mauss", "Hauss"}), 10000);
+        app.memo.SetCaretPosition(middle - 4);
+        QTest::keyClicks(app.memo.TextArea(), QStringLiteral("<!--"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.marked().isEmpty(), 10000);
+    }
+
     void contextMenuSuggestsAddsAndIgnores()
     {
         QString settingsFile;
@@ -129,6 +150,7 @@ private slots:
             platform.settingsPath = settingsFile;
             Windows again(platform);
             again.Form1->UseDictionaries(folders);
+            again.Form1->action(QStringLiteral("Checkspelling1"))->trigger();
             again.Form1->PlusMemo1->ReplaceSelection(QStringLiteral("<p>Velbrook qwzx</p>"));
             QTRY_COMPARE_WITH_TIMEOUT(SpellingApp::markedIn(*again.Form1->PlusMemo1), QStringList{"qwzx"}, 10000);
         }
