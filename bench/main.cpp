@@ -9,7 +9,9 @@
 #include "app/form1.h"
 #include "app/page_check_controller.h"
 #include "app/preferences.h"
+#include "app/page_tab.h"
 #include "app/problems_panel.h"
+#include "spelling/spelling_runner.h"
 #include "check/check_runner.h"
 #include "app/windows.h"
 #include "editor/plus_memo.h"
@@ -564,6 +566,65 @@ struct Bench {
                         }});
     }
 
+    // Spelling: from the switch turned on to the whole page's marks shown. The window's thread
+    // only starts it; the worker spells.
+    Reading velbrookSpellPage(const Page &page, int *misspelt)
+    {
+        VelbrookSession session;
+        session.open(page);
+        session.settle();
+        QAction &spelling = *session.form.action(QStringLiteral("Checkspelling1"));
+        const auto wholeShown = [&session] {
+            while (!session.form.CurrentPage->spelling.whole)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            if (spelling.isChecked())
+                                spelling.trigger();
+                        },
+                        [&] {
+                            spelling.trigger();
+                            wholeShown();
+                        },
+                        [&] {
+                            *misspelt = int(session.memo.SpellingMarks().size());
+                            require(*misspelt > 0, "misspelt words marked");
+                        }});
+    }
+    // A key typed in the middle of a page spelt whole: the window's thread's part, until painted.
+    Reading velbrookTypeWhileSpelling(const Page &page, bool on = true)
+    {
+        VelbrookSession session;
+        session.open(page);
+        session.settle();
+        QAction &spelling = *session.form.action(QStringLiteral("Checkspelling1"));
+        if (!spelling.isChecked())
+            spelling.trigger();
+        while (!session.form.CurrentPage->spelling.whole)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!on)
+            spelling.trigger();
+        while (on && !session.form.CurrentPage->spelling.whole)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        session.memo.SetCaretLine(session.memo.LineCount() / 2);
+        session.paints.paintNow();
+        int length = 0;
+        return measure(velbrookRepetitions,
+                       {[&] { length = session.memo.TextLength(); },
+                        [&] {
+                            typeKey(&session.memo, Qt::Key_X, QStringLiteral("x"));
+                            session.paints.paintNow();
+                        },
+                        [&] {
+                            require(session.memo.TextLength() == length + 1, "character typed");
+                            require(!on || session.form.CurrentPage->spelling.whole, "only a piece checked again");
+                            session.form.SpellChecker->wait();
+                            QCoreApplication::processEvents();
+                            session.settle();
+                        }});
+    }
+
     Reading plainSave(const Page &page)
     {
         const QString out = folder + QStringLiteral("/saved.htm");
@@ -730,7 +791,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
         bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
-    // For profiling one operation: --only open|type|aids|jump|search|save|check|header|startup, --velbrook-only.
+    // For profiling one operation: --only open|type|aids|jump|search|save|check|spelling|header|startup, --velbrook-only.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
@@ -898,6 +959,23 @@ int main(int argc, char *argv[])
             typed.met = typed.velbrook->ms <= 16;
             rows << typed;
         }
+    }
+    if (wanted("spelling")) {
+        step(QStringLiteral("Spelling"));
+        const Page prose = writeProsePage(folder.path(), 5'000'000);
+        int misspelt = 0;
+        Row row(QString(), prose.label);
+        row.velbrook = bench.velbrookSpellPage(prose, &misspelt);
+        row.operation = QStringLiteral("Spell the page (`Checkspelling1` on) until every mark is shown (%1 misspelt), on a worker").arg(misspelt);
+        row.target = QStringLiteral("≤ 2 s");
+        row.met = row.velbrook->ms <= 2000;
+        Row typed(QStringLiteral("Type \"x\" in the middle until painted, spelling on"), prose.label);
+        typed.velbrook = bench.velbrookTypeWhileSpelling(prose);
+        typed.target = QStringLiteral("≤ 16 ms");
+        typed.met = typed.velbrook->ms <= 16;
+        Row off(QStringLiteral("Type \"x\" in the middle until painted, spelling off (for comparison)"), prose.label);
+        off.velbrook = bench.velbrookTypeWhileSpelling(prose, false);
+        rows << row << typed << off;
     }
     if (wanted("header")) {
         step(QStringLiteral("Edit header"));

@@ -127,4 +127,28 @@ Page writeLogText(const QString &folder, qint64 bytes)
     return write(QStringLiteral("text"), folder + QStringLiteral("/log.txt"), text);
 }
 
+Page writeProsePage(const QString &folder, qint64 bytes)
+{
+    static const char *const sentences[] = {
+        "The committee met on a grey morning to weigh the proposals for the new library.",
+        "Several members argued that the reading rooms should stay open until late evening.",
+        "Others wanted the money spent on repairing the roof before the winter storms arrived.",
+        "In the end they agreed to ask the townspeople what mattered most to them.",
+        "A survey was printed, delivered by hand, and returned within three weeks.",
+        "Most answers asked for quiet places to study and a larger collection of children's books."};
+    QByteArray text = "<!DOCTYPE html>\n<html lang=\"en-US\">\n<head><title>Minutes of the meeting</title></head>\n<body>\n";
+    text.reserve(bytes + 4096);
+    for (qint64 n = 0; text.size() < bytes - 200; ++n) {
+        text += "<p>";
+        for (int s = 0; s < 4; ++s)
+            text += QByteArray(sentences[(n + s) % 6]) + ' ';
+        // One word in a hundred lines is misspelt, so marks are set all the way down.
+        text += n % 100 == 0 ? "Teh end.</p>\n" : "The end.</p>\n";
+    }
+    text += "<p>";
+    text += kLastLineWord;
+    text += "</p>\n</body>\n</html>\n";
+    return write(QStringLiteral("prose 5 MB"), folder + QStringLiteral("/prose.htm"), text);
+}
+
 } // namespace bench

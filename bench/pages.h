@@ -30,5 +30,8 @@ Page writeSmallPage(const QString &folder);
 // A log: LF line ends, neither "<" nor ">" anywhere, so a "<" typed on the first line colours
 // everything after it.
 Page writeLogText(const QString &folder, qint64 bytes);
+// Paragraphs of English prose, one a line, a misspelt word every hundred lines, in a page whose
+// language is named: the page spelling reads whole.
+Page writeProsePage(const QString &folder, qint64 bytes);
 
 } // namespace bench

@@ -8,6 +8,7 @@
 #include "markup/simple_tags.h"
 #include "toolkit/go_to_line_dialog.h"
 #include "preview/preview_loader.h"
+#include "spelling/personal_words.h"
 #include "velbrook_version.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createToolBar();
     createStatusBar();
     createPageCheck();
+    createSpelling();
     createSearchDialogs();
     createTypingAids();
     followSelectionAndClipboard();
@@ -168,6 +170,7 @@ std::vector<MenuEntry> menuTree()
         {1, "PreviewScripts1", "&Run page scripts in the preview", {}, &F::PreviewScripts1Click, true},
         {1, "N15", "-", {}},
         {1, "Closetags1", "Close &tags as you type", {}, &F::Closetags1Click},
+        {1, "Checkspelling1", "Check &spelling", {}, &F::Checkspelling1Click, true},
 
         {0, "AddTags1", "Add &Tags", {}},
         {1, "LineBreak1", "Line &Break", ctrl(Qt::Key_R)},

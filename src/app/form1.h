@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ class QToolBar;
 namespace velbrook {
 
 class FindBar;
+class Dictionaries;
+class PersonalWords;
+class SpellingRunner;
+struct SpelledPart;
 class PageCheckController;
 class FindReplaceDialog;
 class PageTab;
@@ -233,6 +238,9 @@ public slots:
     void Problems1Click();
     void Checkpage1Click();
 
+    // Spelling (form1_spelling.cpp): marks misspelt words as the page is written
+    void Checkspelling1Click();
+
     // Printing, preview and the manual (form1_outward.cpp)
     void Print1Click();
     void Testpageinbrowser1Click();
@@ -372,6 +380,33 @@ private:
 
     // The page check (form1_check.cpp)
     void createPageCheck();
+
+    // Spelling (form1_spelling.cpp)
+public:
+    // Where the dictionaries are; a test names its own folders before it types.
+    void UseDictionaries(const QStringList &folders);
+    std::shared_ptr<Dictionaries> SpellingDictionaries;
+    SpellingRunner *SpellChecker = nullptr;
+    std::unique_ptr<PersonalWords> PersonalWordList;
+    // The context menu's spelling items for a position of the current page's text.
+    void AddSpellingItems(QMenu &menu, long long position);
+    // The language of text that names none: the settings', else the desktop's.
+    QString SpellingLanguage() const;
+private:
+    void createSpelling();
+    void followSpelling(PageTab *page);
+    void ApplySpellingSetUp();
+    bool SpellingOn() const;
+    // Spells the current page whole, what the window shows first.
+    void SpellShownPage();
+    // Spells again what the last change touched.
+    void SpellChange(PageTab &page);
+    void ShowSpelling(const SpelledPart &part);
+    void ShowSpellingProblems();
+    void NoteMissingDictionaries(const QStringList &languages);
+    void SpellAnew();
+    quint64 m_spellingVersion = 0;
+    QSet<QString> m_notedLanguages; // missing dictionaries already reported
 
     // Recovery copies (form1_recovery.cpp)
     void DiscardRecoveryCopy();

@@ -6,6 +6,7 @@
 #include "app/find_bar.h"
 #include "app/page_check_controller.h"
 #include "app/page_tab.h"
+#include "spelling/personal_words.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
 #include "check/check_runner.h"
@@ -105,6 +106,7 @@ void TForm1::followPage(PageTab *page)
     });
     connect(&page->typing(), &typing::HtmlTyping::ColourDoubleClicked, this, &TForm1::EditColourValue);
     connect(page, &PageTab::recoveryCopyFailed, this, &TForm1::RecoveryCopyFailed);
+    followSpelling(page);
 }
 
 PageTab *TForm1::AddPage(bool show)
@@ -170,6 +172,8 @@ void TForm1::ShowPage(PageTab *page)
     if (Preview)
         Preview->setEditor(*PlusMemo1);
     FindBar1->setEditor(PlusMemo1);
+    if (changed)
+        SpellShownPage();
     FillPagesMenu();
     if (changed && isActiveWindow()) {
         PlusMemo1->setFocus();

@@ -84,6 +84,7 @@ void TForm1::ApplySetUp()
     CheckController->setCheckAsYouType(setUp.CheckAsYouType);
     m_platform.fileDialogFolder = setUp.FileDialogFolder;
     FillRecentPages();
+    ApplySpellingSetUp();
 }
 
 void TForm1::SaveSetUp()

@@ -5,10 +5,12 @@
 
 #include "check/page_check.h"
 #include "editor/plus_memo.h"
+#include "spelling/checked_text.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -65,6 +67,24 @@ public:
     // them for this page.
     QString captionLead;
     QString iconText;
+    // Spelling: the text's version (window-wide, so that a result names its page), the words
+    // let stand on this page for the session, and what changed since the last check.
+    struct Spelling {
+        quint64 version = 0;
+        QSet<QString> ignored;
+        long long changedFrom = -1; // -1: nothing; the pieces of the change under way
+        long long changedTo = -1;
+        long long length = 0;       // the text's, before the change under way
+        // Changed since the last check shown: a key's check covers them all, so a check overtaken
+        // by the next key leaves nothing unspelt.
+        long long dirtyFrom = -1;
+        long long dirtyTo = -1;
+        bool whole = false;         // the whole text as it is now has been spelt
+        bool loaded = false;        // a text was loaded: the next change's piece is all of it
+        // Where a check of a piece can start, in order; they move with the text.
+        QList<MarkupContext> contexts;
+    };
+    Spelling spelling;
 
 signals:
     // A recovery copy could not be written (a read-only or full data folder).

@@ -68,6 +68,8 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
     EditorFont = settings.value(QStringLiteral("view/font")).toString();
     PreviewWidth = std::clamp(readInt(settings, QStringLiteral("view/previewWidth"), PreviewWidth), 0, 20000);
     PreviewScripts = readBool(settings, QStringLiteral("view/previewScripts"), PreviewScripts);
+    SpellCheck = readBool(settings, QStringLiteral("spelling/check"), SpellCheck);
+    SpellLanguage = settings.value(QStringLiteral("spelling/language")).toString();
     FileDialogFolder = settings.value(QStringLiteral("files/dialogFolder")).toString();
     StampPages = readBool(settings, QStringLiteral("saving/stamp"), StampPages);
     KeepPlaceAfterStamp = readBool(settings, QStringLiteral("saving/keepPlace"), KeepPlaceAfterStamp);
@@ -163,6 +165,8 @@ bool Preferences::Save() const
     settings.setValue(QStringLiteral("view/font"), EditorFont);
     settings.setValue(QStringLiteral("view/previewWidth"), PreviewWidth);
     settings.setValue(QStringLiteral("view/previewScripts"), PreviewScripts);
+    settings.setValue(QStringLiteral("spelling/check"), SpellCheck);
+    settings.setValue(QStringLiteral("spelling/language"), SpellLanguage);
     settings.setValue(QStringLiteral("files/dialogFolder"), FileDialogFolder);
     settings.setValue(QStringLiteral("saving/stamp"), StampPages);
     settings.setValue(QStringLiteral("saving/keepPlace"), KeepPlaceAfterStamp);

@@ -34,6 +34,8 @@ public:
     QString FileDialogFolder;   // empty: the current folder
     bool ProblemsShown = false; // the Problems panel
     bool PreviewShown = false;  // the live preview pane
+    bool SpellCheck = false;    // misspelt words are marked as the page is written (asked for)
+    QString SpellLanguage;      // the language of text with no lang; empty: the desktop's
 
     // Saving, new pages and the page check, as chosen in Edit, Preferences.
     bool StampPages = true;           // each save writes the generator tag into an HTML page

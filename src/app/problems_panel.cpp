@@ -1,5 +1,6 @@
 #include "app/problems_panel.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -74,9 +75,14 @@ ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(tr("Problems"), pare
     OutsideLinkList = makeList("OutsideLinkList", tr("Outside links"), {tr("Line"), tr("Column"), tr("Address")}, Tabs);
     Tabs->addTab(ProblemList, tr("Problems"));
     Tabs->addTab(OutsideLinkList, tr("Outside links"));
+    SpellingShown = new QCheckBox(tr("Show spelling"), body);
+    SpellingShown->setObjectName(QStringLiteral("SpellingShown"));
+    SpellingShown->setChecked(true);
+    connect(SpellingShown, &QCheckBox::toggled, this, &ProblemsPanel::fillSpellingRows);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Note);
+    layout->addWidget(SpellingShown);
     layout->addWidget(Tabs);
     setWidget(body);
 
@@ -96,14 +102,34 @@ void ProblemsPanel::ShowCheck(const PageCheck &check)
                             {error ? tr("error") : tr("warning"), problem.message}));
     }
     ProblemList->addTopLevelItems(rows);
+    m_checkRows = rows.size();
+    fillSpellingRows();
     OutsideLinkList->clear();
     rows.clear();
     for (const OutsideLink &link : check.outsideLinks)
         rows.append(makeRow(link.line, link.column, {link.address}));
     OutsideLinkList->addTopLevelItems(rows);
-    Tabs->setTabText(0, tr("Problems (%1)").arg(check.problems.size()));
     Tabs->setTabText(1, tr("Outside links (%1)").arg(check.outsideLinks.size()));
     ShowNote(check.localFilesChecked ? QString() : tr(kNoFolderNote));
+}
+
+void ProblemsPanel::ShowSpelling(const QList<Problem> &words)
+{
+    m_spelling = words;
+    fillSpellingRows();
+}
+
+void ProblemsPanel::fillSpellingRows()
+{
+    while (ProblemList->topLevelItemCount() > m_checkRows)
+        delete ProblemList->takeTopLevelItem(ProblemList->topLevelItemCount() - 1);
+    QList<QTreeWidgetItem *> rows;
+    if (SpellingShown->isChecked()) {
+        for (const Problem &word : std::as_const(m_spelling).first(std::min<qsizetype>(m_spelling.size(), kMostSpellingRows)))
+            rows.append(makeRow(word.line, word.column, {tr("spelling"), word.message}));
+    }
+    ProblemList->addTopLevelItems(rows);
+    Tabs->setTabText(0, tr("Problems (%1)").arg(ProblemList->topLevelItemCount()));
 }
 
 void ProblemsPanel::ShowNote(const QString &text)

@@ -7,6 +7,7 @@
 
 #include <QDockWidget>
 
+class QCheckBox;
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
@@ -32,7 +33,13 @@ public:
     QTreeWidget *ProblemList = nullptr;
     QTreeWidget *OutsideLinkList = nullptr;
 
+    // Whether misspelt words are listed with the problems.
+    QCheckBox *SpellingShown = nullptr;
+    static constexpr int kMostSpellingRows = 1000;
+
     void ShowCheck(const PageCheck &check);
+    // The misspelt words of the page (their message is the word), listed after the problems.
+    void ShowSpelling(const QList<Problem> &words);
     // Shows a note above the lists; an empty text hides it.
     void ShowNote(const QString &text);
 
@@ -42,6 +49,9 @@ signals:
 
 private:
     void activated(QTreeWidgetItem *item);
+    void fillSpellingRows();
+    QList<Problem> m_spelling;
+    qsizetype m_checkRows = 0;
 };
 
 } // namespace velbrook

@@ -120,12 +120,20 @@ const ScannedAttribute *ScannedTag::attribute(QByteArrayView wanted) const
 void MarkupScanner::scan(QByteArrayView text) const
 {
     const qsizetype size = text.size();
+    const auto characterData = [this](qsizetype begin, qsizetype end) {
+        if (this->text && end > begin)
+            this->text(begin, end);
+    };
     qsizetype i = 0;
     while (i < size) {
         const qsizetype lt = text.indexOf('<', i);
-        if (lt < 0 || lt + 1 >= size)
+        if (lt < 0 || lt + 1 >= size) {
+            characterData(i, size);
             return;
+        }
         const char next = text[lt + 1];
+        const bool opensMarkup = next == '!' || next == '?' || next == '/' || isLetter(next);
+        characterData(i, opensMarkup ? lt : lt + 1);
         if (text.sliced(lt).startsWith("<!--")) {
             const qsizetype close = text.indexOf("-->", lt + 4);
             i = close < 0 ? size : close + 3;
@@ -154,6 +162,8 @@ void MarkupScanner::scan(QByteArrayView text) const
                 const qsizetype contentEnd = end < 0 ? size : end;
                 if (tag.name == "style" && styleUrl)
                     scanStyleUrls(text.sliced(i, contentEnd - i), i, styleUrl);
+                if (tag.name == "textarea" || tag.name == "title")
+                    characterData(i, contentEnd);
                 i = contentEnd;
             }
         } else {

@@ -34,6 +34,9 @@ struct MarkupScanner {
     std::function<bool()> done;
     // A url() of a style sheet: its address without quotes, at its offset in the page.
     std::function<void(QByteArrayView address, qsizetype offset)> styleUrl;
+    // A stretch of character data, begin..end in the page: what stands between tags, the
+    // content of title and textarea elements; never comments, declarations, scripts or styles.
+    std::function<void(qsizetype begin, qsizetype end)> text;
 
     void scan(QByteArrayView text) const;
 };

@@ -9,7 +9,8 @@
 
 namespace velbrook {
 
-enum class ProblemKind { Error, Warning };
+// Spelling problems are found by the spelling check, not by this one.
+enum class ProblemKind { Error, Warning, Spelling };
 
 struct Problem {
     int line = 0;

@@ -22,6 +22,8 @@ protected:
     bool viewportEvent(QEvent *e) override;
     // The typing aids see a typed key first.
     void keyPressEvent(QKeyEvent *e) override;
+    // The engine's own menu with the memo's owner's items on top.
+    void contextMenuEvent(QContextMenuEvent *e) override;
     // Ctrl and the wheel zoom.
     void wheelEvent(QWheelEvent *e) override;
     // Local files dropped on the text are handed to the memo; text drops as text.

@@ -17,6 +17,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QMenu;
 class QTimer;
 
 namespace velbrook {
@@ -255,6 +256,21 @@ public:
     QList<long long> TextMarksDrawn() const;
     // The messages of the marks under a character position, one a line; empty when none.
     QString TextMarkMessages(int line, int column) const;
+    // Misspelt words: a squiggle of their own, unlike the problem marks'. The marks move with the
+    // text; setting them for from..to replaces those in it and leaves the others.
+    using ByteRange = std::pair<long long, long long>;
+    void SetSpellingMarks(long long from, long long to, const QList<ByteRange> &words);
+    QList<ByteRange> SpellingMarks() const;
+    // The misspelt word at the position, if any.
+    std::optional<ByteRange> SpellingMarkAt(long long pos) const;
+    // The line and column (characters, from 0) of a byte position.
+    std::pair<int, int> LineAndColumnOf(long long pos) const;
+    // Items the owner puts at the top of the text's context menu, for the position clicked (the
+    // caret's when the menu is asked for from the keyboard).
+    using ContextItems = std::function<void(QMenu &menu, long long position)>;
+    void SetContextItems(ContextItems items) { m_contextItems = std::move(items); }
+    void AddContextItems(QMenu &menu, long long position) const;
+
     // Puts the caret at a character position, its line brought to the middle third of the
     // window as GoToLine does, and the focus here.
     void GoToPosition(int line, int column);
@@ -374,6 +390,7 @@ private:
     // A key typed into the engine: true when the typing aids took it.
     bool typeKey(QKeyEvent *e);
 
+    ContextItems m_contextItems;
     QStringList m_markMessages; // a mark's indicator value is its index here + 1
     // Copies the problem marks in and around the window into the indicators that draw them.
     void drawMarksNearWindow();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <QLabel>
 #include <QListWidget>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTimer>
 
 namespace velbrook {
@@ -26,6 +28,9 @@ long engineColour(const QColor &c)
 {
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
+
+// Misspelt words, after the marks.
+constexpr int kSpellingIndicator = QsciScintillaBase::INDIC_CONTAINER + 9; // after the marks above
 
 constexpr int kIndicatorFlagValueFore = 1; // the indicator is drawn in the colour of its value
 
@@ -53,6 +58,9 @@ void TPlusMemo::setUpAssist()
     call(QsciScintillaBase::SCI_INDICSETFLAGS, indicatorOf(Mark::ColourSwatch), kIndicatorFlagValueFore);
     call(QsciScintillaBase::SCI_INDICSETSTYLE, indicatorOf(Mark::TypedText), QsciScintillaBase::INDIC_HIDDEN);
     style(Mark::FoundText, QsciScintillaBase::INDIC_STRAIGHTBOX, QColor(0xFF, 0xC0, 0x00), 110, 220);
+    // Spelling has a blue squiggle of its own: the page check's are red and orange.
+    call(QsciScintillaBase::SCI_INDICSETSTYLE, kSpellingIndicator, QsciScintillaBase::INDIC_SQUIGGLEPIXMAP);
+    call(QsciScintillaBase::SCI_INDICSETFORE, kSpellingIndicator, engineColour(QColor(0x20, 0x60, 0xE0)));
 
     // Entries hold blanks ("center (obsolete)"), so a line break separates them; the list
     // keeps the order it is given (usual entries first, obsolete ones last).
@@ -388,6 +396,71 @@ void TPlusMemo::HideTip()
 bool TPlusMemo::TipShown() const
 {
     return m_tipLabel && m_tipLabel->isVisible();
+}
+
+void TPlusMemo::SetSpellingMarks(long long from, long long to, const QList<ByteRange> &words)
+{
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    from = std::clamp(from, 0LL, length);
+    to = std::clamp(to, from, length);
+    call(QsciScintillaBase::SCI_SETINDICATORCURRENT, kSpellingIndicator);
+    call(QsciScintillaBase::SCI_INDICATORCLEARRANGE, from, to - from);
+    call(QsciScintillaBase::SCI_SETINDICATORVALUE, 1);
+    for (const auto &[begin, end] : words) {
+        const long long b = std::clamp(begin, from, to);
+        const long long e = std::clamp(end, b, to);
+        if (e > b)
+            call(QsciScintillaBase::SCI_INDICATORFILLRANGE, b, e - b);
+    }
+}
+
+QList<TPlusMemo::ByteRange> TPlusMemo::SpellingMarks() const
+{
+    QList<ByteRange> ranges;
+    forEachIndicatorRun(kSpellingIndicator, 0, call(QsciScintillaBase::SCI_GETLENGTH),
+                        [&ranges](long long begin, long long end, long long) { ranges.append({begin, end}); });
+    return ranges;
+}
+
+std::optional<TPlusMemo::ByteRange> TPlusMemo::SpellingMarkAt(long long pos) const
+{
+    const long long length = call(QsciScintillaBase::SCI_GETLENGTH);
+    // A click just after a word still means it.
+    for (const long long at : {pos, pos - 1}) {
+        if (at < 0 || at >= length || !call(QsciScintillaBase::SCI_INDICATORVALUEAT, kSpellingIndicator, at))
+            continue;
+        return ByteRange{call(QsciScintillaBase::SCI_INDICATORSTART, kSpellingIndicator, at),
+                         call(QsciScintillaBase::SCI_INDICATOREND, kSpellingIndicator, at)};
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> TPlusMemo::LineAndColumnOf(long long pos) const
+{
+    const int line = int(call(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
+    const long long start = call(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    return {line, int(call(QsciScintillaBase::SCI_COUNTCHARACTERS, start, pos))};
+}
+
+void TPlusMemo::AddContextItems(QMenu &menu, long long position) const
+{
+    if (m_contextItems)
+        m_contextItems(menu, position);
+}
+
+void MemoEngine::contextMenuEvent(QContextMenuEvent *e)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    long long position = call(SCI_GETCURRENTPOS);
+    if (e->reason() == QContextMenuEvent::Mouse) {
+        const QPoint at = viewport()->mapFromGlobal(e->globalPos());
+        position = call(SCI_POSITIONFROMPOINT, at.x(), at.y());
+    }
+    m_memo.AddContextItems(*menu, position);
+    menu->popup(e->globalPos());
 }
 
 } // namespace velbrook

@@ -50,7 +50,7 @@ private slots:
                                      "&Actual size|Ctrl+0", "-", "&Go to line...|Ctrl+G", "Editor &font...|", "-",
                                      "&Problems|", "&Check page|F7", "Pre&view|F12",
                                      "&Run page scripts in the preview|", "-",
-                                     "Close &tags as you type|"}));
+                                     "Close &tags as you type|", "Check &spelling|"}));
         // Items from several features share the menu: each keeps a letter of its own.
         QSet<QChar> letters;
         for (const QString &item : std::as_const(items)) {
