@@ -280,6 +280,7 @@ bool FindBar::find(bool forward)
     if (search.gaveUp())
         note = tr("The regular expression gave up on some lines: it backtracks too much.");
     m_editor->RestoreCaret({match.begin, match.end});
+    m_editor->BringCaretLineToMiddle();
     emit message(note);
     refresh();
     return true;

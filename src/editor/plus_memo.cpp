@@ -569,6 +569,7 @@ bool TPlusMemo::SearchText(const QString &text, bool forward, bool matchCase, bo
     if (!found.found())
         return false;
     RestoreCaret({found.begin, found.end});
+    BringCaretLineToMiddle(); // a match on the window's edge is easily missed
     return true;
 }
 

@@ -30,7 +30,7 @@ long engineColour(const QColor &c)
 }
 
 // Misspelt words, after the marks.
-constexpr int kSpellingIndicator = QsciScintillaBase::INDIC_CONTAINER + 9; // after the marks above
+constexpr int kSpellingIndicator = QsciScintillaBase::INDIC_CONTAINER + 4 + int(TPlusMemo::Mark::FoundText) + 1;
 
 constexpr int kIndicatorFlagValueFore = 1; // the indicator is drawn in the colour of its value
 

@@ -106,6 +106,22 @@ private slots:
         }
     }
 
+    // A match far off is brought to the middle third of the window, not left on its edge.
+    void foundLineComesToTheMiddle()
+    {
+        AppFixture f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        f.setText(QStringLiteral("line\n").repeated(400) + QStringLiteral("needle\n") + QStringLiteral("line\n").repeated(400));
+        placeCaret(f.memo, 0, 0);
+        FindReplaceDialog &dialog = *f.form.FindDialog1;
+        f.trigger("Find1");
+        dialog.FindEdit->setText(QStringLiteral("needle"));
+        dialog.FindNextButton->click();
+        QCOMPARE(f.memo.CaretLine(), 400);
+        QVERIFY(f.memo.LineInMiddleThird(400));
+    }
+
     // The status bar answers every search: a miss stays shown until the next search, which
     // clears it when it finds something; the four panels stay where they are.
     void statusBarAnswersEverySearch()
