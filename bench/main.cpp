@@ -257,7 +257,7 @@ struct Bench {
 
     // The first keystroke after the page was opened and painted (and the caret placed), the
     // one that finds the engine's buffers as loading left them. Lengths are asked of the editor,
-    // never its bytes: handing them out closes the engine's insertion gap, moving the page.
+    // never its bytes: handing them out closes the engine's gap, moving the page.
     Reading velbrookType(const Page &page, Qt::Key key, const QString &text, bool atEnd)
     {
         std::unique_ptr<VelbrookSession> session;

@@ -86,7 +86,7 @@ void PageCheckController::setCheckAsYouType(bool on)
 
 void PageCheckController::checkByItself()
 {
-    // The length alone: asking the engine for its bytes would make it close its insertion gap,
+    // The length alone: asking the engine for its bytes would make it close its gap,
     // moving a big page's text in memory just after loading put the gap at the caret.
     if (m_page->editor().TextLength() <= kLargestAutomaticCheck) {
         checkNow();

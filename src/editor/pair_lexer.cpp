@@ -287,7 +287,7 @@ std::optional<int> PairLexer::pairReadBack(int pos, int styledUpTo) const
     QsciScintilla *sci = editor();
     const int floor = std::max(styledUpTo, pos - kReadBackAtMost);
     const int gap = int(sci->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION));
-    // The text is read where the engine holds it, on either side of its room for insertions,
+    // The text is read where the engine holds it, on either side of its gap,
     // so that none of it is moved.
     int upper = pos;
     while (upper > floor) {

@@ -523,7 +523,7 @@ void TPlusMemo::LoadText(qsizetype sizeHint, const std::function<void(const Text
         // engine copy the whole page into larger buffers. Little more, as the room is held in memory.
         call(QsciScintillaBase::SCI_ALLOCATE, sizeHint + (1 << 16));
         produce([this](QByteArrayView piece) { m_engine->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(piece.size()), piece.data()); });
-        // The engine's insertion gap is now after the text; move it to the caret at the start, so
+        // The engine's gap is now after the text; move it to the caret at the start, so
         // that the first key typed there does not shift the whole page.
         moveInsertionRoomTo(0);
         // An empty history stands at the engine's save point, but the new text is not the

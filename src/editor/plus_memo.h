@@ -182,7 +182,7 @@ public:
     QList<Stretch> VisibleStretches() const;
     // How many bytes the text holds (the size Bytes() would give, without moving any text).
     long long TextLength() const;
-    // Where the engine keeps its room for insertions: a key typed there moves no other text,
+    // Where the engine keeps its gap (the room for insertions): a key typed there moves no other text,
     // one typed far from it moves the text between. Bytes() puts it at the end. When the caret
     // goes far from it (a jump on a big page), it follows the caret once the events of the
     // move are handled, so that the first key typed there does not wait for it.
@@ -192,7 +192,7 @@ public:
     // the range: reading near the caret of a huge page stays cheap.
     QByteArrayView BytesBetween(long long from, long long to) const;
     // Appends a copy of the bytes from..to (kept within the text) to `into`, read on either side
-    // of the room for insertions, so that no text moves however long the range.
+    // of the gap, so that no text moves however long the range.
     void AppendBytes(long long from, long long to, QByteArray &into) const;
 
     // Marks drawn over stretches of text: the tag the caret is in with its partner, a tag with
@@ -376,7 +376,7 @@ private:
     void placeTip(long long pos);
 
     void setUpAssist();
-    // Moves the engine's room for insertions (in the text and in its colours) to the caret,
+    // Moves the engine's gap (in the text and in its colours) to the caret,
     // when it is far from it, unseen: the text, undo history, selection and modified state
     // stay as they are, and no change is raised.
     void moveInsertionRoomToCaret();

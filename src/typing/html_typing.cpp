@@ -28,7 +28,7 @@ constexpr long long kStretchMargin = 8 * 1024;
 constexpr int kQuietBeforeLearning = 100;
 constexpr qsizetype kLearningStretch = 4 * 1024 * 1024;
 // "</" typed beyond what has been read reads on up to the "<" there and then, a slice of this
-// many bytes at a time (a slice that spans the engine's insertion gap moves it that far).
+// many bytes at a time (a slice that spans the engine's gap moves it that far).
 constexpr qsizetype kCatchUpSlice = 1024 * 1024;
 
 } // namespace

@@ -142,7 +142,7 @@ private slots:
     }
 
     // A page too big for the automatic check is judged by its length alone: the engine's
-    // insertion gap stays at the caret, where opening put it, so the first key typed there moves
+    // gap stays at the caret, where opening put it, so the first key typed there moves
     // nothing. Asking the engine for the page's bytes would move the whole page in memory.
     void aPageTooBigToCheckStaysWhereOpeningPutIt()
     {

@@ -584,7 +584,7 @@ private slots:
 
     void roomForInsertionsFollowsAFarCaret()
     {
-        // When the caret goes far from where the engine makes room for insertions, the room
+        // When the caret goes far from where the engine keeps its gap, the gap
         // follows it once the events are handled, unseen: the text, selection and undo history
         // stay, and no change is raised.
         TPlusMemo memo;
