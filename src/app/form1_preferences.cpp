@@ -30,6 +30,7 @@ PreferenceChoices TForm1::CurrentPreferences() const
     choices.editorFont = PlusMemo1->EditorFont();
     choices.tabWidth = PlusMemo1->TabWidth();
     choices.checkAsYouType = setUp.CheckAsYouType;
+    choices.checkSpelling = setUp.SpellCheck;
     return choices;
 }
 
@@ -49,6 +50,11 @@ void TForm1::ApplyPreferences(const PreferenceChoices &choices)
         page->document().SetNewPageLineEnds(choices.newPageLineEnds);
     }
     CheckController->setCheckAsYouType(choices.checkAsYouType);
+    // The same switch as View, Check spelling.
+    if (choices.checkSpelling != setUp.SpellCheck) {
+        action(QStringLiteral("Checkspelling1"))->setChecked(choices.checkSpelling);
+        Checkspelling1Click();
+    }
 }
 
 } // namespace velbrook

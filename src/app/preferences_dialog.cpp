@@ -54,12 +54,14 @@ PreferencesDialog::PreferencesDialog(Platform &platform, QWidget *parent) : QDia
     tabWidthEdit = controls::spinEdit("tabWidthEdit", tabWidthLabel, editor);
     tabWidthEdit->setLimits(TPlusMemo::kLeastTabWidth, TPlusMemo::kMostTabWidth);
     checkAsYouTypeBox = checkBox(tr("&Check the page as you type"), "checkAsYouTypeBox", editor);
+    spellingBox = checkBox(tr("Check s&pelling"), "spellingBox", editor);
     auto *editorLayout = new QGridLayout(editor);
     editorLayout->addWidget(fontNameLabel, 0, 0);
     editorLayout->addWidget(fontButton, 0, 1, Qt::AlignLeft);
     editorLayout->addWidget(tabWidthLabel, 1, 0);
     editorLayout->addWidget(tabWidthEdit, 1, 1, Qt::AlignLeft);
     editorLayout->addWidget(checkAsYouTypeBox, 2, 0, 1, 2);
+    editorLayout->addWidget(spellingBox, 3, 0, 1, 2);
 
     okButton = controls::button(tr("OK"), "okButton", this);
     okButton->setDefault(true);
@@ -101,6 +103,7 @@ void PreferencesDialog::showChoices(const PreferenceChoices &choices)
     showFont(choices.editorFont);
     tabWidthEdit->setValue(choices.tabWidth);
     checkAsYouTypeBox->setChecked(choices.checkAsYouType);
+    spellingBox->setChecked(choices.checkSpelling);
 }
 
 PreferenceChoices PreferencesDialog::choices() const
@@ -113,6 +116,7 @@ PreferenceChoices PreferencesDialog::choices() const
     choices.editorFont = m_font;
     choices.tabWidth = tabWidthEdit->value();
     choices.checkAsYouType = checkAsYouTypeBox->isChecked();
+    choices.checkSpelling = spellingBox->isChecked();
     return choices;
 }
 

@@ -1,5 +1,5 @@
 // The Preferences dialog of the Edit menu: how saving stamps a page, the line ends of new pages,
-// reopening the last pages at start, and the editor's font, tab width and page check.
+// reopening the last pages at start, and the editor's font, tab width, page check and spelling.
 #pragma once
 
 #include "document/text_codec.h"
@@ -27,6 +27,7 @@ struct PreferenceChoices {
     QFont editorFont;
     int tabWidth = 8;
     bool checkAsYouType = true;
+    bool checkSpelling = false;
 
     bool operator==(const PreferenceChoices &) const = default;
 };
@@ -49,6 +50,7 @@ public:
     QLabel *tabWidthLabel = nullptr;
     SpinEdit *tabWidthEdit = nullptr;
     QCheckBox *checkAsYouTypeBox = nullptr;
+    QCheckBox *spellingBox = nullptr;
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;
 

@@ -41,6 +41,7 @@ void answer(ScriptedPlatform &platform, const PreferenceChoices &choices, bool a
         dialog->fontButton->click();
         dialog->tabWidthEdit->setValue(choices.tabWidth);
         dialog->checkAsYouTypeBox->setChecked(choices.checkAsYouType);
+        dialog->spellingBox->setChecked(choices.checkSpelling);
         (accept ? dialog->okButton : dialog->cancelButton)->click();
     });
 }
@@ -97,11 +98,12 @@ private slots:
         keepPlace.editorFont = QFont(QStringLiteral("DejaVu Sans Mono"), 14);
         keepPlace.tabWidth = 4;
         keepPlace.checkAsYouType = false;
+        keepPlace.checkSpelling = true;
         PreferenceChoices noStamp;
         noStamp.stampPages = false;
         noStamp.tabWidth = 2;
         QTest::newRow("as shipped: stamp, caret after it, CR LF, reopen, check as you type") << shipped << true;
-        QTest::newRow("stamp keeping my place, LF, no reopening, no check as you type") << keepPlace << true;
+        QTest::newRow("stamp keeping my place, LF, no reopening, no check as you type, spelling") << keepPlace << true;
         QTest::newRow("no stamp") << noStamp << true;
         QTest::newRow("all changed, then Cancel") << keepPlace << false;
     }
@@ -174,6 +176,8 @@ private slots:
         // Typing checks the page after a pause, or waits for F7 or the next save.
         app.form.PlusMemo1->ReplaceSelection(QStringLiteral("x"));
         QCOMPARE(app.form.CheckController->pause().isActive(), in.checkAsYouType);
+        // Spelling is the View menu's switch too.
+        QCOMPARE(app.form.action(QStringLiteral("Checkspelling1"))->isChecked(), in.checkSpelling);
 
         // All of it is kept for the next run.
         const Preferences kept(app.platform.settingsFile());
@@ -183,6 +187,7 @@ private slots:
         QCOMPARE(kept.ReopenLastPages, in.reopenLastPages);
         QCOMPARE(kept.TabWidth, in.tabWidth);
         QCOMPARE(kept.CheckAsYouType, in.checkAsYouType);
+        QCOMPARE(kept.SpellCheck, in.checkSpelling);
     }
 };
 
