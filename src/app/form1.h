@@ -7,6 +7,7 @@
 #include "document/save_backup.h"
 #include "toolkit/platform.h"
 
+#include "app/page_tab.h"
 #include "app/preferences.h"
 
 #include <QElapsedTimer>
@@ -158,7 +159,7 @@ public:
     // Copies the current page for recovery now (a timer does it within a minute of a change);
     // a page of kRecoveryCopyBesideFrom bytes or more is copied on a worker.
     void WriteRecoveryCopy();
-    static constexpr long long kRecoveryCopyBesideFrom = 4 << 20;
+    static constexpr long long kRecoveryCopyBesideFrom = PageTab::kRecoveryCopyBesideFrom;
     // Pages named on the command line, sent by another start of the program or dropped: each
     // opens in a tab (a page already open shows its tab), the last one shown.
     void OpenGivenFiles(const QStringList &paths);

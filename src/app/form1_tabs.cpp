@@ -135,6 +135,10 @@ void TForm1::ShowPage(PageTab *page)
 {
     if (!page)
         return;
+    if (Tabs->current() != page) {
+        Tabs->setCurrent(page); // the strip's signal comes back here, once
+        return;
+    }
     const bool changed = page != CurrentPage;
     if (changed) {
         // The page left keeps its caption; the new one shows its own.
@@ -143,8 +147,6 @@ void TForm1::ShowPage(PageTab *page)
         Document = &page->document();
         TypingAids = &page->typing();
     }
-    if (Tabs->current() != page)
-        Tabs->setCurrent(page); // comes back here through the strip's signal
     // What the check found in this page is shown again; a page changed since is checked anew.
     CheckController->showPage(page);
     if (const std::optional<PageTab::Place> place = page->takeDeferred()) {

@@ -13,6 +13,8 @@ namespace velbrook {
 
 namespace {
 
+constexpr const char *kPageProperty = "velbrookPage";
+
 QString shownPath(const PageTab &page)
 {
     return page.deferred() ? page.deferred()->path : page.document().Path();
@@ -45,7 +47,8 @@ PageTabs::PageTabs(QWidget *parent) : QTabWidget(parent)
 
 void PageTabs::add(PageTab *page, int index)
 {
-    m_pages.append(page);
+    // The editor is the tab's widget; it names its page, so the strip is the one list of pages.
+    page->editor().setProperty(kPageProperty, QVariant::fromValue(static_cast<QObject *>(page)));
     insertTab(index, &page->editor(), QString());
     refreshTitles();
 }
@@ -53,7 +56,6 @@ void PageTabs::add(PageTab *page, int index)
 void PageTabs::remove(PageTab *page)
 {
     const int index = indexOfPage(page);
-    m_pages.removeOne(page);
     if (index >= 0)
         removeTab(index);
     refreshTitles();
@@ -62,11 +64,7 @@ void PageTabs::remove(PageTab *page)
 PageTab *PageTabs::pageAt(int index) const
 {
     const QWidget *editor = widget(index);
-    for (PageTab *page : m_pages) {
-        if (&page->editor() == editor)
-            return page;
-    }
-    return nullptr;
+    return editor ? qobject_cast<PageTab *>(editor->property(kPageProperty).value<QObject *>()) : nullptr;
 }
 
 int PageTabs::indexOfPage(const PageTab *page) const
@@ -107,7 +105,7 @@ void PageTabs::refreshTitles()
         QString title = page.document().IsUntitled() && !page.deferred() ? tr("Untitled") : file.fileName();
         // Two pages of one name are told apart by their folders.
         bool shared = false;
-        for (const PageTab *other : m_pages) {
+        for (const PageTab *other : pages()) {
             if (other != &page && QFileInfo(shownPath(*other)).fileName() == file.fileName() && !page.document().IsUntitled())
                 shared = true;
         }

@@ -37,9 +37,6 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QList<PageTab *> m_pages; // in the order they were added; the strip keeps its own order
 };
 
 } // namespace velbrook

@@ -35,28 +35,26 @@ int readInt(const QSettings &settings, const QString &key, int fallback)
 }
 
 // A settings file that cannot be read goes aside under a new name, so that the next save does
-// not overwrite what the user may want back; the name it went under, or nothing.
-QString setAsideIfUnreadable(const QString &file)
+// not overwrite what the user may want back.
+void setAsideIfUnreadable(const QString &file)
 {
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink())
-        return QString();
+        return;
     bool readable = info.isFile() && info.isReadable();
     if (readable) {
         const QSettings settings(file, QSettings::IniFormat);
         readable = settings.status() == QSettings::NoError;
     }
-    if (readable)
-        return QString();
-    const QString aside = file + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    return QFile::rename(file, aside) ? aside : QString();
+    if (!readable)
+        QFile::rename(file, file + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }
 
 } // namespace
 
 Preferences::Preferences(QString file) : m_file(std::move(file))
 {
-    m_setAside = setAsideIfUnreadable(m_file);
+    setAsideIfUnreadable(m_file);
     const QSettings settings(m_file, QSettings::IniFormat);
     const QSize size = settings.value(QStringLiteral("window/size")).toSize();
     if (size.width() >= 200 && size.height() >= 150 && size.width() <= 20000 && size.height() <= 20000)

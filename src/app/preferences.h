@@ -56,9 +56,6 @@ public:
     int SessionCurrent = 0;
     static constexpr int kSessionPages = 500;
 
-    // Where a settings file that could not be read was put; empty when there was none.
-    QString SetAside() const { return m_setAside; }
-
     // Newest first.
     const QStringList &RecentPages() const { return m_recentPages; }
     void AddRecentPage(const QString &path);
@@ -79,7 +76,6 @@ private:
         int line;
     };
     QString m_file;
-    QString m_setAside;
     QStringList m_recentPages;
     QList<PageLine> m_caretLines; // newest first
 };
