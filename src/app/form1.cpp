@@ -251,7 +251,7 @@ std::vector<MenuEntry> menuTree()
         {1, "N22", "-", {}},
 
         {0, "Help1", "&Help", {}},
-        {1, "About1", "&About... ", QKeySequence(Qt::Key_F1), &F::i},
+        {1, "About1", "&About... ", QKeySequence(Qt::Key_F1), &F::About1Click},
         {1, "Manual1", "&Manual", QKeySequence(Qt::SHIFT | Qt::Key_F1), &F::Manual1Click},
     };
 }
@@ -393,7 +393,7 @@ void TForm1::createStatusBar()
     ShowEncoding();
 }
 
-void TForm1::i()
+void TForm1::About1Click()
 {
     m_platform.showModal(aboutBox);
 }

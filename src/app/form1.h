@@ -252,7 +252,7 @@ public slots:
     void PreviewScripts1Click();
 
     // Help (form1.cpp)
-    void i();
+    void About1Click();
 
     // Tabs (form1_tabs.cpp)
     void NewTab1Click();

@@ -7,7 +7,6 @@
 #include "app/page_tabs.h"
 #include "document/document_file_io.h"
 #include "editor/plus_memo.h"
-#include "velbrook_version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -350,7 +349,7 @@ void TForm1::StartUntitledPage()
     Document->Reset();
     DiscardRecoveryCopy();
     CheckController->forget();
-    SetCaptionLead(tr("Velbrook %1 beta - ").arg(QLatin1String(kVersion)));
+    SetCaptionLead(AppTitle + QStringLiteral("beta - "));
 }
 
 } // namespace velbrook

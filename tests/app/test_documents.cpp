@@ -16,7 +16,7 @@ using namespace velbrook;
 
 namespace {
 
-const QString kStamp = QStringLiteral("<meta name=generator content=\"Velbrook 1.1 \">");
+const QString kStamp = QStringLiteral("<meta name=generator content=\"" VELBROOK_TITLE "\">");
 
 QString recoveryFolder()
 {
@@ -35,13 +35,13 @@ private slots:
     void startUpAndTheModifiedMarker()
     {
         AppFixture app;
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled"));
         QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
         QVERIFY(!app.document.Modified());
 
         QTest::keyClicks(&app.memo, QStringLiteral("ab"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
         QVERIFY(app.document.Modified());
         QVERIFY(app.platform.drained());
     }
@@ -55,8 +55,8 @@ private slots:
         app.trigger("Open1");
         QCOMPARE(app.text(), QStringLiteral("line1\nline2\n"));
         QCOMPARE(app.form.Document->Path(), path("a.htm"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm"));
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- ") + path("a.htm"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-a.htm"));
         QVERIFY(!app.document.Modified());
         QCOMPARE(app.memo.CaretLine(), 0);
         // The picked file's folder is the page's own; the process's current folder stays.
@@ -65,7 +65,7 @@ private slots:
 
         // Typing marks the caption once.
         QTest::keyClicks(&app.memo, QStringLiteral("xy"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("a.htm") + QStringLiteral(" [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- ") + path("a.htm") + QStringLiteral(" [modified]"));
         QVERIFY(app.platform.drained());
     }
 
@@ -105,13 +105,13 @@ private slots:
         app.platform.queueSaveFile(QString());
         app.trigger("SaveAs1");
         QVERIFY(app.document.Modified());
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
 
         app.platform.queueAnswer(MessageAnswer::No);
         app.platform.queueOpenFile(QString());
         app.trigger("Open1");
         QVERIFY(app.document.Modified());
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
         QCOMPARE(app.text(), QStringLiteral("x"));
         QVERIFY(app.platform.drained());
     }
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(app.platform.messages.last().kind, MessageKind::Error);
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
         QVERIFY(app.document.Modified());
     }
 
@@ -232,8 +232,8 @@ private slots:
         app.trigger("Save1");
         QCOMPARE(readBytes(path("saved.htm")), "<head>\r\n" + kStamp.toUtf8() + "\r\n</head>\r\nbody\r\nx");
         QCOMPARE(app.form.Document->Path(), path("saved.htm"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("saved.htm"));
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -saved.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- ") + path("saved.htm"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-saved.htm"));
         QVERIFY(!app.document.Modified());
         // The caret stays right after the inserted tag and its line break.
         QCOMPARE(app.memo.CaretLine(), 2);
@@ -307,11 +307,11 @@ private slots:
         // Only the tag's own value is replaced; what follows it on the line stays byte for byte.
         QTest::newRow("self-closing tag, a link after it")
             << "<meta name=generator content=\"Old\" /><link rel=stylesheet href=\"a.css\">"
-            << "<meta name=generator content=\"Velbrook 1.1 \" /><link rel=stylesheet href=\"a.css\">";
+            << "<meta name=generator content=\"" VELBROOK_TITLE "\" /><link rel=stylesheet href=\"a.css\">";
         QTest::newRow("unquoted value, a script after it")
             << "<meta name=generator content=Old><script src=\"s.js\">" << s + "<script src=\"s.js\">";
         QTest::newRow("unquoted value, more attributes")
-            << "<meta name=generator content=Old lang=en>x" << "<meta name=generator content=\"Velbrook 1.1 \" lang=en>x";
+            << "<meta name=generator content=Old lang=en>x" << "<meta name=generator content=\"" VELBROOK_TITLE "\" lang=en>x";
         QTest::newRow("single quotes holding \">\"") << "<meta name=generator content='a\">b'><p>" << s + "<p>";
         QTest::newRow("\">\" inside the value") << "<meta name=generator content=\"a\">b\"><p>\"x\">" << s + "b\"><p>\"x\">";
         QTest::newRow("empty unquoted value") << "<meta name=generator content=>" << s;
@@ -342,7 +342,7 @@ private slots:
         app.trigger("SaveAs1");
         QCOMPARE(app.platform.messageTexts(), QStringList{QStringLiteral("Cannot create file ") + missing});
         QCOMPARE(app.form.Document->Path(), path("keep.htm"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("keep.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- ") + path("keep.htm"));
         QVERIFY(!app.document.Modified()); // the stamp found nothing to change
 
         app.setText(QStringLiteral("</head>"));
@@ -354,7 +354,7 @@ private slots:
         // The save did not happen, but the stamp did: it stays in the page as a change of it.
         QCOMPARE(app.text(), kStamp + QStringLiteral("\n</head>"));
         QVERIFY(app.document.Modified());
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + path("keep.htm") + QStringLiteral(" [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- ") + path("keep.htm") + QStringLiteral(" [modified]"));
         QDir(path("keep.htm")).removeRecursively();
     }
 
@@ -521,8 +521,8 @@ private slots:
         QCOMPARE(readBytes(path("target.htm")), written ? QByteArray("mine") : QByteArray("someone else's page"));
         QCOMPARE(app.form.Document->Path(), written ? path("target.htm") : QStringLiteral("Untitled"));
         QCOMPARE(app.document.Modified(), !written);
-        QCOMPARE(app.form.windowTitle(), written ? QStringLiteral("Velbrook 1.1 - ") + path("target.htm")
-                                                 : QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), written ? QStringLiteral(VELBROOK_TITLE "- ") + path("target.htm")
+                                                 : QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
     }
 
     void exitAndCloseAskAboutUnsavedChanges_data()
@@ -586,8 +586,8 @@ private slots:
         QVERIFY(app.platform.messages.isEmpty()); // nothing unsaved, nothing asked
         QVERIFY(!app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 beta - Untitled"));
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -t.htm"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "beta - Untitled"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-t.htm"));
         QVERIFY(app.platform.drained());
     }
 

@@ -387,15 +387,15 @@ private slots:
         app.trigger("Open1");
         QVERIFY(app.platform.messages.isEmpty());
         QCOMPARE(app.text(), QStringLiteral("<p>old</p>"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - %1 [read-only]").arg(file));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- %1 [read-only]").arg(file));
         app.memo.ReplaceSelection(QStringLiteral("new "));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - %1 [read-only] [modified]").arg(file));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- %1 [read-only] [modified]").arg(file));
         const QString copy = folder + QStringLiteral("/copy.htm");
         app.platform.queueSaveFile(copy);
         app.trigger("Save1"); // goes to Save As
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Document->Path(), copy);
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - ") + copy);
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- ") + copy);
         QCOMPARE(readBytes(file), QByteArray("<p>old</p>"));
         QCOMPARE(readBytes(copy), QByteArray("new <p>old</p>"));
     }

@@ -121,7 +121,7 @@ private slots:
                 auto *about = qobject_cast<AboutBox *>(dialog);
                 QVERIFY(about);
                 QCOMPARE(about->windowTitle(), QStringLiteral("About "));
-                QCOMPARE(about->titleLabel->text(), QStringLiteral("Velbrook 1.1 "));
+                QCOMPARE(about->titleLabel->text(), QStringLiteral(VELBROOK_TITLE ""));
                 // Drawn at the first showing, not at start-up.
                 QVERIFY(!about->iconLabel->pixmap().isNull());
                 QVERIFY(!about->okButton->icon().isNull());
@@ -158,7 +158,7 @@ private slots:
         app.form.action(item)->trigger();
         QCOMPARE(app.text(), fetch<QString>("withWord"));
         QVERIFY(app.document.Modified());
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
 
         app.setText(QStringLiteral("ab"));
         app.memo.SetCaretColumn(1);

@@ -130,7 +130,7 @@ private slots:
                                       << QStringList{"/web/a b.htm"} << "";
         QTest::newRow("a page named like an option") << QStringList{"--", "-x.htm"} << int(A::Run)
                                                      << QStringList{here + "/-x.htm"} << "";
-        QTest::newRow("version") << QStringList{"--version"} << int(A::ShowVersion) << QStringList{} << "Velbrook 1.1\n";
+        QTest::newRow("version") << QStringList{"--version"} << int(A::ShowVersion) << QStringList{} << QStringLiteral(VELBROOK_TITLE).trimmed() + "\n";
         QTest::newRow("help") << QStringList{"--help"} << int(A::ShowHelp) << QStringList{} << "[FILE...]";
         QTest::newRow("help names version") << QStringList{"-h"} << int(A::ShowHelp) << QStringList{} << "--version";
         QTest::newRow("unknown option") << QStringList{"--frobnicate", "a.htm"} << int(A::Refuse) << QStringList{}
@@ -166,11 +166,11 @@ private slots:
         const QString c = page("given/c.htm");
         app.form.OpenGivenFiles({a, b, c});
         QCOMPARE(app.form.Tabs->count(), 3);
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + c);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + c);
         QCOMPARE(app.text(), QString()); // the first tab's page is not read yet
         app.form.ShowPage(app.form.Tabs->pageAt(0));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -a.htm"));
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + a);
+        QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-a.htm"));
         // Read as Open reads it: not UTF-8 and no charset, so Windows-1252.
         QCOMPARE(app.text(), QStringLiteral("<p>\u00e9t\u00e9</p>\n<p>two</p>\n"));
         QVERIFY(!app.document.Modified());
@@ -191,7 +191,7 @@ private slots:
         const QString good = page("given/good.htm");
         app.form.OpenGivenFiles({bad, good});
         QCOMPARE(app.platform.messageTexts(), (QStringList{"Cannot open file " + bad}));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + good);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + good);
         QCOMPARE(app.form.Tabs->count(), 1);
     }
 
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(drop(target, filesAt({a, picture}), point));
         QCOMPARE(app.platform.messageTexts().size(), 1);
         QVERIFY(app.platform.messageTexts().first().contains(QStringLiteral("looks like a binary file")));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + a);
         QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("<p>a</p>"));
         QCOMPARE(app.text(), QStringLiteral("unsaved"));
         QCOMPARE(app.form.Tabs->count(), 2);
@@ -332,7 +332,7 @@ private slots:
         const QString a = page("relative/a.htm", "<p>a</p>");
         const QList<QUrl> urls{QUrl::fromLocalFile(QDir::current().relativeFilePath(a))};
         QVERIFY(drop(app.memo.TextArea(), urls, QPoint(40, 5)));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + a);
         QCOMPARE(app.text(), QStringLiteral("<p>a</p>"));
     }
 
@@ -376,7 +376,7 @@ private slots:
 
         // Choosing one opens it.
         app.form.Recentpages1->actions()[3]->trigger();
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + pages[8]);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + pages[8]);
         QCOMPARE(recentMenuTexts(app.form).first(), "&1 " + pages[8]);
 
         app.trigger("Clearlist1");
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(app.platform.messageTexts(),
                  (QStringList{"The page " + gone + " no longer exists. It has been taken off the list."}));
         QCOMPARE(recentMenuTexts(app.form), (QStringList{"&1 " + kept, "-", "&Clear list"}));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + kept);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + kept);
         QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("kept"));
     }
 

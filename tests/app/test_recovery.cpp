@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(app.text(), QStringLiteral("<p>lost?</p>"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/page.htm"));
         QVERIFY(app.document.Modified());
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - /web/page.htm [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- /web/page.htm [modified]"));
 
         AppFixture later; // nothing left to offer
         later.form.OfferRecovery();

@@ -45,7 +45,7 @@ private slots:
         const QString b = page("own/b.htm", "<p>b</p>");
         app.form.OpenGivenFiles({a});
         app.trigger("NewTab1");
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled"));
         app.form.OpenGivenFiles({b});
         QCOMPARE(app.form.Tabs->count(), 2);
         QCOMPARE(tabTexts(app.form), (QStringList{"a.htm", "b.htm"}));
@@ -56,10 +56,10 @@ private slots:
         app.trigger("Bold1");
         QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("<b><p>b</p></b>"));
         QCOMPARE(tabTexts(app.form), (QStringList{"a.htm", "*b.htm"}));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + b + " [modified]");
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + b + " [modified]");
 
         app.trigger("PreviousPage1");
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + a);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + a);
         QCOMPARE(app.text(), QStringLiteral("<p>a</p>"));
         QVERIFY(!app.form.action(QStringLiteral("Undo1"))->isEnabled());
         app.trigger("NextPage1"); // round the end
@@ -77,7 +77,7 @@ private slots:
         QVERIFY(app.form.action(QStringLiteral("Undo1"))->isEnabled());
         app.trigger("Undo1");
         QCOMPARE(app.form.PlusMemo1->Text(), QStringLiteral("<p>b</p>"));
-        QCOMPARE(app.form.windowTitle(), "Velbrook 1.1 - " + b);
+        QCOMPARE(app.form.windowTitle(), VELBROOK_TITLE "- " + b);
 
         // Two pages of one name are told apart by their folders.
         const QString other = page("elsewhere/a.htm");
@@ -130,8 +130,8 @@ private slots:
         QVERIFY(!app.form.close());
         QCOMPARE(app.platform.messages.size(), 2);
         QCOMPARE(app.platform.messages[0].text, QStringLiteral("Current file is not saved. Save Now?"));
-        QCOMPARE(app.platform.messages[0].windowTitle, "Velbrook 1.1 - " + a + " [modified]");
-        QCOMPARE(app.platform.messages[1].windowTitle, "Velbrook 1.1 - " + c + " [modified]");
+        QCOMPARE(app.platform.messages[0].windowTitle, VELBROOK_TITLE "- " + a + " [modified]");
+        QCOMPARE(app.platform.messages[1].windowTitle, VELBROOK_TITLE "- " + c + " [modified]");
         QCOMPARE(app.form.Tabs->count(), 3);
 
         app.platform.queueAnswer(MessageAnswer::Cancel);
@@ -146,7 +146,7 @@ private slots:
             app.trigger("ClosePage1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.form.Tabs->count(), 1);
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled"));
     }
 
     // The pages open at exit, the one shown and where the user was come back at the next start;
@@ -177,7 +177,7 @@ private slots:
         TForm1 &form = *windows.Form1;
         form.RestoreSession();
         QCOMPARE(form.Tabs->count(), 2);
-        QCOMPARE(form.windowTitle(), "Velbrook 1.1 - " + b);
+        QCOMPARE(form.windowTitle(), VELBROOK_TITLE "- " + b);
         QCOMPARE(form.PlusMemo1->CaretLine(), 100);
         QVERIFY(form.statusBar()->currentMessage().contains(gone));
         QCOMPARE(form.Tabs->pageAt(0)->editor().TextLength(), 0); // not read until shown

@@ -125,7 +125,7 @@ private slots:
         app.form.ToolButton17->trigger();
         QCOMPARE(app.text(), QStringLiteral("one"));
         QCOMPARE(enabled(redoItems), on);
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
 
         // A cancelled dialog command does not lose what can be redone.
         app.platform.queueModal([](QDialog *d) { d->reject(); });

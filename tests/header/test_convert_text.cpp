@@ -18,7 +18,7 @@ const QString kEmptyHead = QStringLiteral("<html>\n<head>\n<title></title>\n"
                                           "<meta name=author content=\"\">\n"
                                           "<meta name=keywords content=\"\">\n"
                                           "<meta name=description content=\"\">\n"
-                                          "<meta name=generator content=\"Velbrook 1.1 \">\n"
+                                          "<meta name=generator content=\"" VELBROOK_TITLE "\">\n"
                                           "\n\n\n</head>\n<body>\n");
 
 } // namespace

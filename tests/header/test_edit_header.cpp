@@ -23,7 +23,7 @@ const QString kSkeletonPage = QStringLiteral(
     "<meta name=author content=\"Ann\">\n"
     "<meta name=keywords content=\"k1,k2\">\n"
     "<meta name=description content=\"About\">\n"
-    "<meta name=generator content=\"Velbrook 1.1 \">\n"
+    "<meta name=generator content=\"" VELBROOK_TITLE "\">\n"
     "<base href=/site/>\n"
     "<link rel=stylesheet href=\"site.css\" type=\"text/css\">\n"
     "\n</head>\n<body background=bg.gif text=\"#FF0000\">\n\n</body>\n</html>");

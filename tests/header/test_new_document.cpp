@@ -51,14 +51,14 @@ private slots:
                                             "<meta name=author content=\"\">\n"
                                             "<meta name=keywords content=\"\">\n"
                                             "<meta name=description content=\"\">\n"
-                                            "<meta name=generator content=\"Velbrook 1.1 \">\n"
+                                            "<meta name=generator content=\"" VELBROOK_TITLE "\">\n"
                                             "\n\n\n</head>\n<body>\n\n</body>\n</html>"));
         QCOMPARE(app.memo.CaretLine(), 14);
         QCOMPARE(app.memo.CaretColumn(), 7); // after "</html>"
         QVERIFY(app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("Untitled"));
-        QCOMPARE(app.form.windowTitle(), QStringLiteral("Velbrook 1.1 - Untitled [modified]"));
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -Untitled"));
+        QCOMPARE(app.form.windowTitle(), QStringLiteral(VELBROOK_TITLE "- Untitled [modified]"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-Untitled"));
     }
 
     void headLines_data()
@@ -72,7 +72,7 @@ private slots:
         const QString author = QStringLiteral("<meta name=author content=\"\">");
         const QString keywords = QStringLiteral("<meta name=keywords content=\"\">");
         const QString description = QStringLiteral("<meta name=description content=\"\">");
-        const QString generator = QStringLiteral("<meta name=generator content=\"Velbrook 1.1 \">");
+        const QString generator = QStringLiteral("<meta name=generator content=\"" VELBROOK_TITLE "\">");
         const auto head = [&](const QString &title, const QString &base, const QString &sheet, const QString &refresh) {
             return QStringList{title, author, keywords, description, generator, base, sheet, refresh};
         };
@@ -250,7 +250,7 @@ private slots:
         QVERIFY(!app.document.Modified());
         QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/a.htm"));
         // The application title is set again, with the whole path.
-        QCOMPARE(app.form.windowIconText(), QStringLiteral("Velbrook 1.1 -/web/a.htm"));
+        QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-/web/a.htm"));
     }
 
     void unsavedChangesQuestion_data()
@@ -292,7 +292,7 @@ private slots:
     {
         QTest::addColumn<bool>("newPage");
         QTest::addColumn<QString>("generator");
-        QTest::newRow("new HTML document") << true << "Velbrook 1.1 ";
+        QTest::newRow("new HTML document") << true << VELBROOK_TITLE "";
         QTest::newRow("text document") << false << "Other";
     }
     void newPageIsStampedUnderAnyName()

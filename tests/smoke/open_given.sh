@@ -5,6 +5,7 @@
 # running program and ends.
 set -euo pipefail
 program=$(realpath "$1")
+export TITLE="Velbrook $2" # the version the build was given
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
@@ -14,7 +15,7 @@ mkdir -p "$work/site"
 printf '<html><head><title>Smoke</title></head>\n<body>hello</body></html>\n' > "$work/site/my page.htm"
 printf 'second\n' > "$work/site/other.htm"
 
-[ "$("$program" --version)" = "Velbrook 1.1" ] || { echo "--version printed: $("$program" --version)"; exit 1; }
+[ "$("$program" --version)" = "$TITLE" ] || { echo "--version printed: $("$program" --version)"; exit 1; }
 "$program" --help | grep -q "FILE" || { echo "--help does not name FILE"; exit 1; }
 
 cd "$work/site"
@@ -31,10 +32,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   "$program" "my page.htm" other.htm & pid=$!
   status=0
   # The last page named is shown; the first waits in its tab.
-  wait_for "Velbrook 1.1 - $work/site/other.htm" || status=1
+  wait_for "$TITLE - $work/site/other.htm" || status=1
   # A later start hands its page over and ends; the running window shows the page.
   timeout 20 "$program" "my page.htm" || { echo "the later start did not end well"; status=1; }
-  wait_for "Velbrook 1.1 - $work/site/my page.htm" || status=1
+  wait_for "$TITLE - $work/site/my page.htm" || status=1
   [ $status = 0 ] && echo "both pages shown in one window"
   kill $pid 2>/dev/null || true
   exit $status

@@ -2,6 +2,8 @@
 # Kills the real program with unsaved typing and checks that the next start brings it back.
 set -euo pipefail
 program=$1
+# The caption starts with the program's name and version.
+export TITLE=$("$program" --version)
 # The program runs on the virtual X server, whatever platform the caller chose for the tests.
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
@@ -17,7 +19,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     echo "no window matching \"$1\"" >&2; xwininfo -root -tree >&2; return 1
   }
   "$program" & pid=$!
-  win=$(wait_for "^Velbrook 1.1 - Untitled$")
+  win=$(wait_for "^$TITLE - Untitled$")
   xdotool windowfocus "$win"
   xdotool type --delay 20 "precious words"
   wait_for "Untitled \[modified\]" >/dev/null
@@ -29,7 +31,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   sleep 0.5
   xdotool windowfocus "$ask" 2>/dev/null || true
   xdotool key Return
-  win=$(wait_for "^Velbrook 1.1 - Untitled \[modified\]$")
+  win=$(wait_for "^$TITLE - Untitled \[modified\]$")
   xdotool windowfocus "$win"
   xdotool key ctrl+s
   dialog=$(wait_for "^Save As$")
