@@ -482,6 +482,41 @@ struct Bench {
 
     // Edit header from the top of the page, its dialog confirmed with a new title: the head is
     // read and the title rewritten.
+    // Shows the tab of `to`, both pages opened and painted before, until the page shown is
+    // painted: the tab strip's change, the window's parts following the page, the layout and
+    // the paint of the editor now in front.
+    Reading velbrookSwitchTab(const Page &from, const Page &to)
+    {
+        std::unique_ptr<VelbrookSession> session;
+        velbrook::PageTab *fromTab = nullptr;
+        velbrook::PageTab *toTab = nullptr;
+        std::unique_ptr<PaintWatch> toPaints;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            toPaints.reset();
+                            session.reset();
+                            session = std::make_unique<VelbrookSession>();
+                            session->open(from);
+                            fromTab = session->form.CurrentPage;
+                            require(session->form.OpenInTab(to.path), "second page opened");
+                            toTab = session->form.CurrentPage;
+                            require(toTab != fromTab, "second page in a tab of its own");
+                            toPaints = std::make_unique<PaintWatch>(toTab->editor().TextArea());
+                            toPaints->paintNow();
+                            session->settle();
+                            session->form.ShowPage(fromTab);
+                            QCoreApplication::sendPostedEvents();
+                            session->paints.paintNow();
+                            session->settle();
+                            idle(50);
+                        },
+                        [&] {
+                            session->form.ShowPage(toTab);
+                            QCoreApplication::sendPostedEvents();
+                            toPaints->paintNow();
+                        },
+                        [&] { require(session->form.CurrentPage == toTab, "tab shown"); }});
+    }
     Reading velbrookEditHeader(const Page &page)
     {
         VelbrookSession session;
@@ -791,7 +826,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
         bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
-    // For profiling one operation: --only open|type|aids|jump|search|save|check|spelling|header|startup, --velbrook-only.
+    // For profiling one operation: --only open|type|aids|jump|search|save|check|spelling|tabs|header|startup, --velbrook-only.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
@@ -976,6 +1011,22 @@ int main(int argc, char *argv[])
         Row off(QStringLiteral("Type \"x\" in the middle until painted, spelling off (for comparison)"), prose.label);
         off.velbrook = bench.velbrookTypeWhileSpelling(prose, false);
         rows << row << typed << off;
+    }
+    if (wanted("tabs")) {
+        QDir(folder.path()).mkpath(QStringLiteral("one"));
+        QDir(folder.path()).mkpath(QStringLiteral("two"));
+        const Page first = writeTablePage(folder.path() + QStringLiteral("/one"), 1'000'000);
+        const Page second = writeTablePage(folder.path() + QStringLiteral("/two"), 1'000'000);
+        struct Switch { const Page *from; const Page *to; };
+        for (const Switch &s : {Switch{&first, &second}, Switch{&first, &table}, Switch{&table, &first}}) {
+            step(QStringLiteral("Switch tabs to ") + s.to->label);
+            Row row(QStringLiteral("Switch tabs (from the %1 page) until the page shown is painted").arg(s.from->label),
+                    s.to->label);
+            row.velbrook = bench.velbrookSwitchTab(*s.from, *s.to);
+            row.target = QStringLiteral("≤ 16 ms");
+            row.met = row.velbrook->ms <= 16;
+            rows << row;
+        }
     }
     if (wanted("header")) {
         step(QStringLiteral("Edit header"));

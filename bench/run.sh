@@ -7,6 +7,8 @@
 #                                            QPlainTextEdit (--repetitions 1 for a quick look)
 #   bash bench/run.sh whole-process [args]   the real program started with a page, beside SciTE
 #                                            and FeatherPad, accessibility bus off and on (--runs N)
+#   bash bench/run.sh tabs [args]            30 pages in tabs and a 30-page session, whole process,
+#                                            beside Geany (--runs N, --pages N)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-both}
@@ -24,4 +26,7 @@ if [ "$which" = both ] || [ "$which" = whole-process ]; then
   QT_QPA_PLATFORM=offscreen build-bench/bench/velbrook_bench --write-pages "$pages"
   echo
   python3 bench/whole_process.py --velbrook build-bench/velbrook --pages "$pages" "$@"
+fi
+if [ "$which" = tabs ]; then
+  python3 bench/tabs_process.py --velbrook build-bench/velbrook "$@"
 fi
