@@ -309,6 +309,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     // Files dropped anywhere on the window outside the text open as Open opens them.
     void dragEnterEvent(QDragEnterEvent *event) override;

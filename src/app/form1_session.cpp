@@ -9,6 +9,7 @@
 #include "preview/preview_controller.h"
 
 #include <QFileInfo>
+#include <QShowEvent>
 #include <QStatusBar>
 
 namespace velbrook {
@@ -34,6 +35,14 @@ void TForm1::ScheduleSessionSave()
 {
     if (isVisible())
         m_sessionTimer->start();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Pages given before the window was shown (the command line, the session) are kept even if
+    // the program is killed soon after.
+    ScheduleSessionSave();
 }
 
 void TForm1::RestoreSession()

@@ -190,6 +190,28 @@ private slots:
         QVERIFY(platform.messages.isEmpty());
     }
 
+    // Pages named on the command line are opened before the window shows; a program killed a
+    // few seconds later, never closed, still brings them back.
+    void givenPagesOutliveAKill()
+    {
+        ScriptedPlatform platform;
+        const QString a = page("killed/a.htm");
+        const QString b = page("killed/b.htm");
+        {
+            Windows windows(platform);
+            TForm1 &form = *windows.Form1;
+            form.OpenGivenFiles({a, b});
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTest::qWait(2500); // the session is written within two seconds of a change
+        } // no close: as a kill leaves it
+        Windows windows(platform);
+        TForm1 &form = *windows.Form1;
+        form.RestoreSession();
+        QCOMPARE(tabTexts(form), QStringList({QStringLiteral("a.htm"), QStringLiteral("b.htm")}));
+        QCOMPARE(form.Document->Path(), b);
+    }
+
     // Reading, resetting or recovering a page is no edit: nothing that follows typing is set off.
     void loadingIsNoEdit()
     {
