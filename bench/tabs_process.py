@@ -15,7 +15,6 @@ written here. See whole_process.py for what "settled" means.
 """
 
 import argparse
-import glob
 import os
 import shutil
 import signal
@@ -89,7 +88,7 @@ def session_home(velbrook, pages, display, homes):
     time.sleep(3)
     os.killpg(child.pid, signal.SIGKILL)
     child.wait()
-    confs = glob.glob(os.path.join(home, "**", "velbrook.conf"), recursive=True)
+    confs = [os.path.join(folder, "velbrook.conf") for folder, _, files in os.walk(home) if "velbrook.conf" in files]
     if not confs:
         raise RuntimeError("no settings file was written")
     with open(confs[0]) as f:
