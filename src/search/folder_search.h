@@ -111,5 +111,6 @@ private:
 
 } // namespace velbrook
 
+Q_DECLARE_METATYPE(velbrook::LineMatch)
 Q_DECLARE_METATYPE(velbrook::FileMatches)
 Q_DECLARE_METATYPE(velbrook::FolderSearchCounts)
