@@ -9,12 +9,20 @@
 #                                            and FeatherPad, accessibility bus off and on (--runs N)
 #   bash bench/run.sh tabs [args]            30 pages in tabs and a 30-page session, whole process,
 #                                            beside Geany (--runs N, --pages N)
+#   bash bench/run.sh find-in-files [args]   find in files on a generated site of 10,000 pages
+#                                            (--pages N for fewer) and /usr/share/doc, beside
+#                                            ripgrep and grep -r
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-both}
 [ $# -gt 0 ] && shift
 bash scripts/install-deps.sh --bench >&2
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ "$which" = find-in-files ]; then
+  cmake --build build-bench --target files_bench >&2
+  python3 bench/find_in_files.py --bench build-bench/bench/files_bench "$@"
+  exit 0
+fi
 cmake --build build-bench --target velbrook velbrook_bench >&2
 
 if [ "$which" = both ] || [ "$which" = in-process ]; then

@@ -39,6 +39,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createToolBar();
     createStatusBar();
     createPageCheck();
+    createFindInFiles();
     createSpelling();
     createSearchDialogs();
     createTypingAids();
@@ -144,6 +145,7 @@ std::vector<MenuEntry> menuTree()
         {1, "ReplaceBar1", "Replace in pag&e", ctrl(Qt::Key_H), &F::ReplaceBar1Click},
         {1, "FindNext1", "Find ne&xt", QKeySequence(Qt::Key_F4), &F::FindNext1Click},
         {1, "FindPrevious1", "Find pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F4), &F::FindPrevious1Click},
+        {1, "FindInFiles1", "F&ind in files...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &F::FindInFiles1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
         {1, "N14", "-", {}},
@@ -165,6 +167,7 @@ std::vector<MenuEntry> menuTree()
         {1, "Editorfont1", "Editor &font...", {}, &F::Editorfont1Click},
         {1, "N18", "-", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "Searchresults1", "Search r&esults", {}, &F::Searchresults1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
         {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "PreviewScripts1", "&Run page scripts in the preview", {}, &F::PreviewScripts1Click, true},

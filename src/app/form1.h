@@ -32,6 +32,10 @@ class QToolBar;
 namespace velbrook {
 
 class FindBar;
+class FindInFilesDialog;
+class FolderSearch;
+class SearchResultsPanel;
+struct LineMatch;
 class Dictionaries;
 class PersonalWords;
 class SpellingRunner;
@@ -120,6 +124,16 @@ public:
     FindReplaceDialog *ReplaceDialog1 = nullptr;
     // The find bar under the page; it follows the page shown.
     FindBar *FindBar1 = nullptr;
+    // Find in files: the dialog (given the text and folder; returns the search to run), the search
+    // on its workers and the Search results panel that shows what it finds.
+    FindInFilesDialog *FindInFilesDialog1 = nullptr;
+    FolderSearch *FilesSearch = nullptr;
+    SearchResultsPanel *SearchResults = nullptr;
+    // The folder Find in files offers: the current page's, else the home folder.
+    QString searchFolder() const;
+    // Opens the file in a tab with the match selected, brought to the middle of the window; a
+    // page edited since the search goes to the match's line.
+    void OpenSearchResult(const QString &path, const LineMatch &match);
     // The typing aids of the current page's editor: end tags, tag pairs, completion, swatches.
     typing::HtmlTyping *TypingAids = nullptr;
 
@@ -207,6 +221,9 @@ public slots:
     void ReplaceBar1Click();
     void FindNext1Click();
     void FindPrevious1Click();
+    // Find in files (form1_search.cpp)
+    void FindInFiles1Click();
+    void Searchresults1Click();
     // A search's outcome in the status bar; empty clears it.
     void ShowSearchMessage(const QString &message);
     // Reads the lock keys into the status bar; the desktop does not signal them.
@@ -324,6 +341,7 @@ private:
     QAction *toolButton(const char *name, const char *hint, const char *icon, const char *menuItem);
     void createSearchDialogs();
     void createFindBar();
+    void createFindInFiles();
     void createTypingAids();
     void followSelectionAndClipboard();
     void ShowSearchResult(bool found, const QString &text);
