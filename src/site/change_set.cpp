@@ -17,12 +17,12 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QList<TextEdit> inverseOf(QByteArrayView before, const QList<TextEdit> &edits)
+QList<FileEdit> inverseOf(QByteArrayView before, const QList<FileEdit> &edits)
 {
-    QList<TextEdit> inverse;
+    QList<FileEdit> inverse;
     qsizetype shift = 0;
-    for (const TextEdit &edit : edits) {
-        TextEdit back = edit;
+    for (const FileEdit &edit : edits) {
+        FileEdit back = edit;
         back.offset = edit.offset + shift;
         back.length = edit.replacement.size();
         back.replacement = before.sliced(edit.offset, edit.length).toByteArray();
@@ -41,12 +41,12 @@ QString whyNotWritten(WriteResult result)
 
 } // namespace
 
-QByteArray ChangeSet::edited(QByteArrayView bytes, const QList<TextEdit> &edits)
+QByteArray ChangeSet::edited(QByteArrayView bytes, const QList<FileEdit> &edits)
 {
     QByteArray result;
     result.reserve(bytes.size());
     qsizetype at = 0;
-    for (const TextEdit &edit : edits) {
+    for (const FileEdit &edit : edits) {
         result.append(bytes.sliced(at, edit.offset - at));
         result.append(edit.replacement);
         at = edit.offset + edit.length;
@@ -62,7 +62,7 @@ ChangeSet ChangeSet::checkedOnly() const
     for (const FileChange &file : files) {
         FileChange kept = file;
         kept.edits.clear();
-        for (const TextEdit &edit : file.edits) {
+        for (const FileEdit &edit : file.edits) {
             if (edit.checked)
                 kept.edits.append(edit);
         }

@@ -13,7 +13,7 @@
 namespace velbrook {
 
 // One replaced stretch of a file: bytes offset..offset + length become `replacement`.
-struct TextEdit {
+struct FileEdit {
     qsizetype offset = 0;
     qsizetype length = 0;
     QByteArray replacement;
@@ -30,7 +30,7 @@ struct OpenPages {
     // The text of the page open for the file, or nothing when it is not open.
     virtual std::optional<QByteArray> textOf(const QString &path) = 0;
     // Replaces the stretches (offsets into textOf, in order) as one undo step.
-    virtual bool apply(const QString &path, const QList<TextEdit> &edits) = 0;
+    virtual bool apply(const QString &path, const QList<FileEdit> &edits) = 0;
     // The file of an open page was moved or renamed (a folder move moves what is inside).
     virtual void moved(const QString &from, const QString &to) = 0;
 };
@@ -39,7 +39,7 @@ struct FileChange {
     QString path;
     bool open = false;           // edits go to the open page's editor
     FileFingerprint fingerprint; // of the bytes (or the open page's text) the edits were made for
-    QList<TextEdit> edits;       // in order, not overlapping
+    QList<FileEdit> edits;       // in order, not overlapping
 };
 
 // What apply did, kept to take it back.
@@ -49,7 +49,7 @@ struct AppliedChanges {
         bool open = false;
         QByteArray before;             // a file's old bytes
         FileFingerprint after;         // what it holds once changed
-        QList<TextEdit> inverse;       // an open page's edits taken back
+        QList<FileEdit> inverse;       // an open page's edits taken back
     };
     QList<File> files;
 };
@@ -83,7 +83,7 @@ public:
     QStringList undo(const AppliedChanges &applied, OpenPages *open) const;
 
     // The bytes with the edits made.
-    static QByteArray edited(QByteArrayView bytes, const QList<TextEdit> &edits);
+    static QByteArray edited(QByteArrayView bytes, const QList<FileEdit> &edits);
 };
 
 } // namespace velbrook

@@ -236,7 +236,7 @@ void planFile(MovePlan &plan, const QString &path, OpenPages *open)
         const QString rewritten = rewrittenPath(oldPath, newPath, reference.inStyle);
         if (rewritten == oldPath)
             continue;
-        TextEdit edit;
+        FileEdit edit;
         edit.offset = reference.offset;
         edit.length = reference.pathLength;
         edit.replacement = encodedValue(*source, rewritten, reference.inStyle);
@@ -248,7 +248,7 @@ void planFile(MovePlan &plan, const QString &path, OpenPages *open)
     if (change.edits.isEmpty())
         return;
     std::sort(change.edits.begin(), change.edits.end(),
-              [](const TextEdit &a, const TextEdit &b) { return a.offset < b.offset; });
+              [](const FileEdit &a, const FileEdit &b) { return a.offset < b.offset; });
     change.fingerprint = fingerprintOf(source->bytes);
     if (!change.open && !isWritableFile(path))
         plan.readOnly.append(path);

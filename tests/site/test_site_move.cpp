@@ -62,7 +62,7 @@ struct FakeOpenPages : OpenPages {
     {
         return texts.contains(path) ? std::optional(texts.value(path)) : std::nullopt;
     }
-    bool apply(const QString &path, const QList<TextEdit> &edits) override
+    bool apply(const QString &path, const QList<FileEdit> &edits) override
     {
         texts[path] = ChangeSet::edited(texts.value(path), edits);
         return true;
