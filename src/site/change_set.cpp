@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace velbrook {
 
 namespace {
+
+constexpr int kWritersAtOnce = 8;
 
 QString tr(const char *text)
 {
@@ -122,18 +126,35 @@ ChangeResult ChangeSet::apply(OpenPages *open, AppliedChanges &applied, const st
         }
         applied = {};
     };
+    // Each safe save waits for the disk twice (the file, its folder): many are written at once.
+    QList<qsizetype> onDisk;
     for (qsizetype n = 0; n < files.size(); ++n) {
-        const FileChange &file = files[n];
-        if (file.open)
-            continue;
-        const QByteArray bytes = edited(before[n], file.edits);
-        const WriteResult written = write(file.path, bytes);
-        if (written != WriteResult::Written) {
-            putBack();
-            result.error = tr("%1 could not be changed: %2. Nothing was changed.").arg(shown(file.path), whyNotWritten(written));
-            return result;
-        }
-        applied.files.append({file.path, false, before[n], fingerprintOf(bytes), {}});
+        if (!files[n].open)
+            onDisk.append(n);
+    }
+    struct Written {
+        WriteResult result;
+        FileFingerprint after;
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(kWritersAtOnce);
+    const QList<Written> written = QtConcurrent::blockingMapped<QList<Written>>(&pool, onDisk, [&](qsizetype n) {
+        const QByteArray bytes = edited(before[n], files[n].edits);
+        return Written{write(files[n].path, bytes), fingerprintOf(bytes)};
+    });
+    qsizetype failed = -1;
+    for (qsizetype k = 0; k < onDisk.size(); ++k) {
+        const qsizetype n = onDisk[k];
+        if (written[k].result == WriteResult::Written)
+            applied.files.append({files[n].path, false, before[n], written[k].after, {}});
+        else if (failed < 0)
+            failed = k;
+    }
+    if (failed >= 0) {
+        putBack();
+        result.error = tr("%1 could not be changed: %2. Nothing was changed.")
+                           .arg(shown(files[onDisk[failed]].path), whyNotWritten(written[failed].result));
+        return result;
     }
     if (between) {
         const QString error = between();
