@@ -117,6 +117,7 @@ std::vector<MenuEntry> menuTree()
         {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
         {1, "Save1", "&Save ...", ctrl(Qt::Key_S), &F::Save1Click},
         {1, "SaveAs1", "Save &As ...", {}, &F::SaveAs1Click},
+        {1, "UndoLastMove1", "Undo last &move", {}, &F::UndoLastMove1Click},
         {1, "Lineends1", "&Line ends", {}},
         {2, "CRLF1", "&CR LF", {}, &F::CRLF1Click, true},
         {2, "LF1", "&LF", {}, &F::LF1Click, true},
@@ -315,6 +316,8 @@ void TForm1::createMenus()
     Undo1 = action(QStringLiteral("Undo1"));
     Redo1 = action(QStringLiteral("Redo1"));
     Recentpages1 = findChild<QMenu *>(QStringLiteral("Recentpages1"));
+    UndoLastMove1 = action(QStringLiteral("UndoLastMove1"));
+    UndoLastMove1->setEnabled(false);
     // One kind of line end at a time, shown as a choice between the two.
     auto *lineEnds = new QActionGroup(this);
     lineEnds->addAction(action(QStringLiteral("CRLF1")));

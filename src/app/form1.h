@@ -5,6 +5,7 @@
 
 #include "document/page_document.h"
 #include "document/save_backup.h"
+#include "site/site_move.h"
 #include "toolkit/platform.h"
 
 #include "app/page_tab.h"
@@ -192,6 +193,16 @@ public:
     bool ClosePage(PageTab *page);
     // The open page whose file `path` names, also through a link to it.
     PageTab *FindOpenPage(const QString &path) const;
+    // The site: the folder opened as the site, or empty for the current page's folder.
+    QString SiteFolder;
+    QString SiteRoot() const;
+    // Moves or renames a file or folder of the site with every link to it kept working: plans
+    // the changes, shows them, applies the checked ones and reports what failed. False when
+    // nothing was moved.
+    bool MoveInSite(const QString &from, const QString &to);
+    // File, Undo last move: taken back until the program ends; disabled with nothing to undo.
+    QAction *UndoLastMove1 = nullptr;
+
     // Offers to put back the old content of pages whose save was stopped part-way.
     void OfferInterruptedSaves();
     // Looks at the page file on disk, as when the window is activated: another program's change
@@ -205,6 +216,8 @@ public slots:
     void SaveAs1Click();
     void Exit1Click();
     void Textdocument1Click();
+    // Site (form1_site.cpp)
+    void UndoLastMove1Click();
 
     // Editing (form1_edit.cpp)
     void Cut1Click();
@@ -441,6 +454,8 @@ private:
     bool PromptToSaveAll();
 
     Platform &m_platform;
+    // The moves made in the site, to take back.
+    SiteMoves m_siteMoves;
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     bool m_checkingDisk = false;                       // a question about the disk is showing
     QString m_captionLead;                             // the caption before the page's name

@@ -183,6 +183,21 @@ void scanStyleUrls(QByteArrayView css, qsizetype baseOffset,
             i = findOr(css, "*/", i + 2, size - 2) + 2;
             continue;
         }
+        if (c == '@' && i + 7 <= size && css.sliced(i + 1, 6).compare("import", Qt::CaseInsensitive) == 0) {
+            // @import "sheet.css": a bare string names a sheet as url() does.
+            qsizetype j = i + 7;
+            while (j < size && isSpace(css[j]))
+                ++j;
+            if (j < size && (css[j] == '"' || css[j] == '\'')) {
+                const char quote = css[j];
+                const qsizetype end = findOr(css, QByteArrayView(&quote, 1), j + 1, size);
+                found(css.sliced(j + 1, end - j - 1), baseOffset + j + 1);
+                i = end + 1;
+            } else {
+                i = j;
+            }
+            continue;
+        }
         if ((c | 0x20) != 'u' || i + 4 > size || css.sliced(i, 4).compare("url(", Qt::CaseInsensitive) != 0
             || (i > 0 && (isLetter(css[i - 1]) || css[i - 1] == '-'))) {
             ++i;

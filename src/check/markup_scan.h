@@ -41,8 +41,8 @@ struct MarkupScanner {
     void scan(QByteArrayView text) const;
 };
 
-// Calls found for each url() of a piece of style sheet that starts at baseOffset in the page;
-// comments are passed over.
+// Calls found for each url() and each @import "string" of a piece of style sheet that starts at
+// baseOffset in the page; comments are passed over.
 void scanStyleUrls(QByteArrayView css, qsizetype baseOffset,
                    const std::function<void(QByteArrayView address, qsizetype offset)> &found);
 

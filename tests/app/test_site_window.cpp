@@ -1,0 +1,160 @@
+// Moving a file of the site from the window: the preview decides what is written, open pages
+// are changed in their editors as one undo step, and File, Undo last move takes it all back.
+#include "app_fixture.h"
+#include "site/move_preview_dialog.h"
+#include "test_files.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace velbrook;
+
+namespace {
+
+void put(const QTemporaryDir &site, const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(site.filePath(path)).path());
+    writeBytes(site.filePath(path), bytes);
+}
+
+// Answers the preview: unchecks the listed rows ("file" or "file:line"), then OK or Cancel.
+ScriptedPlatform::ModalScript preview(bool ok, const QStringList &unchecked = {})
+{
+    return [ok, unchecked](QDialog *dialog) {
+        auto *shown = qobject_cast<MovePreviewDialog *>(dialog);
+        QVERIFY(shown);
+        QTreeWidget *list = shown->changeList();
+        for (int f = 0; f < list->topLevelItemCount(); ++f) {
+            QTreeWidgetItem *file = list->topLevelItem(f);
+            if (unchecked.contains(file->text(0)))
+                file->setCheckState(0, Qt::Unchecked);
+            for (int e = 0; e < file->childCount(); ++e) {
+                if (unchecked.contains(file->text(0) + QLatin1Char(':') + file->child(e)->text(1)))
+                    file->child(e)->setCheckState(0, Qt::Unchecked);
+            }
+        }
+        ok ? dialog->accept() : dialog->reject();
+    };
+}
+
+} // namespace
+
+class TestSiteWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void anOpenModifiedPageIsChangedAsOneUndoStep();
+    void onlyCheckedChangesAreWritten();
+    void undoLastMoveTakesItAllBack();
+    void aRefusedMoveIsReported();
+    void thePreviewNamesItsControls();
+};
+
+void TestSiteWindow::anOpenModifiedPageIsChangedAsOneUndoStep()
+{
+    AppFixture app;
+    QTemporaryDir site;
+    put(site, "index.html", "<a href=\"a.html\">A</a> <img src=\"a.html\">\n");
+    put(site, "a.html", "<a href=\"index.html\">back</a>\n");
+    app.form.SiteFolder = site.path();
+    QVERIFY(app.form.OpenInTab(site.filePath("a.html")));
+    PageTab *moved = app.form.CurrentPage;
+    QVERIFY(app.form.OpenInTab(site.filePath("index.html")));
+    TPlusMemo &memo = *app.form.PlusMemo1;
+    memo.SelectAll();
+    memo.ReplaceSelection("<p>typed</p>\n<a href=\"a.html\">A</a> <img src=\"a.html\">\n");
+    QVERIFY(app.form.Document->Modified());
+
+    app.platform.queueModal(preview(true));
+    QVERIFY(app.form.MoveInSite(site.filePath("a.html"), site.filePath("sub dir/b.html")) == false);
+    QVERIFY(!app.platform.messages.isEmpty()); // the folder is not there: nothing was asked
+    QDir().mkdir(site.filePath("sub dir"));
+    QVERIFY(app.form.MoveInSite(site.filePath("a.html"), site.filePath("sub dir/b.html")));
+
+    QCOMPARE(memo.Text(), QString("<p>typed</p>\n<a href=\"sub%20dir/b.html\">A</a> <img src=\"sub%20dir/b.html\">\n"));
+    QVERIFY(app.form.Document->Modified());
+    QCOMPARE(readBytes(site.filePath("index.html")), QByteArray("<a href=\"a.html\">A</a> <img src=\"a.html\">\n"));
+    QCOMPARE(moved->document().FilePath(), site.filePath("sub dir/b.html"));
+    QCOMPARE(moved->editor().Text(), QString("<a href=\"../index.html\">back</a>\n"));
+    memo.UndoLastEdit();
+    QCOMPARE(memo.Text(), QString("<p>typed</p>\n<a href=\"a.html\">A</a> <img src=\"a.html\">\n"));
+    QVERIFY(app.platform.drained());
+}
+
+void TestSiteWindow::onlyCheckedChangesAreWritten()
+{
+    AppFixture app;
+    QTemporaryDir site;
+    const QByteArray index = "<a href=\"a.html\">\n<a href=\"a.html#x\">\n";
+    put(site, "index.html", index);
+    put(site, "other.html", "<a href=\"a.html\">");
+    put(site, "a.html", "a");
+    app.form.SiteFolder = site.path();
+
+    app.platform.queueModal(preview(false));
+    QVERIFY(!app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
+    QCOMPARE(readBytes(site.filePath("index.html")), index);
+    QVERIFY(QFileInfo::exists(site.filePath("a.html")));
+    QVERIFY(!app.form.UndoLastMove1->isEnabled());
+
+    app.platform.queueModal(preview(true, {"index.html:2", "other.html"}));
+    QVERIFY(app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
+    QCOMPARE(readBytes(site.filePath("index.html")), QByteArray("<a href=\"b.html\">\n<a href=\"a.html#x\">\n"));
+    QCOMPARE(readBytes(site.filePath("other.html")), QByteArray("<a href=\"a.html\">"));
+    QCOMPARE(readBytes(site.filePath("b.html")), QByteArray("a"));
+}
+
+void TestSiteWindow::undoLastMoveTakesItAllBack()
+{
+    AppFixture app;
+    QTemporaryDir site;
+    put(site, "index.html", "<a href=\"docs/a.html\">");
+    put(site, "docs/a.html", "<a href=\"../index.html\">");
+    put(site, "style.css", "p{background:url(docs/p.png)}");
+    put(site, "docs/p.png", "png");
+    app.form.SiteFolder = site.path();
+    QVERIFY(app.form.OpenInTab(site.filePath("index.html")));
+    QVERIFY(!app.form.UndoLastMove1->isEnabled());
+
+    app.platform.queueModal(preview(true));
+    QVERIFY(app.form.MoveInSite(site.filePath("docs"), site.filePath("manual")));
+    QVERIFY(app.form.UndoLastMove1->isEnabled());
+    QCOMPARE(app.text(), QString("<a href=\"manual/a.html\">"));
+    QCOMPARE(readBytes(site.filePath("style.css")), QByteArray("p{background:url(manual/p.png)}"));
+
+    app.trigger("UndoLastMove1");
+    QVERIFY(!app.form.UndoLastMove1->isEnabled());
+    QCOMPARE(app.text(), QString("<a href=\"docs/a.html\">"));
+    QCOMPARE(readBytes(site.filePath("style.css")), QByteArray("p{background:url(docs/p.png)}"));
+    QCOMPARE(readBytes(site.filePath("docs/a.html")), QByteArray("<a href=\"../index.html\">"));
+    QVERIFY(!QFileInfo::exists(site.filePath("manual")));
+    QVERIFY(app.platform.messages.isEmpty());
+}
+
+void TestSiteWindow::aRefusedMoveIsReported()
+{
+    AppFixture app;
+    QTemporaryDir site;
+    put(site, "a.html", "a");
+    put(site, "b.html", "b");
+    put(site, "docs/c.html", "c");
+    app.form.SiteFolder = site.path();
+    QVERIFY(!app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
+    QVERIFY(!app.form.MoveInSite(site.filePath("docs"), site.filePath("docs/inner")));
+    QCOMPARE(app.platform.messages.size(), 2);
+    QVERIFY(app.platform.messages[0].text.contains("exists already"));
+    QVERIFY(app.platform.messages[1].text.contains("into itself"));
+    QCOMPARE(readBytes(site.filePath("b.html")), QByteArray("b"));
+}
+
+void TestSiteWindow::thePreviewNamesItsControls()
+{
+    MovePreviewDialog dialog;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(dialog.changeList());
+    QCOMPARE(list->text(QAccessible::Name), QString("Changes to links"));
+}
+
+QTEST_MAIN(TestSiteWindow)
+#include "test_site_window.moc"
