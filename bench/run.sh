@@ -7,11 +7,19 @@
 #                                            QPlainTextEdit (--repetitions 1 for a quick look)
 #   bash bench/run.sh whole-process [args]   the real program started with a page, beside SciTE
 #                                            and FeatherPad, accessibility bus off and on (--runs N)
+#   bash bench/run.sh site-check [args]      Check site beside linkchecker on a generated site
+#                                            and /usr/share/doc HTML (--pages N for a smaller site)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-both}
 [ $# -gt 0 ] && shift
 bash scripts/install-deps.sh --bench >&2
+if [ "$which" = site-check ]; then
+  command -v linkchecker >/dev/null || apt-get install -y linkchecker >&2
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-bench --target site_check_bench >&2
+  exec python3 bench/site_check.py --bench build-bench/bench/site_check_bench "$@"
+fi
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --target velbrook velbrook_bench >&2
 
