@@ -12,11 +12,18 @@
 #   bash bench/run.sh find-in-files [args]   find in files on a generated site of 10,000 pages
 #                                            (--pages N for fewer) and /usr/share/doc, beside
 #                                            ripgrep and grep -r
+#   bash bench/run.sh site-check [args]      Check site beside linkchecker on a generated site
+#                                            and /usr/share/doc HTML (--pages N for a smaller site)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-both}
 [ $# -gt 0 ] && shift
 bash scripts/install-deps.sh --bench >&2
+if [ "$which" = site-check ]; then
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-bench --target site_check_bench >&2
+  exec python3 bench/site_check.py --bench build-bench/bench/site_check_bench "$@"
+fi
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 if [ "$which" = find-in-files ]; then
   cmake --build build-bench --target files_bench >&2

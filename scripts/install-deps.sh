@@ -13,7 +13,7 @@ packages=(
   acl attr
 )
 if [ "${1:-}" = --bench ]; then
-  packages+=(scite featherpad geany ripgrep dbus-daemon at-spi2-core libglib2.0-bin python3 python3-dbus python3-gi)
+  packages+=(scite featherpad geany ripgrep linkchecker dbus-daemon at-spi2-core libglib2.0-bin python3 python3-dbus python3-gi)
 fi
 missing=()
 for p in "${packages[@]}"; do

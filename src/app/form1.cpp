@@ -170,6 +170,7 @@ std::vector<MenuEntry> menuTree()
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Searchresults1", "Search r&esults", {}, &F::Searchresults1Click},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
+        {1, "Checksite1", "Check &site", QKeySequence(Qt::SHIFT | Qt::Key_F7), &F::Checksite1Click},
         {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "PreviewScripts1", "&Run page scripts in the preview", {}, &F::PreviewScripts1Click, true},
         {1, "N15", "-", {}},

@@ -42,6 +42,7 @@ class PersonalWords;
 class SpellingRunner;
 struct SpelledPart;
 class PageCheckController;
+class SiteCheckController;
 class FindReplaceDialog;
 class PageTab;
 class PageTabs;
@@ -121,6 +122,9 @@ public:
     // The page check: its panel, its count in the status bar, the worker that runs it and the
     // pause after typing before it runs.
     PageCheckController *CheckController = nullptr;
+    SiteCheckController *SiteChecker = nullptr;
+    // The folder of the site: the current page's folder; empty for a page never saved.
+    QString siteFolder() const;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
     // The find bar under the page; it follows the page shown.
@@ -268,6 +272,7 @@ public slots:
     // The page check (form1_check.cpp)
     void Problems1Click();
     void Checkpage1Click();
+    void Checksite1Click();
 
     // Spelling (form1_spelling.cpp): marks misspelt words as the page is written
     void Checkspelling1Click();

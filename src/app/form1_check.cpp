@@ -1,10 +1,16 @@
-// The View menu's page check commands; the check itself is the page check controller's.
+// The View menu's page and site check commands; the checks themselves are their controllers'.
 #include "app/form1.h"
 
 #include "app/page_check_controller.h"
+#include "app/page_tab.h"
+#include "app/page_tabs.h"
+#include "app/problems_panel.h"
+#include "app/site_check_controller.h"
+#include "document/page_document.h"
 #include "editor/plus_memo.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 namespace velbrook {
 
@@ -12,6 +18,17 @@ void TForm1::createPageCheck()
 {
     CheckController = new PageCheckController(*this, *action(QStringLiteral("Problems1")));
     connect(CheckController, &PageCheckController::goTo, this, [this](int line, int column) { PlusMemo1->GoToPosition(line, column); });
+    SiteChecker = new SiteCheckController(CheckController->panel(), m_platform, this);
+    connect(&CheckController->panel(), &ProblemsPanel::OpenAt, this, [this](const QString &path, int line, int column) {
+        if (OpenInTab(path))
+            PlusMemo1->GoToPosition(line, column);
+    });
+}
+
+QString TForm1::siteFolder() const
+{
+    const QString path = Document->FilePath();
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
 void TForm1::Problems1Click()
@@ -23,6 +40,26 @@ void TForm1::Checkpage1Click()
 {
     CheckController->setPanelShown(true);
     CheckController->checkNow();
+}
+
+void TForm1::Checksite1Click()
+{
+    const QString folder = siteFolder();
+    CheckController->setPanelShown(true);
+    if (folder.isEmpty()) {
+        CheckController->panel().ShowNote(ProblemsPanel::tr(ProblemsPanel::kNoSiteNote));
+        return;
+    }
+    // Pages open in tabs are checked as they stand in their editors.
+    QHash<QString, QByteArray> openPages;
+    for (PageTab *page : Tabs->pages()) {
+        const QString path = page->document().FilePath();
+        if (!path.isEmpty() && !page->deferred()) {
+            const QByteArrayView text = page->editor().Bytes();
+            openPages.insert(QFileInfo(path).absoluteFilePath(), QByteArray(text.data(), text.size()));
+        }
+    }
+    SiteChecker->check(folder, std::move(openPages));
 }
 
 } // namespace velbrook

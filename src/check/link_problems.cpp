@@ -25,6 +25,7 @@ struct Reference {
     qsizetype offset;
     qsizetype length;
     QString written;
+    ProblemTopic topic = ProblemTopic::Link; // Image for a picture's source
 };
 
 struct ImageTag {
@@ -34,6 +35,8 @@ struct ImageTag {
     std::optional<Reference> source;
     QString width;
     QString height;
+    bool sizedByStyle;
+    bool sized = false; // has a width or a height attribute
 };
 
 bool isReferenceAttribute(const QByteArray &name)
@@ -62,11 +65,14 @@ PageAnchors anchorsOfFile(const QString &path)
     const FileBytes file = readRegularFile(path, kLargestLinkedPage);
     if (!file)
         return {{}, file.problem};
-    PageAnchors page;
-    MarkupScanner scanner;
-    scanner.startTag = [&page](const ScannedTag &tag) { collectAnchors(tag, page.anchors); };
-    scanner.scan(file.bytes);
-    return page;
+    return {anchorsOfPage(file.bytes), std::nullopt};
+}
+
+// Whether a style attribute gives the element a width or a height of its own.
+bool stylesSize(QStringView style)
+{
+    return style.contains(QLatin1String("width"), Qt::CaseInsensitive)
+        || style.contains(QLatin1String("height"), Qt::CaseInsensitive);
 }
 
 Entry entryAt(const QString &path)
@@ -89,8 +95,9 @@ std::optional<int> pixels(const QString &value)
 class LinkChecker {
 public:
     LinkChecker(QByteArrayView text, const TextMap &map, const QString &pageFolder, const QString &pagePath,
-                std::stop_token stop)
-        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath), m_stop(std::move(stop))
+                std::stop_token stop, const KnownAnchors &knownAnchors)
+        : m_text(text), m_map(map), m_folder(pageFolder), m_pagePath(pagePath), m_stop(std::move(stop)),
+          m_knownAnchors(knownAnchors)
     {
     }
 
@@ -125,7 +132,10 @@ private:
                     if (!m_baseReference)
                         m_baseReference = referenceOf(attribute.value, attribute.valueOffset);
                 } else if (isReferenceAttribute(attribute.name)) {
-                    m_references.append(referenceOf(attribute.value, attribute.valueOffset));
+                    Reference reference = referenceOf(attribute.value, attribute.valueOffset);
+                    if (tag.name == "img" && attribute.name == "src")
+                        reference.topic = ProblemTopic::Image;
+                    m_references.append(std::move(reference));
                 } else if (attribute.name == "style") {
                     scanStyleUrls(attribute.value, attribute.valueOffset, [this](QByteArrayView address, qsizetype offset) {
                         m_references.append(referenceOf(address, offset));
@@ -167,21 +177,30 @@ private:
 
     static ImageTag imageOf(const ScannedTag &tag)
     {
-        ImageTag image{tag.offset, tag.end - tag.offset, tag.attribute("alt") != nullptr, std::nullopt, {}, {}};
+        const ScannedAttribute *style = tag.attribute("style");
+        ImageTag image{tag.offset, tag.end - tag.offset, tag.attribute("alt") != nullptr, std::nullopt, {}, {},
+                       style && stylesSize(decodeAttributeValue(style->value))};
         if (const ScannedAttribute *src = tag.attribute("src"); src && src->hasValue)
             image.source = referenceOf(src->value, src->valueOffset);
         if (const ScannedAttribute *width = tag.attribute("width"))
             image.width = decodeAttributeValue(width->value);
         if (const ScannedAttribute *height = tag.attribute("height"))
             image.height = decodeAttributeValue(height->value);
+        image.sized = tag.attribute("width") || tag.attribute("height");
         return image;
     }
 
-    void report(qsizetype offset, qsizetype length, ProblemKind kind, const QString &message)
+    void report(qsizetype offset, qsizetype length, ProblemKind kind, const QString &message,
+                ProblemTopic topic = ProblemTopic::Link)
     {
         const TextPosition start = m_map.positionOf(offset);
         const int characters = std::max(m_map.charactersBetween(offset, std::min(offset + length, m_map.lineEnd(start.line))), 1);
-        m_findings.problems.append({start.line, start.column, characters, kind, message});
+        m_findings.problems.append({start.line, start.column, characters, kind, message, topic});
+    }
+
+    void report(const Reference &reference, ProblemKind kind, const QString &message)
+    {
+        report(reference.offset, reference.length, kind, message, reference.topic);
     }
 
     void checkReference(const Reference &reference)
@@ -197,7 +216,7 @@ private:
         }
         case Address::Kind::SamePage:
             if (address.hasFragment && !isAnchor(m_anchors, address.fragment))
-                report(reference.offset, reference.length, ProblemKind::Warning,
+                report(reference, ProblemKind::Warning,
                        QCoreApplication::translate("PageCheck", "No anchor \"%1\" on this page").arg(address.fragment));
             return;
         case Address::Kind::Local:
@@ -229,7 +248,7 @@ private:
         const PageAnchors &page = samePage ? PageAnchors{m_anchors, std::nullopt} : anchorsOf(address.path);
         if (!page.problem) {
             if (!isAnchor(page.anchors, address.fragment))
-                report(reference.offset, reference.length, ProblemKind::Warning,
+                report(reference, ProblemKind::Warning,
                        QCoreApplication::translate("PageCheck", "No anchor \"%1\" in %2").arg(address.fragment, name));
             return;
         }
@@ -243,7 +262,7 @@ private:
         case FileProblem::TooLarge:
         case FileProblem::Unreadable:
             if (!isAnchor({}, address.fragment))
-                report(reference.offset, reference.length, ProblemKind::Warning,
+                report(reference, ProblemKind::Warning,
                        QCoreApplication::translate("PageCheck", "Cannot read %1 to find anchor \"%2\"").arg(name, address.fragment));
             return;
         }
@@ -251,20 +270,26 @@ private:
 
     void reportMissing(const Reference &reference, const QString &written)
     {
-        report(reference.offset, reference.length, ProblemKind::Error,
+        report(reference, ProblemKind::Error,
                QCoreApplication::translate("PageCheck", "File not found: %1").arg(written));
     }
 
     void reportNotAFile(const Reference &reference, const QString &written)
     {
-        report(reference.offset, reference.length, ProblemKind::Error,
+        report(reference, ProblemKind::Error,
                QCoreApplication::translate("PageCheck", "Not a file: %1").arg(written));
     }
 
     void checkImage(const ImageTag &image)
     {
         if (!image.hasAlt)
-            report(image.offset, image.length, ProblemKind::Warning, QCoreApplication::translate("PageCheck", "Image without alternative text (alt)"));
+            report(image.offset, image.length, ProblemKind::Warning, QCoreApplication::translate("PageCheck", "Image without alternative text (alt)"),
+                   ProblemTopic::Image);
+        // The browser learns the size from the file only once it has it, and moves what follows.
+        if (!image.sized && !image.sizedByStyle)
+            report(image.offset, image.length, ProblemKind::Warning,
+                   QCoreApplication::translate("PageCheck", "Image without width and height: the page moves as it loads"),
+                   ProblemTopic::Image);
         const std::optional<int> width = pixels(image.width);
         const std::optional<int> height = pixels(image.height);
         if (!image.source || (!width && !height) || m_folder.isEmpty() || m_baseOutside)
@@ -279,7 +304,8 @@ private:
             const auto given = [](const std::optional<int> &n) { return n ? QString::number(*n) : QStringLiteral("?"); };
             report(image.offset, image.length, ProblemKind::Warning,
                    QCoreApplication::translate("PageCheck", "Image size in the tag is %1 x %2, the file is %3 x %4 pixels")
-                       .arg(given(width), given(height)).arg(size.width()).arg(size.height()));
+                       .arg(given(width), given(height)).arg(size.width()).arg(size.height()),
+                   ProblemTopic::Image);
         }
     }
 
@@ -301,8 +327,10 @@ private:
     const PageAnchors &anchorsOf(const QString &path)
     {
         auto known = m_pageAnchors.find(path);
-        if (known == m_pageAnchors.end())
-            known = m_pageAnchors.insert(path, anchorsOfFile(path));
+        if (known == m_pageAnchors.end()) {
+            const QSet<QString> *given = m_knownAnchors ? m_knownAnchors(path) : nullptr;
+            known = m_pageAnchors.insert(path, given ? PageAnchors{*given, std::nullopt} : anchorsOfFile(path));
+        }
         return *known;
     }
 
@@ -324,6 +352,7 @@ private:
     QList<Reference> m_references;
     QList<ImageTag> m_images;
     std::stop_token m_stop;
+    const KnownAnchors &m_knownAnchors;
     QHash<QString, Entry> m_entries;
     QHash<QString, PageAnchors> m_pageAnchors;
     QHash<QString, QSize> m_imageSizes;
@@ -333,9 +362,18 @@ private:
 } // namespace
 
 LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
-                          const QString &pagePath, std::stop_token stop)
+                          const QString &pagePath, std::stop_token stop, const KnownAnchors &knownAnchors)
 {
-    return LinkChecker(utf8, map, pageFolder, pagePath, std::move(stop)).run();
+    return LinkChecker(utf8, map, pageFolder, pagePath, std::move(stop), knownAnchors).run();
+}
+
+QSet<QString> anchorsOfPage(QByteArrayView utf8)
+{
+    QSet<QString> anchors;
+    MarkupScanner scanner;
+    scanner.startTag = [&anchors](const ScannedTag &tag) { collectAnchors(tag, anchors); };
+    scanner.scan(utf8);
+    return anchors;
 }
 
 } // namespace velbrook

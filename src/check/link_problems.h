@@ -19,6 +19,10 @@ struct LinkFindings {
 // pageFolder is the page's absolute folder, or empty when the page has none: then only the
 // anchors of the page itself can be checked. Once stop is requested, no further file is looked at.
 LinkFindings linkProblems(QByteArrayView utf8, const TextMap &map, const QString &pageFolder,
-                          const QString &pagePath, std::stop_token stop = {});
+                          const QString &pagePath, std::stop_token stop = {},
+                          const KnownAnchors &knownAnchors = {});
+
+// The id and name attributes of a page's elements: the places a "#name" can reach.
+QSet<QString> anchorsOfPage(QByteArrayView utf8);
 
 } // namespace velbrook

@@ -79,9 +79,55 @@ QString quotedAfter(const QString &message, QLatin1String lead)
     return close < 0 ? QString() : message.mid(open + 1, close - open - 1);
 }
 
+// The kind of page its document type declares: older pages may hold what current HTML dropped.
+enum class Doctype { Current, Strict, Transitional, Frameset };
+
+Doctype doctypeOf(QByteArrayView utf8)
+{
+    const QByteArray head = utf8.first(std::min<qsizetype>(utf8.size(), 2048)).toByteArray().toLower();
+    const qsizetype open = head.indexOf("<!doctype");
+    const qsizetype close = open < 0 ? -1 : head.indexOf('>', open);
+    if (close < 0)
+        return Doctype::Current;
+    const QByteArrayView declaration = QByteArrayView(head).sliced(open, close - open);
+    const bool older = declaration.contains("html 4.0") || declaration.contains("xhtml 1.");
+    if (!older)
+        return Doctype::Current;
+    if (declaration.contains("frameset"))
+        return Doctype::Frameset;
+    return declaration.contains("transitional") || declaration.contains("loose.dtd") ? Doctype::Transitional
+                                                                                     : Doctype::Strict;
+}
+
+// Elements that current HTML dropped but the page's document type still has.
+bool allowedByDoctype(const QString &element, Doctype doctype)
+{
+    static const QSet<QString> strict{QStringLiteral("acronym"), QStringLiteral("big"), QStringLiteral("tt")};
+    static const QSet<QString> transitional{
+        QStringLiteral("applet"), QStringLiteral("basefont"), QStringLiteral("center"), QStringLiteral("dir"),
+        QStringLiteral("font"), QStringLiteral("isindex"), QStringLiteral("menu"), QStringLiteral("noframes"),
+        QStringLiteral("s"), QStringLiteral("strike"), QStringLiteral("u")};
+    static const QSet<QString> frameset{QStringLiteral("frame"), QStringLiteral("frameset")};
+    switch (doctype) {
+    case Doctype::Current:
+        return false;
+    case Doctype::Frameset:
+        if (frameset.contains(element))
+            return true;
+        [[fallthrough]];
+    case Doctype::Transitional:
+        if (transitional.contains(element))
+            return true;
+        [[fallthrough]];
+    case Doctype::Strict:
+        return strict.contains(element);
+    }
+    return false;
+}
+
 // Reports that only follow from another one or from Tidy's repairs, or that do not apply to
 // current HTML.
-QList<TidyReport> withoutNoise(const QList<TidyReport> &reports)
+QList<TidyReport> withoutNoise(const QList<TidyReport> &reports, Doctype doctype)
 {
     QSet<QString> unknownElements;
     QSet<std::pair<int, int>> implicitPlaces; // where Tidy inserted an element of its own
@@ -115,6 +161,12 @@ QList<TidyReport> withoutNoise(const QList<TidyReport> &reports)
             continue;
         if (key == QLatin1String("PROPRIETARY_ATTRIBUTE")
             && report.message.startsWith(QLatin1String("<details> proprietary attribute \"name\"")))
+            continue;
+        if (key == QLatin1String("REMOVED_HTML5") && allowedByDoctype(elementOf(report.message), doctype))
+            continue;
+        // Transitional pages may lay themselves out with attributes (align, bgcolor, border).
+        if (key == QLatin1String("MISMATCHED_ATTRIBUTE_WARN")
+            && (doctype == Doctype::Transitional || doctype == Doctype::Frameset))
             continue;
         // Tables need no summary in current HTML; images without alt text are reported with the
         // other image problems.
@@ -179,6 +231,37 @@ qsizetype tooDeepAt(QByteArrayView utf8)
     return at;
 }
 
+// Where the content after the end of the body begins: the first text or tag after "</body>"
+// other than "</html>"; -1 when none is found.
+qsizetype contentAfterBody(QByteArrayView utf8)
+{
+    qsizetype bodyEnd = -1;
+    qsizetype found = -1;
+    MarkupScanner scanner;
+    scanner.startTag = [&](const ScannedTag &tag) {
+        if (bodyEnd >= 0 && found < 0)
+            found = tag.offset;
+    };
+    scanner.endTag = [&](const ScannedTag &tag) {
+        if (tag.name == "body")
+            bodyEnd = tag.end;
+        else if (bodyEnd >= 0 && found < 0 && tag.name != "html")
+            found = tag.offset;
+    };
+    scanner.text = [&](qsizetype begin, qsizetype end) {
+        if (bodyEnd < 0 || found >= 0 || begin < bodyEnd)
+            return;
+        for (qsizetype at = begin; at < end; ++at) {
+            if (!QChar::isSpace(uchar(utf8[at]))) {
+                found = at;
+                return;
+            }
+        }
+    };
+    scanner.scan(utf8);
+    return found;
+}
+
 } // namespace
 
 QList<Problem> markupProblems(QByteArrayView utf8, const TextMap &map)
@@ -214,10 +297,19 @@ QList<Problem> markupProblems(QByteArrayView utf8, const TextMap &map)
     tidyRelease(doc);
 
     QList<Problem> problems;
-    for (const TidyReport &report : withoutNoise(reports)) {
-        const int line = std::max(report.line - 1, 0);
-        const int column = std::max(report.column - 1, 0);
-        const qsizetype offset = map.offsetOf(line, column);
+    for (const TidyReport &report : withoutNoise(reports, doctypeOf(utf8))) {
+        int line = std::max(report.line - 1, 0);
+        int column = std::max(report.column - 1, 0);
+        qsizetype offset = map.offsetOf(line, column);
+        // Tidy places it at the body's start tag; the user looks for the content itself.
+        if (report.key == QLatin1String("CONTENT_AFTER_BODY")) {
+            if (const qsizetype after = contentAfterBody(utf8); after >= 0) {
+                offset = after;
+                const TextPosition at = map.positionOf(after);
+                line = at.line;
+                column = at.column;
+            }
+        }
         const bool error = report.level != TidyWarning;
         problems.append({line, column, std::max(markedLength(utf8, map, offset, line), 1),
                          error ? ProblemKind::Error : ProblemKind::Warning, report.message});

@@ -40,7 +40,8 @@ QList<Problem> onePerPlace(QList<Problem> problems)
 
 } // namespace
 
-PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_token stop)
+PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_token stop,
+                    const KnownAnchors &knownAnchors)
 {
     const TextMap map(utf8);
     PageCheck result;
@@ -49,7 +50,8 @@ PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_toke
     result.localFilesChecked = !folder.isEmpty();
 
     QList<Problem> problems = markupProblems(utf8, map);
-    LinkFindings links = linkProblems(utf8, map, folder, page.absoluteFilePath(), std::move(stop));
+    LinkFindings links = linkProblems(utf8, map, folder, page.absoluteFilePath(), std::move(stop),
+                                       knownAnchors);
     problems.append(links.problems);
     result.problems = onePerPlace(std::move(problems));
     result.outsideLinks = std::move(links.outsideLinks);

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <stop_token>
 
 namespace velbrook {
 
 // Spelling problems are found by the spelling check, not by this one.
 enum class ProblemKind { Error, Warning, Spelling };
+// What a problem is about, for the list's filter: the markup, a link, an image.
+enum class ProblemTopic { Markup, Link, Image };
 
 struct Problem {
     int line = 0;
@@ -18,6 +22,7 @@ struct Problem {
     int length = 1; // characters of the text the problem is about, for marking it
     ProblemKind kind = ProblemKind::Warning;
     QString message;
+    ProblemTopic topic = ProblemTopic::Markup;
 
     bool operator==(const Problem &) const = default;
 };
@@ -38,11 +43,16 @@ struct PageCheck {
     bool localFilesChecked = false;   // false for a page that has no folder yet
 };
 
+// The anchors (ids and names) of a linked page, known before the check: a site check reads each
+// page once. Null for a page it does not know, which the check then reads itself.
+using KnownAnchors = std::function<const QSet<QString> *(const QString &path)>;
+
 // Checks a page's text (UTF-8, as the editor holds it). Local references are resolved against
 // the folder of pagePath; an empty pagePath is a page never saved, whose local files cannot be
 // checked. Reads files beside the page but never writes anything and never goes to the network.
 // A check whose stop is requested ends before the next file it would look at, with part of its
 // result.
-PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_token stop = {});
+PageCheck checkPage(QByteArrayView utf8, const QString &pagePath, std::stop_token stop = {},
+                    const KnownAnchors &knownAnchors = {});
 
 } // namespace velbrook

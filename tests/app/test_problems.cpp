@@ -1,13 +1,19 @@
 // The Problems panel in the main window: a check from the View menu, by itself after typing and
 // at open and save; rows with line, column, kind and message; Enter and double-click go to the
 // spot; squiggles with the message as tool tip; the count in the status bar; a check overtaken by
-// typing never shows its positions; an untitled page says what it cannot check.
+// typing never shows its positions; an untitled page says what it cannot check. Sorting and
+// filtering the lists; Check site's list by file, its rows opening their files, its export.
 #include "app/problems_panel.h"
 #include "app_fixture.h"
 #include "app/page_check_controller.h"
+#include "app/site_check_controller.h"
 #include "check/check_runner.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -54,6 +60,17 @@ struct CheckedApp : AppFixture {
         return result;
     }
     QString status() const { return form.CheckController->summary().text(); }
+    // The rows the filter lets through, as rows() gives them.
+    QStringList shownRows() const
+    {
+        QStringList result;
+        const QStringList all = rows();
+        for (int n = 0; n < list.topLevelItemCount(); ++n) {
+            if (!list.topLevelItem(n)->isHidden())
+                result.append(all[n]);
+        }
+        return result;
+    }
     // Where the caret is, from 1 as the status bar shows it.
     QString caret() const { return QStringLiteral("%1:%2").arg(memo.CaretLine() + 1).arg(memo.CaretColumn() + 1); }
 };
@@ -96,7 +113,8 @@ private slots:
         app.trigger("Checkpage1");
         app.finishCheck();
         QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!",
-                                          "4:4 warning Image without alternative text (alt)"}));
+                                          "4:4 warning Image without alternative text (alt)",
+                                          "4:4 warning Image without width and height: the page moves as it loads"}));
         app.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&app.form));
 
@@ -225,9 +243,106 @@ private slots:
         app.trigger("Checkpage1");
         app.finishCheck();
         QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!",
+                                          "4:1 warning Image without width and height: the page moves as it loads",
                                           "4:41 warning No anchor \"none\" on this page"}));
         QVERIFY(app.panel.Note->isVisibleTo(&app.panel));
         QCOMPARE(app.panel.Note->text(), QString::fromLatin1(ProblemsPanel::kNoFolderNote));
+    }
+
+    // Lines sort as numbers; the filter by kind and by text shows only what it names; the
+    // spelling rows come and go in a sorted list without taking problems with them.
+    void sortAndFilter()
+    {
+        CheckedApp app;
+        QString more;
+        for (int n = 4; n < 10; ++n)
+            more += QStringLiteral("<p>line</p>\n");
+        more += QStringLiteral("<p><img src=\"x.png\" alt=\"\" width=\"1\"> <a href=\"#gone\">x</a></p>\n");
+        app.setText(unknownOnLine3(more));
+        app.trigger("Checkpage1");
+        app.finishCheck();
+        app.panel.ShowSpelling({{9, 0, 3, ProblemKind::Spelling, QStringLiteral("lne")}});
+        QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!",
+                                          "10:48 warning No anchor \"gone\" on this page", "10:1 spelling lne"}));
+
+        emit app.list.header()->sectionClicked(0);
+        app.list.sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(app.rows(), (QStringList{"10:48 warning No anchor \"gone\" on this page", "10:1 spelling lne",
+                                          "3:5 error <foo> is not recognized!"}));
+        app.list.sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(app.rows().first(), QStringLiteral("10:1 spelling lne"));
+        app.panel.SpellingShown->setChecked(false);
+        QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!",
+                                          "10:48 warning No anchor \"gone\" on this page"}));
+        app.panel.SpellingShown->setChecked(true);
+
+        const QList<std::pair<ProblemsPanel::Kinds, QStringList>> kinds{
+            {ProblemsPanel::Kinds::Errors, {"3:5 error <foo> is not recognized!"}},
+            {ProblemsPanel::Kinds::Warnings, {"10:48 warning No anchor \"gone\" on this page"}},
+            {ProblemsPanel::Kinds::Links, {"10:48 warning No anchor \"gone\" on this page"}},
+            {ProblemsPanel::Kinds::Images, {}},
+            {ProblemsPanel::Kinds::Spelling, {"10:1 spelling lne"}}};
+        for (const auto &[kind, shown] : kinds) {
+            app.panel.KindFilter->setCurrentIndex(int(kind));
+            QCOMPARE(app.shownRows(), shown);
+        }
+        app.panel.KindFilter->setCurrentIndex(int(ProblemsPanel::Kinds::All));
+        app.panel.TextFilter->setText(QStringLiteral("FOO"));
+        QCOMPARE(app.shownRows(), QStringList{"3:5 error <foo> is not recognized!"});
+        app.panel.TextFilter->clear();
+        QCOMPARE(app.shownRows().size(), 3);
+    }
+
+    // Check site lists each file with its counts, a row opens its file at the place, a page open
+    // in a tab is checked as it stands, and the list goes out as CSV.
+    void checkSiteListsByFile()
+    {
+        QTemporaryDir folder;
+        const auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("index.html", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                            "<p><a href=\"a.htm#there\">a</a></p>\n</body></html>\n");
+        write("a.htm", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                       "<p><a href=\"gone.htm\">gone</a> <a href=\"https://example.org/\">out</a></p>\n</body></html>\n");
+        CheckedApp app;
+        app.platform.queueOpenFile(folder.filePath(QStringLiteral("index.html")));
+        app.trigger("Open1");
+        app.finishCheck();
+        // Typed, not saved: the site check reads the editor.
+        app.memo.SetCaretPosition(app.memo.Bytes().toByteArray().indexOf("<p>"));
+        app.memo.ReplaceSelection(QStringLiteral("<a href=\"new.htm\">new</a>"));
+        app.trigger("Checksite1");
+        app.form.SiteChecker->waitForIdle();
+
+        QTreeWidget &site = *app.panel.SiteList;
+        QCOMPARE(app.panel.Tabs->currentIndex(), 2);
+        QCOMPARE(site.topLevelItemCount(), 2);
+        QTreeWidgetItem *a = site.topLevelItem(0);
+        QCOMPARE(a->text(0), QStringLiteral("a.htm"));
+        QCOMPARE(a->text(4), QStringLiteral("1 error, 1 outside link"));
+        QStringList children;
+        for (int n = 0; n < a->childCount(); ++n)
+            children << QStringLiteral("%1:%2 %3 %4").arg(a->child(n)->text(1), a->child(n)->text(2), a->child(n)->text(3),
+                                                        a->child(n)->text(4));
+        QCOMPARE(children, (QStringList{"3:13 error File not found: gone.htm", "3:41 outside link https://example.org/"}));
+        QTreeWidgetItem *index = site.topLevelItem(1);
+        QCOMPARE(index->text(0), QStringLiteral("index.html"));
+        QCOMPARE(index->text(4), QStringLiteral("1 error, 1 warning"));
+        QCOMPARE(index->child(0)->text(4), QStringLiteral("File not found: new.htm"));
+
+        emit site.itemActivated(a->child(0), 0);
+        QCOMPARE(QFileInfo(app.form.Document->FilePath()).fileName(), QStringLiteral("a.htm"));
+        QCOMPARE(app.memo.CaretLine(), 2);
+
+        const QString csv = folder.filePath(QStringLiteral("report.csv"));
+        app.platform.queueSaveFile(csv);
+        app.panel.ExportCsvButton->click();
+        QFile report(csv);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QVERIFY(report.readAll().startsWith("\"File\",\"Line\",\"Column\",\"Kind\",\"Message\"\r\n\"a.htm\",\"3\",\"13\""));
     }
 };
 

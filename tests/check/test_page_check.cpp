@@ -130,6 +130,7 @@ private slots:
         QTest::newRow("center is obsolete") << "12:1 warning: <center> element removed from HTML5";
         QTest::newRow("missing image") << "13:11 error: File not found: missing.png";
         QTest::newRow("image without alt") << "14:1 warning: Image without alternative text (alt)";
+        QTest::newRow("image without size") << "14:1 warning: Image without width and height: the page moves as it loads";
         QTest::newRow("missing anchor here") << "15:10 warning: No anchor \"nowhere\" on this page";
         QTest::newRow("missing anchor there") << "16:10 warning: No anchor \"gone\" in other.htm";
         QTest::newRow("missing style sheet image") << "18:28 error: File not found: tile.png";
@@ -173,6 +174,72 @@ private slots:
         QCOMPARE(found, QStringList({"4:1 warning: <frameset> element removed from HTML5",
                                      "4:26 warning: <frame> element removed from HTML5",
                                      "4:49 warning: <frame> element removed from HTML5"}));
+    }
+
+    // What current HTML dropped, an older page's document type may still have: such a page is
+    // warned only for what its own type lacks.
+    void theDoctypeDecidesWhatIsObsolete_data()
+    {
+        QTest::addColumn<QByteArray>("doctype");
+        QTest::addColumn<QByteArray>("markup");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("warned");
+        const QByteArray html5 = "<!DOCTYPE html>";
+        const QByteArray loose = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">";
+        const QByteArray xhtml = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+        const QByteArray strict = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">";
+        const QByteArray frameset = "<!doctype html public \"-//W3C//DTD HTML 4.01 Frameset//EN\">";
+        const QByteArray tt = "<p><tt>code</tt></p>";
+        const QByteArray center = "<center>c</center>";
+        const QByteArray font = "<p><font color=\"red\">f</font></p>";
+        const QByteArray align = "<p align=\"center\">a</p>";
+        const QByteArray blink = "<p><blink>b</blink></p>";
+        QTest::newRow("current page, tt") << html5 << tt << "<tt> element removed from HTML5" << true;
+        QTest::newRow("current page, align") << html5 << align << "<p> attribute \"align\" not allowed for HTML5" << true;
+        QTest::newRow("HTML 4.01 Transitional, tt") << loose << tt << "<tt> element removed from HTML5" << false;
+        QTest::newRow("HTML 4.01 Transitional, center") << loose << center << "<center> element removed from HTML5" << false;
+        QTest::newRow("HTML 4.01 Transitional, font") << loose << font << "<font> element removed from HTML5" << false;
+        QTest::newRow("HTML 4.01 Transitional, align") << loose << align << "<p> attribute \"align\" not allowed for HTML5" << false;
+        QTest::newRow("HTML 4.01 Transitional, blink it never had") << loose << blink << "<blink> is not approved by W3C" << true;
+        QTest::newRow("XHTML 1.0 Transitional, center") << xhtml << center << "<center> element removed from HTML5" << false;
+        QTest::newRow("XHTML 1.0 Transitional, font") << xhtml << font << "<font> element removed from HTML5" << false;
+        QTest::newRow("HTML 4.01 Strict, tt") << strict << tt << "<tt> element removed from HTML5" << false;
+        QTest::newRow("HTML 4.01 Strict, center") << strict << center << "<center> element removed from HTML5" << true;
+        QTest::newRow("HTML 4.01 Strict, align") << strict << align << "<p> attribute \"align\" not allowed for HTML5" << true;
+        QTest::newRow("HTML 4.01 Frameset, font") << frameset << font << "<font> element removed from HTML5" << false;
+    }
+    void theDoctypeDecidesWhatIsObsolete()
+    {
+        QFETCH(QByteArray, doctype);
+        QFETCH(QByteArray, markup);
+        QFETCH(QString, warning);
+        QFETCH(bool, warned);
+        const QByteArray page = doctype + "\n<html lang=\"en\"><head><title>t</title></head><body>\n" + markup + "\n</body></html>\n";
+        const QStringList found = describe(checkPage(page, QString()).problems);
+        QCOMPARE(found.contains(QStringLiteral("3:1 warning: ") + warning) || found.contains(QStringLiteral("3:4 warning: ") + warning), warned);
+    }
+
+    // Tidy names the body's start tag; the place to look at is the content after its end.
+    void contentAfterTheBodyIsShownWhereItIs()
+    {
+        const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head>\n<body>\n<p>a</p>\n"
+                                "</body>\n</html>\n<!-- a note -->\n  <p>after</p>\n";
+        QCOMPARE(describe(checkPage(page, QString()).problems),
+                 QStringList{"8:3 warning: content occurs after end of body"});
+    }
+
+    // An image without a size of its own moves the page when it arrives; a size from its style is one.
+    void imagesWithoutASize()
+    {
+        QTemporaryDir dir;
+        const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
+                                "<p><img src=\"//example.org/a.png\" alt=\"\"></p>\n"
+                                "<p><img src=\"//example.org/b.png\" alt=\"\" width=\"3\"></p>\n"
+                                "<p><img src=\"//example.org/c.png\" alt=\"\" style=\"height: 2em\"></p>\n"
+                                "</body></html>\n";
+        const QList<Problem> problems = checkPage(page, dir.filePath(QStringLiteral("page.htm"))).problems;
+        QCOMPARE(describe(problems), QStringList{"3:4 warning: Image without width and height: the page moves as it loads"});
+        QCOMPARE(problems[0].topic, ProblemTopic::Image);
     }
 
     // Elements nested so deep that the markup checker would die of it are reported, not checked;
@@ -342,9 +409,9 @@ private slots:
     {
         // A tab, an accented letter and a character outside the basic plane each count as one.
         const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title></head><body>\n"
-                                "<p>\té😀<img src=\"x.png\" alt=\"x\"> <a href=\"#none\">n</a></p>\n</body></html>\n";
+                                "<p>\té😀<img src=\"x.png\" alt=\"x\" width=\"1\" height=\"1\"> <a href=\"#none\">n</a></p>\n</body></html>\n";
         const QStringList found = describe(checkPage(page, QString()).problems);
-        QCOMPARE(found, QStringList({"3:42 warning: No anchor \"none\" on this page"}));
+        QCOMPARE(found, QStringList({"3:63 warning: No anchor \"none\" on this page"}));
     }
 
     void problemsOnAVeryLongLine()
