@@ -39,6 +39,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createToolBar();
     createStatusBar();
     createPageCheck();
+    createSitePanel();
     createSpelling();
     createSearchDialogs();
     createTypingAids();
@@ -111,6 +112,7 @@ std::vector<MenuEntry> menuTree()
         {1, "NewTab1", "New ta&b", ctrl(Qt::Key_N), &F::NewTab1Click},
         {1, "Open1", "&Open ...", ctrl(Qt::Key_O), &F::Open1Click},
         {1, "OpenInNewTab1", "Open in new tab ...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &F::OpenInNewTab1Click},
+        {1, "OpenFolder1", "Open fol&der ...", {}, &F::OpenFolder1Click},
         {1, "Recentpages1", "&Recent pages", {}},
         {2, "N17", "-", {}},
         {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
@@ -165,6 +167,7 @@ std::vector<MenuEntry> menuTree()
         {1, "Editorfont1", "Editor &font...", {}, &F::Editorfont1Click},
         {1, "N18", "-", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
+        {1, "SitePanel1", "Sit&e panel", {}, &F::SitePanel1Click, true},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
         {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "PreviewScripts1", "&Run page scripts in the preview", {}, &F::PreviewScripts1Click, true},
