@@ -32,7 +32,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                                                   "one already running."));
     parser.addOption(newWindow);
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QCoreApplication::translate("CommandLine", "Pages to open, each in a tab of the window."),
+                                 QCoreApplication::translate("CommandLine", "Pages to open, each in a tab of the window; a folder opens as the site."),
                                  QStringLiteral("[FILE...]"));
 
     CommandLine result;

@@ -1,4 +1,5 @@
-// The program's command line: "velbrook [--new-window] [FILE...]", with --help and --version.
+// The program's command line: "velbrook [--new-window] [FILE...]" (a folder among the files opens as
+// the site), with --help and --version.
 #pragma once
 
 #include <QString>

@@ -40,6 +40,7 @@ TForm1::TForm1(Platform &platform, QWidget *parent) : QMainWindow(parent), m_pla
     createStatusBar();
     createPageCheck();
     createFindInFiles();
+    createSitePanel();
     createSpelling();
     createSearchDialogs();
     createTypingAids();
@@ -112,6 +113,7 @@ std::vector<MenuEntry> menuTree()
         {1, "NewTab1", "New ta&b", ctrl(Qt::Key_N), &F::NewTab1Click},
         {1, "Open1", "&Open ...", ctrl(Qt::Key_O), &F::Open1Click},
         {1, "OpenInNewTab1", "Open in new tab ...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &F::OpenInNewTab1Click},
+        {1, "OpenFolder1", "Open fol&der ...", {}, &F::OpenFolder1Click},
         {1, "Recentpages1", "&Recent pages", {}},
         {2, "N17", "-", {}},
         {2, "Clearlist1", "&Clear list", {}, &F::Clearlist1Click},
@@ -169,8 +171,9 @@ std::vector<MenuEntry> menuTree()
         {1, "N18", "-", {}},
         {1, "Problems1", "&Problems", {}, &F::Problems1Click},
         {1, "Searchresults1", "Search r&esults", {}, &F::Searchresults1Click},
+        {1, "SitePanel1", "Site pa&nel", {}, &F::SitePanel1Click, true},
         {1, "Checkpage1", "&Check page", QKeySequence(Qt::Key_F7), &F::Checkpage1Click},
-        {1, "Checksite1", "Check &site", QKeySequence(Qt::SHIFT | Qt::Key_F7), &F::Checksite1Click},
+        {1, "Checksite1", "Chec&k site", QKeySequence(Qt::SHIFT | Qt::Key_F7), &F::Checksite1Click},
         {1, "Preview1", "Pre&view", QKeySequence(Qt::Key_F12), &F::Preview1Click},
         {1, "PreviewScripts1", "&Run page scripts in the preview", {}, &F::PreviewScripts1Click, true},
         {1, "N15", "-", {}},

@@ -10,6 +10,7 @@
 
 #include "app/page_tab.h"
 #include "app/preferences.h"
+#include "app/site.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -51,6 +52,7 @@ class PreviewController;
 class PreferencesDialog;
 struct PreferenceChoices;
 class ProblemsPanel;
+class SitePanel;
 struct PageCheck;
 class AboutBox;
 class HyperlinkDialog;
@@ -123,8 +125,6 @@ public:
     // pause after typing before it runs.
     PageCheckController *CheckController = nullptr;
     SiteCheckController *SiteChecker = nullptr;
-    // The folder of the site: the current page's folder; empty for a page never saved.
-    QString siteFolder() const;
     FindReplaceDialog *FindDialog1 = nullptr;
     FindReplaceDialog *ReplaceDialog1 = nullptr;
     // The find bar under the page; it follows the page shown.
@@ -134,7 +134,7 @@ public:
     FindInFilesDialog *FindInFilesDialog1 = nullptr;
     FolderSearch *FilesSearch = nullptr;
     SearchResultsPanel *SearchResults = nullptr;
-    // The folder Find in files offers: the current page's, else the home folder.
+    // The folder Find in files offers: the site's, else the home folder.
     QString searchFolder() const;
     // Opens the file in a tab with the match selected, brought to the middle of the window; a
     // page edited since the search goes to the match's line.
@@ -180,8 +180,9 @@ public:
     void WriteRecoveryCopy();
     static constexpr long long kRecoveryCopyBesideFrom = PageTab::kRecoveryCopyBesideFrom;
     // Pages named on the command line, sent by another start of the program or dropped: each
-    // opens in a tab (a page already open shows its tab), the last one shown.
-    void OpenGivenFiles(const QStringList &paths);
+    // opens in a tab (a page already open shows its tab), the last one shown. A folder among
+    // them opens as the site.
+    void OpenGivenFiles(const QStringList &given);
     // Pages another start of the program handed over: the window comes to the front and opens
     // them as given pages, once no question or dialog is open.
     void OpenHandedPages(const QStringList &paths);
@@ -197,16 +198,21 @@ public:
     bool ClosePage(PageTab *page);
     // The open page whose file `path` names, also through a link to it.
     PageTab *FindOpenPage(const QString &path) const;
-    // The site: the folder opened as the site, or empty for the current page's folder.
-    QString SiteFolder;
-    QString SiteRoot() const;
-    // Moves or renames a file or folder of the site with every link to it kept working: plans
-    // the changes, shows them, applies the checked ones and reports what failed. False when
-    // nothing was moved.
+    // The site: the folder opened as such, else the current page's folder (empty for a page with
+    // no file).
+    QString siteFolder() const;
+    // Makes the folder the site and shows its tree in the site panel.
+    void OpenSite(const QString &folder);
+    // Renames or moves a file or folder of the site to `to`, with every link to it kept working;
+    // every rename and move of the site goes through here. A name that exists is never written
+    // over (another one is asked for), a folder never goes into itself, nothing is moved through
+    // a link that leaves the site. The changes to links are shown first; pages open in tabs are
+    // changed in their editors and follow. False when nothing was moved.
     bool MoveInSite(const QString &from, const QString &to);
+    // The site panel: the site folder's tree and the commands on its files.
+    SitePanel *SitePanel1 = nullptr;
     // File, Undo last move: taken back until the program ends; disabled with nothing to undo.
     QAction *UndoLastMove1 = nullptr;
-
     // Offers to put back the old content of pages whose save was stopped part-way.
     void OfferInterruptedSaves();
     // Looks at the page file on disk, as when the window is activated: another program's change
@@ -222,6 +228,10 @@ public slots:
     void Textdocument1Click();
     // Site (form1_site.cpp)
     void UndoLastMove1Click();
+
+    // The site (form1_site.cpp)
+    void OpenFolder1Click();
+    void SitePanel1Click();
 
     // Editing (form1_edit.cpp)
     void Cut1Click();
@@ -418,6 +428,21 @@ private:
 
     // The page check (form1_check.cpp)
     void createPageCheck();
+
+    // The site (form1_site.cpp)
+    void createSitePanel();
+    // The folder the preview may take the current page's files from: the site folder when the
+    // page lies in it, else none (the page's own folder).
+    QString previewSiteFolder() const;
+    // A name for a new file or folder in `folder`, asked until it is free; empty when cancelled.
+    QString AskNewName(const QString &caption, const QString &prompt, const QString &folder, const QString &name);
+    // Pages open in tabs whose files were at or under `from` now stand for their new place.
+    void NewSitePage(const QString &folder);
+    void NewSiteFolder(const QString &folder);
+    void RenameInSite(const QString &path);
+    void MoveIntoFolder(const QStringList &paths, const QString &folder);
+    void TrashInSite(const QStringList &paths);
+    Site m_site;
 
     // Spelling (form1_spelling.cpp)
 public:

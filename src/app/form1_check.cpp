@@ -25,12 +25,6 @@ void TForm1::createPageCheck()
     });
 }
 
-QString TForm1::siteFolder() const
-{
-    const QString path = Document->FilePath();
-    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
-}
-
 void TForm1::Problems1Click()
 {
     CheckController->setPanelShown(!CheckController->panelShown());

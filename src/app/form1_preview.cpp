@@ -12,6 +12,7 @@ void TForm1::Preview1Click()
         Preview = new PreviewController(*PlusMemo1, *Splitter1, m_platform, [this] { return Document->FilePath(); }, PreviewFolders, this);
         Preview->setPaneWidth(m_setUp->PreviewWidth);
         Preview->setScriptsEnabled(m_setUp->PreviewScripts);
+        Preview->setSiteFolder([this] { return previewSiteFolder(); });
     }
     Preview->setShown(!Preview->isShown());
     // The menu item and the tool bar button both show whether the pane is there (it is not when

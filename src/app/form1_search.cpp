@@ -33,9 +33,8 @@ void TForm1::createFindInFiles()
 
 QString TForm1::searchFolder() const
 {
-    if (!Document->IsUntitled())
-        return QFileInfo(Document->Path()).absolutePath();
-    return QDir::homePath();
+    const QString site = siteFolder();
+    return site.isEmpty() ? QDir::homePath() : site;
 }
 
 void TForm1::FindInFiles1Click()

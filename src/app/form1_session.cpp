@@ -6,6 +6,7 @@
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
+#include "app/site_panel.h"
 #include "preview/preview_controller.h"
 
 #include <QFileInfo>
@@ -29,6 +30,8 @@ void TForm1::SaveSession()
     }
     setUp.ProblemsShown = CheckController->panelShown();
     setUp.PreviewShown = Preview && Preview->isShown();
+    setUp.SiteFolder = m_site.openedFolder();
+    setUp.SitePanelShown = SitePanel1->isVisibleTo(this);
 }
 
 void TForm1::ScheduleSessionSave()
@@ -51,6 +54,14 @@ void TForm1::RestoreSession()
     if (!setUp.ReopenLastPages)
         return;
     QStringList gone;
+    if (!setUp.SiteFolder.isEmpty()) {
+        if (QFileInfo(setUp.SiteFolder).isDir()) {
+            OpenSite(setUp.SiteFolder);
+            SitePanel1->setVisible(setUp.SitePanelShown);
+        } else {
+            gone << setUp.SiteFolder;
+        }
+    }
     PageTab *shown = nullptr;
     for (qsizetype n = 0; n < setUp.SessionPages.size(); ++n) {
         const Preferences::SessionPage &saved = setUp.SessionPages[n];

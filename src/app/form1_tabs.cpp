@@ -231,8 +231,16 @@ bool TForm1::OpenInTab(const QString &path)
     return false;
 }
 
-void TForm1::OpenGivenFiles(const QStringList &paths)
+void TForm1::OpenGivenFiles(const QStringList &given)
 {
+    // A folder given opens as the site; the last one is the site.
+    QStringList paths;
+    for (const QString &path : given) {
+        if (QFileInfo(path).isDir())
+            OpenSite(path);
+        else
+            paths << path;
+    }
     if (paths.isEmpty())
         return;
     // Every page but the last is read when its tab is first shown, so that many pages open as

@@ -97,6 +97,8 @@ Preferences::Preferences(QString file) : m_file(std::move(file))
     ProblemsShown = readBool(settings, QStringLiteral("session/problems"), ProblemsShown);
     PreviewShown = readBool(settings, QStringLiteral("session/preview"), PreviewShown);
     ReopenLastPages = readBool(settings, QStringLiteral("session/reopen"), ReopenLastPages);
+    SiteFolder = settings.value(QStringLiteral("session/site")).toString();
+    SitePanelShown = readBool(settings, QStringLiteral("session/sitePanel"), SitePanelShown);
     // Each page is "caretLine caretColumn firstVisibleLine path"; the path may hold blanks.
     for (const QString &entry : settings.value(QStringLiteral("session/pages")).toStringList()) {
         const QStringList parts = entry.split(QLatin1Char(' '));
@@ -180,6 +182,8 @@ bool Preferences::Save() const
     settings.setValue(QStringLiteral("session/problems"), ProblemsShown);
     settings.setValue(QStringLiteral("session/preview"), PreviewShown);
     settings.setValue(QStringLiteral("session/reopen"), ReopenLastPages);
+    settings.setValue(QStringLiteral("session/site"), SiteFolder);
+    settings.setValue(QStringLiteral("session/sitePanel"), SitePanelShown);
     QStringList pages;
     for (const SessionPage &page : SessionPages)
         pages << QStringLiteral("%1 %2 %3 %4").arg(page.caretLine).arg(page.caretColumn).arg(page.firstVisibleLine).arg(page.path);

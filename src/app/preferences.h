@@ -54,6 +54,9 @@ public:
     };
     QList<SessionPage> SessionPages;
     int SessionCurrent = 0;
+    // The folder opened as the site, empty for none, and whether its panel was shown.
+    QString SiteFolder;
+    bool SitePanelShown = false;
     static constexpr int kSessionPages = 500;
 
     // Newest first.

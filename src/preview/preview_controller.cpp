@@ -139,6 +139,8 @@ void PreviewController::update()
     PreviewContent content;
     content.html = withSourceLines(text, &content.scripted);
     content.pagePath = m_pagePath();
+    if (m_siteFolder)
+        content.siteFolder = m_siteFolder();
     content.caretLine = m_memo->CaretLine();
     if (content.pagePath == m_sentPath && !m_sent.isNull()) {
         const TextChange change = m_sent.changeTo(text);

@@ -46,6 +46,10 @@ public:
     void setScriptsEnabled(bool enabled);
     bool scriptsEnabled() const { return m_scriptsEnabled; }
 
+    // Gives the folder the page shown may take its files from; empty, or never set: the page's
+    // own folder. Nothing outside it reaches the pane.
+    void setSiteFolder(std::function<QString()> siteFolder) { m_siteFolder = std::move(siteFolder); }
+
     // How long typing must pause before the preview follows (kPauseMs unless set).
     void setPause(int ms);
     // Sends the text now instead of after the pause (the pause's end does this). While the view
@@ -72,6 +76,7 @@ private:
     QSplitter &m_splitter;
     Platform &m_platform;
     std::function<QString()> m_pagePath;
+    std::function<QString()> m_siteFolder;
     QWidget *m_window;
     PreviewLoader m_loader;
     PreviewView *m_view = nullptr;

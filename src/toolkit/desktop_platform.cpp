@@ -101,6 +101,12 @@ QString DesktopPlatform::saveFileName(QWidget *parent, const QString &filter, co
                                                    qtFileFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite));
 }
 
+QString DesktopPlatform::folderName(QWidget *parent, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, QCoreApplication::translate("Platform", "Open folder"),
+                                             startFolder.isEmpty() ? fileDialogFolder : startFolder);
+}
+
 bool DesktopPlatform::choosePrinter(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);

@@ -14,6 +14,7 @@ public:
                           std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
+    QString folderName(QWidget *parent, const QString &startFolder) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     void openLink(QWidget *parent, const QUrl &url) override;

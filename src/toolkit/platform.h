@@ -1,4 +1,4 @@
-// The services a window asks of the desktop: modal showing, message boxes, file dialogs, the
+// The services a window asks of the desktop: modal showing, message boxes, file and folder dialogs, the
 // print dialog, opening a file in its associated program, and the lock keys.
 // The program uses DesktopPlatform; tests put a scripted one in its place.
 #pragma once
@@ -44,6 +44,8 @@ public:
     // The save dialog starts at startPath: a file's full path (its folder, its name proposed) or
     // a folder.
     virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) = 0;
+    // Gives the full path of the picked folder, or an empty text when the dialog was cancelled.
+    virtual QString folderName(QWidget *parent, const QString &startFolder) = 0;
 
     // Lets the user choose a printer and its settings; false when the dialog was cancelled.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;

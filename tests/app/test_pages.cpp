@@ -181,7 +181,7 @@ private slots:
     {
         QTest::addColumn<QString>("bad");
         QTest::newRow("missing") << "given/none.htm";
-        QTest::newRow("folder") << "given";
+        // A folder given is no bad page: it opens as the site (test_site).
     }
     void badGivenFilesGetOpensMessagesAndStopNothing()
     {

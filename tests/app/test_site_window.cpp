@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "site/move_preview_dialog.h"
 #include "test_files.h"
+#include "toolkit_scripts.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -58,7 +59,7 @@ void TestSiteWindow::anOpenModifiedPageIsChangedAsOneUndoStep()
     QTemporaryDir site;
     put(site, "index.html", "<a href=\"a.html\">A</a> <img src=\"a.html\">\n");
     put(site, "a.html", "<a href=\"index.html\">back</a>\n");
-    app.form.SiteFolder = site.path();
+    app.form.OpenSite(site.path());
     QVERIFY(app.form.OpenInTab(site.filePath("a.html")));
     PageTab *moved = app.form.CurrentPage;
     QVERIFY(app.form.OpenInTab(site.filePath("index.html")));
@@ -91,7 +92,7 @@ void TestSiteWindow::onlyCheckedChangesAreWritten()
     put(site, "index.html", index);
     put(site, "other.html", "<a href=\"a.html\">");
     put(site, "a.html", "a");
-    app.form.SiteFolder = site.path();
+    app.form.OpenSite(site.path());
 
     app.platform.queueModal(preview(false));
     QVERIFY(!app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
@@ -114,7 +115,7 @@ void TestSiteWindow::undoLastMoveTakesItAllBack()
     put(site, "docs/a.html", "<a href=\"../index.html\">");
     put(site, "style.css", "p{background:url(docs/p.png)}");
     put(site, "docs/p.png", "png");
-    app.form.SiteFolder = site.path();
+    app.form.OpenSite(site.path());
     QVERIFY(app.form.OpenInTab(site.filePath("index.html")));
     QVERIFY(!app.form.UndoLastMove1->isEnabled());
 
@@ -140,12 +141,18 @@ void TestSiteWindow::aRefusedMoveIsReported()
     put(site, "a.html", "a");
     put(site, "b.html", "b");
     put(site, "docs/c.html", "c");
-    app.form.SiteFolder = site.path();
+    app.form.OpenSite(site.path());
+    // A taken name is never written over: another is asked for, and Cancel moves nothing.
+    QString asked;
+    app.platform.queueModal([&asked](QDialog *d) {
+        asked = dialogAs<InputBoxDialog>(d)->Prompt->text();
+        answerInputBox(dialogAs<InputBoxDialog>(d), QStringLiteral("x"), QStringLiteral("cancel"));
+    });
     QVERIFY(!app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
+    QVERIFY(asked.contains("already exists"));
     QVERIFY(!app.form.MoveInSite(site.filePath("docs"), site.filePath("docs/inner")));
-    QCOMPARE(app.platform.messages.size(), 2);
-    QVERIFY(app.platform.messages[0].text.contains("exists already"));
-    QVERIFY(app.platform.messages[1].text.contains("into itself"));
+    QCOMPARE(app.platform.messages.size(), 1);
+    QVERIFY(app.platform.messages[0].text.contains("into itself"));
     QCOMPARE(readBytes(site.filePath("b.html")), QByteArray("b"));
 }
 

@@ -48,7 +48,7 @@ private slots:
             items << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char('|') + item->shortcut().toString());
         QCOMPARE(items, (QStringList{"&Line numbers|", "&Word wrap|", "-", "Zoom &in|Ctrl++", "Zoom &out|Ctrl+-",
                                      "&Actual size|Ctrl+0", "-", "&Go to line...|Ctrl+G", "Editor &font...|", "-",
-                                     "&Problems|", "Search r&esults|", "&Check page|F7", "Pre&view|F12",
+                                     "&Problems|", "Search r&esults|", "Site pa&nel|", "&Check page|F7", "Chec&k site|Shift+F7", "Pre&view|F12",
                                      "&Run page scripts in the preview|", "-",
                                      "Close &tags as you type|", "Check &spelling|"}));
         // Items from several features share the menu: each keeps a letter of its own.

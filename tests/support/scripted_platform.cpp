@@ -18,11 +18,11 @@ QStringList ScriptedPlatform::messageTexts() const
 bool ScriptedPlatform::drained() const
 {
     if (m_modalScripts.isEmpty() && m_answers.isEmpty() && m_openFiles.isEmpty() && m_saveFiles.isEmpty()
-        && m_printFiles.isEmpty() && m_fonts.isEmpty())
+        && m_folders.isEmpty() && m_printFiles.isEmpty() && m_fonts.isEmpty())
         return true;
-    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names, %lld print files, "
-             "%lld fonts",
-             m_modalScripts.size(), m_answers.size(), m_openFiles.size(), m_saveFiles.size(),
+    qWarning("unused scripts: %lld modal, %lld answers, %lld open names, %lld save names, %lld folders, "
+             "%lld print files, %lld fonts",
+             m_modalScripts.size(), m_answers.size(), m_openFiles.size(), m_saveFiles.size(), m_folders.size(),
              m_printFiles.size(), m_fonts.size());
     return false;
 }
@@ -56,6 +56,15 @@ MessageAnswer ScriptedPlatform::message(QWidget *parent, MessageKind kind, const
         return MessageAnswer::Ok;
     QTest::qFail(qPrintable(QStringLiteral("question \"%1\" asked with no answer queued").arg(text)), __FILE__, __LINE__);
     return MessageAnswer::Cancel;
+}
+
+QString ScriptedPlatform::folderName(QWidget *, const QString &)
+{
+    if (m_folders.isEmpty()) {
+        QTest::qFail("folder dialog shown with no folder queued", __FILE__, __LINE__);
+        return QString();
+    }
+    return m_folders.dequeue();
 }
 
 QString ScriptedPlatform::openFileName(QWidget *, const QString &filter)

@@ -1,5 +1,5 @@
 // A stand-in for the desktop services that tests script: each modal dialog, message box, print
-// dialog and file dialog takes the next queued answer; messages shown and files opened in
+// dialog, file and folder dialog takes the next queued answer; messages shown and files opened in
 // their associated program are recorded.
 #pragma once
 
@@ -32,6 +32,7 @@ public:
     // An empty name stands for a cancelled dialog.
     void queueOpenFile(const QString &path) { m_openFiles.enqueue(path); }
     void queueSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
+    void queueFolder(const QString &path) { m_folders.enqueue(path); }
     // The print dialog's answer: print into this PDF file; an empty name cancels the dialog.
     void queuePrintFile(const QString &pdfPath) { m_printFiles.enqueue(pdfPath); }
     // The font dialog's answer; nothing stands for Cancel.
@@ -61,6 +62,7 @@ public:
                           std::optional<MessageAnswer> defaultAnswer = std::nullopt) override;
     QString openFileName(QWidget *parent, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &filter, const QString &startPath) override;
+    QString folderName(QWidget *parent, const QString &startFolder) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
     bool openInAssociatedProgram(QWidget *parent, const QString &path) override;
     void openLink(QWidget *parent, const QUrl &url) override;
@@ -79,6 +81,7 @@ private:
     QQueue<MessageAnswer> m_answers;
     QQueue<QString> m_openFiles;
     QQueue<QString> m_saveFiles;
+    QQueue<QString> m_folders;
     QQueue<QString> m_printFiles;
     QQueue<std::optional<QFont>> m_fonts;
     QTemporaryDir m_settingsFolder;
