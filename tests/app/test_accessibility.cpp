@@ -225,13 +225,13 @@ void forEachDialogState(AppFixture &app, Check check)
             return;
         dialog->hide();
     }
-    auto *image = app.form.imageDialog;
+    auto *image = app.dialog<ImageDialog>();
     image->spacerBox->setChecked(true);
     QVERIFY(open(image));
     check(image, QStringLiteral("imageDialog spacer mode"));
     image->hide();
     image->spacerBox->setChecked(false);
-    auto *font = app.form.fontDialog;
+    auto *font = app.dialog<FontDialog>();
     font->SetMode(FontDialog::Mode::Basefont);
     QVERIFY(open(font));
     check(font, QStringLiteral("fontDialog base font mode"));
@@ -416,7 +416,7 @@ private slots:
     void frameScrollingIsEnteredOnAuto()
     {
         AppFixture app;
-        FrameDialog *frame = app.form.frameDialog;
+        FrameDialog *frame = app.dialog<FrameDialog>();
         QVERIFY(open(frame));
         frame->scrollingGroup->item(0)->setFocus(); // the user was on "Yes" last time
         frame->hide();
@@ -455,7 +455,7 @@ private slots:
     {
         AppFixture app;
         // The picker's value beside each bar is read with the bar.
-        ColourPicker *picker = app.form.colourPicker;
+        ColourPicker *picker = app.dialog<ColourPicker>();
         picker->show();
         picker->redBar->setValue(0x12);
         picker->greenBar->setValue(0xA0);
@@ -469,7 +469,7 @@ private slots:
 
         // The horizontal line dialog's colour text is read as it stands.
         AppFixture second;
-        HorizontalLineDialog *rule = second.form.horizontalLineDialog;
+        HorizontalLineDialog *rule = second.dialog<HorizontalLineDialog>();
         rule->show();
         second.platform.queueModal([](QDialog *d) {
             auto *p = qobject_cast<ColourPicker *>(d);
@@ -512,7 +512,7 @@ private slots:
     void focusedColourBarIsFramed()
     {
         AppFixture app;
-        ColourPicker *picker = app.form.colourPicker;
+        ColourPicker *picker = app.dialog<ColourPicker>();
         QVERIFY(open(picker));
         for (QScrollBar *bar : {picker->redBar, picker->greenBar, picker->blueBar}) {
             QCOMPARE(QApplication::focusWidget(), bar);

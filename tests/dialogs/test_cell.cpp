@@ -195,7 +195,7 @@ private slots:
                 form->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.cellDialog->CellOpenTag, QString());
+        QCOMPARE(app.dialog<CellDialog>()->CellOpenTag, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("x"));
         QVERIFY(!app.document.Modified());

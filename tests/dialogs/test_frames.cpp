@@ -297,7 +297,7 @@ private slots:
             form->cancelButton->click();
         });
         app.trigger("Addframe1");
-        QCOMPARE(app.form.frameDialog->FrameTag, QString());
+        QCOMPARE(app.dialog<FrameDialog>()->FrameTag, QString());
     }
 
     void frameKeepsBorderResizingAndMargins()
@@ -397,7 +397,7 @@ private slots:
                 app.setText(QStringLiteral("Text"));
         }
         QVERIFY(app.platform.drained());
-        QCOMPARE(frameset ? app.form.framesetDialog->FramesetTag : app.form.frameDialog->FrameTag, QString());
+        QCOMPARE(frameset ? app.dialog<FramesetDialog>()->FramesetTag : app.dialog<FrameDialog>()->FrameTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
         QVERIFY(!app.document.Modified());
     }

@@ -106,7 +106,7 @@ private slots:
             form->okButton->click();
         });
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QStringLiteral("<hr align=LEFT width=\"151\">"));
+        QCOMPARE(app.dialog<HorizontalLineDialog>()->RuleTag, QStringLiteral("<hr align=LEFT width=\"151\">"));
     }
 
     void defaultLineIgnoresTheFields()
@@ -143,7 +143,7 @@ private slots:
         });
         queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag,
+        QCOMPARE(app.dialog<HorizontalLineDialog>()->RuleTag,
                  QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
 
         app.setText(QString());
@@ -171,7 +171,7 @@ private slots:
             form->okButton->click();
         });
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QStringLiteral("<hr align=LEFT width=\"300\">"));
+        QCOMPARE(app.dialog<HorizontalLineDialog>()->RuleTag, QStringLiteral("<hr align=LEFT width=\"300\">"));
     }
 
     void cancelledPickKeepsTheColour()
@@ -223,7 +223,7 @@ private slots:
         });
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QString());
+        QCOMPARE(app.dialog<HorizontalLineDialog>()->RuleTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
         QVERIFY(!app.document.Modified());
     }

@@ -135,7 +135,7 @@ private slots:
     void targetIsKeptAddressAndProtocolStartAfresh()
     {
         AppFixture app;
-        HyperlinkDialog &dialog = *app.form.hyperlinkDialog;
+        HyperlinkDialog &dialog = *app.dialog<HyperlinkDialog>();
         runHyperlink(app, [](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Add Hyperlink"));
@@ -202,7 +202,7 @@ private slots:
                 form->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.hyperlinkDialog->LinkTag, QString());
+        QCOMPARE(app.dialog<HyperlinkDialog>()->LinkTag, QString());
         QCOMPARE(app.text(), QStringLiteral("home"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("home"));
         QVERIFY(!app.document.Modified());
@@ -272,7 +272,7 @@ private slots:
             form->imageAsLinkButton->click();
             // Back from the image dialog without a new showing: the address typed before stays.
             QCOMPARE(form->addressEdit->text(), QStringLiteral("a.org"));
-            QCOMPARE(form->linkTextEdit->text(), accept ? app.form.imageDialog->ImageTag : QStringLiteral("home"));
+            QCOMPARE(form->linkTextEdit->text(), accept ? app.dialog<ImageDialog>()->ImageTag : QStringLiteral("home"));
             form->okButton->click();
         });
         app.platform.queueModal([&](QDialog *d) {

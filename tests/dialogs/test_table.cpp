@@ -136,7 +136,7 @@ private slots:
     {
         QFETCH(bool, closeBox);
         AppFixture app;
-        TableDialog &dialog = *app.form.tableDialog;
+        TableDialog &dialog = *app.dialog<TableDialog>();
         const auto fillEverything = [](TableDialog *form) {
             form->captionEdit->setText(QStringLiteral("Prices"));
             setSpinText(form->borderEdit, QStringLiteral("3"));

@@ -288,7 +288,7 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), bare);
         // New HTML document still starts from what the dialog last confirmed.
-        HeaderDialog *form = app.form.headerDialog;
+        HeaderDialog *form = app.dialog<HeaderDialog>();
         QCOMPARE(form->HeaderAuthor, QStringLiteral("Ann"));
         QCOMPARE(form->HeaderTitle, QStringLiteral("Second"));
     }
@@ -318,7 +318,7 @@ private slots:
         const QString page = fetch<QString>("page");
         AppFixture app;
         setPage(app, page);
-        HeaderDialog *form = app.form.headerDialog;
+        HeaderDialog *form = app.dialog<HeaderDialog>();
         form->titleEdit->setText(QStringLiteral("from an earlier page"));
         queueHeaderOk(app.platform, kEditCaption, [](HeaderDialog *form) {
             QCOMPARE(form->titleEdit->text(), QString()); // nothing half read, nothing left over

@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(lines.size(), 15);
         QCOMPARE(lines.mid(2, 8), fetch<QStringList>("lines3to10"));
         // The base URL and style sheet fields keep the values as typed.
-        QCOMPARE(app.form.headerDialog->HeaderBase, fetch<QString>("base"));
-        QCOMPARE(app.form.headerDialog->HeaderStyleSheet, fetch<QString>("styleSheet"));
+        QCOMPARE(app.dialog<HeaderDialog>()->HeaderBase, fetch<QString>("base"));
+        QCOMPARE(app.dialog<HeaderDialog>()->HeaderStyleSheet, fetch<QString>("styleSheet"));
     }
 
     void bodyAttributesStandInTheirFixedOrder()
@@ -163,7 +163,7 @@ private slots:
     void colourRows()
     {
         AppFixture app;
-        HeaderDialog *form = app.form.headerDialog;
+        HeaderDialog *form = app.dialog<HeaderDialog>();
         auto *set = form->findChild<QPushButton *>(fetch<QString>("set"));
         auto *clear = form->findChild<QPushButton *>(fetch<QString>("clear"));
         auto *swatch = form->findChild<ColorSwatch *>(fetch<QString>("swatch"));
@@ -243,7 +243,7 @@ private slots:
         queueHeaderCancel(app.platform, closeBox);
         app.trigger("HTMLdocument1");
         QVERIFY(app.platform.drained());
-        HeaderDialog *form = app.form.headerDialog;
+        HeaderDialog *form = app.dialog<HeaderDialog>();
         QVERIFY(!form->HeaderConfirmed);
         QCOMPARE(form->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.text(), page);

@@ -134,7 +134,7 @@ private slots:
         });
         app.trigger(qPrintable(command));
         // At the first showing the sizes are 1 and 0: a relative 0 writes no size.
-        QCOMPARE(app.form.fontDialog->FontTag,
+        QCOMPARE(app.dialog<FontDialog>()->FontTag,
                  relativeOffered ? QStringLiteral("<font face=\"Arial\">")
                                  : QStringLiteral("<basefont face=\"Arial\" size=1>"));
     }
@@ -153,7 +153,7 @@ private slots:
         });
         queuePicker(app.platform, Qt::red, true, kPickerCaption);
         app.trigger("Font1");
-        QCOMPARE(app.form.fontDialog->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
+        QCOMPARE(app.dialog<FontDialog>()->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
@@ -252,7 +252,7 @@ private slots:
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.fontDialog->FontTag, QString());
+        QCOMPARE(app.dialog<FontDialog>()->FontTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
     }

@@ -82,8 +82,8 @@ private slots:
         // The tags follow the selection; the end tag starts the next line.
         QCOMPARE(app.text(), QStringLiteral("Fruit:") + inserted);
         const QStringList tags = inserted.split(QLatin1Char('\n'));
-        QCOMPARE(app.form.listDialog->ListOpenTag, tags[0]);
-        QCOMPARE(app.form.listDialog->ListCloseTag, tags[1]);
+        QCOMPARE(app.dialog<ListDialog>()->ListOpenTag, tags[0]);
+        QCOMPARE(app.dialog<ListDialog>()->ListCloseTag, tags[1]);
     }
 
     void optionsEnabledPerType_data()
@@ -105,7 +105,7 @@ private slots:
         QFETCH(bool, bulletStyle);
         QFETCH(bool, start);
         AppFixture app;
-        ListDialog &form = *app.form.listDialog;
+        ListDialog &form = *app.dialog<ListDialog>();
         // Before any type is chosen every option is open.
         QCOMPARE(form.listTypeGroup->itemIndex(), -1);
         for (QWidget *option : std::initializer_list<QWidget *>{form.orderedStyleGroup, form.bulletStyleGroup,
@@ -191,8 +191,8 @@ private slots:
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Fruit:"));
         QVERIFY(!app.document.Modified());
-        QCOMPARE(app.form.listDialog->ListOpenTag, QString());
-        QCOMPARE(app.form.listDialog->ListCloseTag, QString());
+        QCOMPARE(app.dialog<ListDialog>()->ListOpenTag, QString());
+        QCOMPARE(app.dialog<ListDialog>()->ListCloseTag, QString());
     }
 };
 

@@ -150,7 +150,7 @@ private slots:
         });
         app.trigger("Specialcharacter1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.specialCharacterDialog->EntityText, QString());
+        QCOMPARE(app.dialog<SpecialCharacterDialog>()->EntityText, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QVERIFY(!app.document.Modified());
     }

@@ -57,7 +57,7 @@ private slots:
             form->okButton->click();
         });
         app.trigger("Color1");
-        ColourPicker &form = *app.form.colourPicker;
+        ColourPicker &form = *app.dialog<ColourPicker>();
         QCOMPARE(form.PickedColor, picked);
         QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{red, green, blue}));
         QCOMPARE(app.text(), QStringLiteral("bgcolor=") + picked);
@@ -109,7 +109,7 @@ private slots:
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
-        ColourPicker &form = *app.form.colourPicker;
+        ColourPicker &form = *app.dialog<ColourPicker>();
         QCOMPARE(form.PickedColor, QString());
         QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{10, 20, 30}));
         QCOMPARE(app.text(), QStringLiteral("keep"));
@@ -120,7 +120,7 @@ private slots:
     void pickIntoASwatch()
     {
         AppFixture app;
-        ColourPicker &form = *app.form.colourPicker;
+        ColourPicker &form = *app.dialog<ColourPicker>();
         ColorSwatch swatch;
         queuePicker(app.platform, QColor(255, 0, 0));
         QVERIFY(PickColorInto(app.platform, form, swatch));

@@ -221,7 +221,7 @@ private slots:
     void numbersAndModeOutlastTheShowing()
     {
         AppFixture app;
-        ImageDialog &dialog = *app.form.imageDialog;
+        ImageDialog &dialog = *app.dialog<ImageDialog>();
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             QCOMPARE(numbers(form), (QStringList{"0", "0", "0", "0", "0"}));
@@ -298,7 +298,7 @@ private slots:
             form->okButton->click();
         });
         app.trigger("Image1");
-        QCOMPARE(app.form.imageDialog->ImageTag, QStringLiteral("<spacer size=1 height=2 width=3>"));
+        QCOMPARE(app.dialog<ImageDialog>()->ImageTag, QStringLiteral("<spacer size=1 height=2 width=3>"));
         QVERIFY(app.platform.drained());
     }
 
@@ -347,7 +347,7 @@ private slots:
                 form->cancelButton->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.imageDialog->ImageTag, QString());
+        QCOMPARE(app.dialog<ImageDialog>()->ImageTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
     }
@@ -413,7 +413,7 @@ private slots:
         app.trigger("Image1");
         QVERIFY(app.platform.drained());
         QCOMPARE(
-            app.form.imageDialog->ImageTag,
+            app.dialog<ImageDialog>()->ImageTag,
             QStringLiteral("<img src=%1 lowsrc=%2 border=0>").arg(fetch<QString>("image"), fetch<QString>("lowRes")));
         // The file dialog shows every kind of picture a browser shows.
         QCOMPARE(app.platform.openFilters.size(), 1);
@@ -513,10 +513,10 @@ private slots:
             (accept ? form->okButton : form->cancelButton)->click();
         });
         QLineEdit field(QStringLiteral("old.gif"));
-        QCOMPARE(PickImageInto(app.platform, app.form.imageDialog, &field), accept);
+        QCOMPARE(PickImageInto(app.platform, app.dialog<ImageDialog>(), &field), accept);
         QVERIFY(app.platform.drained());
         QCOMPARE(field.text(), fetch<QString>("field"));
-        QCOMPARE(app.form.imageDialog->SpacerMode(), spacer);
+        QCOMPARE(app.dialog<ImageDialog>()->SpacerMode(), spacer);
     }
 
     void captionForOneShowing_data()
@@ -531,7 +531,7 @@ private slots:
         const QString modeCaption = spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image");
         const QString otherCaption = spacer ? QStringLiteral("Add Image") : QStringLiteral("Spacer (N)");
         AppFixture app;
-        ImageDialog &dialog = *app.form.imageDialog;
+        ImageDialog &dialog = *app.dialog<ImageDialog>();
         leaveImageDialogInMode(app, spacer);
 
         dialog.SetCaptionForNextShowing(QStringLiteral("Image as hyperlink"));

@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QStringList, items);
         AppFixture app;
-        auto *box = app.form.stylePropertiesDialog->findChild<QComboBox *>(control);
+        auto *box = app.dialog<StylePropertiesDialog>()->findChild<QComboBox *>(control);
         QVERIFY(box);
         QStringList offered;
         for (int n = 0; n < box->count(); ++n)
@@ -275,7 +275,7 @@ private slots:
         });
         app.trigger("Styleproperties1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.stylePropertiesDialog->StyleRule, fetch<QString>("rule"));
+        QCOMPARE(app.dialog<StylePropertiesDialog>()->StyleRule, fetch<QString>("rule"));
         QCOMPARE(app.text(), fetch<QString>("page"));
         QVERIFY(app.document.Modified());
     }
@@ -364,7 +364,7 @@ private slots:
                 form->cancelButton->click();
         });
         app.trigger("Styleproperties1");
-        QCOMPARE(app.form.stylePropertiesDialog->StyleRule, QString());
+        QCOMPARE(app.dialog<StylePropertiesDialog>()->StyleRule, QString());
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("keep"));
         QVERIFY(!app.document.Modified());
@@ -395,7 +395,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, accept);
         AppFixture app;
-        app.form.colourPicker->setWindowTitle(QStringLiteral("Last caption"));
+        app.dialog<ColourPicker>()->setWindowTitle(QStringLiteral("Last caption"));
         withDialog(app, [&](StylePropertiesDialog *form) {
             auto *field = form->findChild<QLineEdit *>(box);
             field->setText(QStringLiteral("green"));

@@ -116,7 +116,7 @@ private slots:
     void importDialogLayout()
     {
         AppFixture app;
-        ImportStyleSheetDialog *form = app.form.importStyleSheetDialog;
+        ImportStyleSheetDialog *form = app.dialog<ImportStyleSheetDialog>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Import Stylesheet"));
         QCOMPARE(form->importLabel->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
         QCOMPARE(form->importLabel->buddy(), form->styleSheetEdit);

@@ -1,0 +1,232 @@
+#include "app/element_commands.h"
+
+#include "app/page_tab.h"
+#include "dialogs/cell_dialog.h"
+#include "dialogs/frame_dialog.h"
+#include "dialogs/frameset_dialog.h"
+#include "dialogs/horizontal_line_dialog.h"
+#include "dialogs/hyperlink_dialog.h"
+#include "dialogs/table_dialog.h"
+#include "document/page_document.h"
+#include "editor/plus_memo.h"
+#include "header/edit_header.h"
+#include "header/header_dialog.h"
+#include "header/page_skeleton.h"
+#include "markup/font_dialog.h"
+#include "markup/insertion.h"
+#include "markup/list_dialog.h"
+#include "markup/special_characters.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_dialog.h"
+#include "styles/import_dialog.h"
+#include "styles/style_markup.h"
+#include "styles/style_properties_dialog.h"
+#include "toolkit/platform.h"
+
+namespace velbrook {
+
+ElementCommands::ElementCommands(Platform &platform, QWidget *window, std::function<PageTab *()> currentPage,
+                                 const QString &appTitle)
+    : m_platform(platform), m_window(window), m_currentPage(std::move(currentPage)), m_appTitle(appTitle)
+{
+    // Local pages, images and style sheets are referenced from the folder of the page edited.
+    const auto documentPath = [this] { return page().document().Path(); };
+    m_hyperlinkDialog = new HyperlinkDialog(platform, window);
+    m_hyperlinkDialog->DocumentPath = documentPath;
+    m_imageDialog = new ImageDialog(platform, window);
+    m_imageDialog->DocumentPath = documentPath;
+    m_imageDialog->PageFolder = [this] { return page().document().Folder(); };
+    m_hyperlinkDialog->imageDialog = m_imageDialog;
+    m_listDialog = new ListDialog(window);
+    m_colourPicker = new ColourPicker(window);
+    m_horizontalLineDialog = new HorizontalLineDialog(platform, m_colourPicker, window);
+    m_tableDialog = new TableDialog(platform, m_imageDialog, m_colourPicker, window);
+    m_cellDialog = new CellDialog(platform, m_imageDialog, m_colourPicker, window);
+    m_specialCharacterDialog = new SpecialCharacterDialog(window);
+    m_fontDialog = new FontDialog(platform, m_colourPicker, window);
+    m_headerDialog = new HeaderDialog(platform, m_colourPicker, m_imageDialog, window);
+    m_headerDialog->DocumentPath = documentPath;
+    m_framesetDialog = new FramesetDialog(platform, m_colourPicker, window);
+    m_frameDialog = new FrameDialog(platform, m_colourPicker, window);
+    m_frameDialog->DocumentPath = documentPath;
+    m_importStyleSheetDialog = new ImportStyleSheetDialog(platform, window);
+    m_importStyleSheetDialog->DocumentPath = documentPath;
+    m_stylePropertiesDialog = new StylePropertiesDialog(platform, m_colourPicker, m_imageDialog, window);
+}
+
+void ElementCommands::addImage()
+{
+    m_imageDialog->SetSpacerMode(false);
+    m_platform.showModal(m_imageDialog);
+    // A cancelled dialog leaves the page as it was, unmodified.
+    if (!m_imageDialog->ImageTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_imageDialog->ImageTag);
+}
+
+void ElementCommands::addSpacer()
+{
+    m_imageDialog->SetSpacerMode(true);
+    m_platform.showModal(m_imageDialog);
+    if (!m_imageDialog->ImageTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_imageDialog->ImageTag);
+}
+
+void ElementCommands::addHyperlink()
+{
+    TPlusMemo &memo = page().editor();
+    m_hyperlinkDialog->SetLinkText(memo.SelectedText());
+    m_platform.showModal(m_hyperlinkDialog);
+    if (m_hyperlinkDialog->LinkTag.isEmpty())
+        return;
+    // The selected words become the link when they are still its text; otherwise they stay and
+    // the link follows them.
+    if (memo.SelectedText() == m_hyperlinkDialog->LinkText())
+        memo.ReplaceSelection(m_hyperlinkDialog->LinkTag);
+    else
+        AppendAfterSelection(memo, m_hyperlinkDialog->LinkTag);
+}
+
+void ElementCommands::addTable()
+{
+    m_platform.showModal(m_tableDialog);
+    if (!m_tableDialog->TableTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_tableDialog->TableTag);
+}
+
+void ElementCommands::addTableElement(const TableElement &element)
+{
+    // Wraps the selection in the element that the cell dialog completes; nothing after Cancel.
+    m_cellDialog->Prepare(element);
+    m_platform.showModal(m_cellDialog);
+    if (!m_cellDialog->CellOpenTag.isEmpty())
+        WrapSelection(page().editor(), m_cellDialog->CellOpenTag, QLatin1String(element.end));
+}
+
+void ElementCommands::addColour()
+{
+    m_platform.showModal(m_colourPicker);
+    if (!m_colourPicker->PickedColor.isEmpty())
+        AppendAfterSelection(page().editor(), m_colourPicker->PickedColor);
+}
+
+void ElementCommands::addList()
+{
+    // The start tag follows the selection and the end tag starts the next line.
+    m_platform.showModal(m_listDialog);
+    if (!m_listDialog->ListOpenTag.isEmpty())
+        AppendAfterSelection(page().editor(),
+                             m_listDialog->ListOpenTag + QLatin1Char('\r') + m_listDialog->ListCloseTag);
+}
+
+void ElementCommands::addSpecialCharacter()
+{
+    m_platform.showModal(m_specialCharacterDialog);
+    if (!m_specialCharacterDialog->EntityText.isEmpty())
+        AppendAfterSelection(page().editor(), m_specialCharacterDialog->EntityText);
+}
+
+void ElementCommands::addFont()
+{
+    m_fontDialog->SetMode(FontDialog::Mode::Font);
+    m_platform.showModal(m_fontDialog);
+    if (!m_fontDialog->FontTag.isEmpty())
+        WrapSelection(page().editor(), m_fontDialog->FontTag, QStringLiteral("</font>"));
+}
+
+void ElementCommands::setBaseFont()
+{
+    // A base font has no end tag.
+    m_fontDialog->SetMode(FontDialog::Mode::Basefont);
+    m_platform.showModal(m_fontDialog);
+    if (!m_fontDialog->FontTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_fontDialog->FontTag);
+}
+
+void ElementCommands::addHorizontalLine()
+{
+    m_platform.showModal(m_horizontalLineDialog);
+    if (!m_horizontalLineDialog->RuleTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_horizontalLineDialog->RuleTag);
+}
+
+void ElementCommands::addFrameset()
+{
+    m_platform.showModal(m_framesetDialog);
+    if (!m_framesetDialog->FramesetTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_framesetDialog->FramesetTag);
+}
+
+void ElementCommands::addFrame()
+{
+    m_platform.showModal(m_frameDialog);
+    if (!m_frameDialog->FrameTag.isEmpty())
+        AppendAfterSelection(page().editor(), m_frameDialog->FrameTag);
+}
+
+void ElementCommands::importStyleSheet()
+{
+    m_platform.showModal(m_importStyleSheetDialog);
+    if (!m_importStyleSheetDialog->ImportSheet.isEmpty())
+        AppendAfterSelection(page().editor(), importRule(m_importStyleSheetDialog->ImportSheet));
+}
+
+void ElementCommands::addStyleProperties()
+{
+    // The rule takes the place of the selection; a cancelled dialog changes nothing.
+    m_platform.showModal(m_stylePropertiesDialog);
+    if (!m_stylePropertiesDialog->StyleRule.isEmpty())
+        page().editor().ReplaceSelection(m_stylePropertiesDialog->StyleRule);
+}
+
+void ElementCommands::editHeader()
+{
+    TPlusMemo &memo = page().editor();
+    // The whole head is read, wherever the caret is; the dialog shows the page's own values.
+    const PageHead pageHead = ReadPageHead(memo);
+    const HeadModel &head = pageHead.head;
+    if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
+        m_platform.message(m_window, MessageKind::Information, tr("Edit header"), note, MessageButtons::Ok);
+    m_headerDialog->ShowValues(head.values);
+    m_headerDialog->setWindowTitle(tr("Edit header"));
+    m_platform.showModal(m_headerDialog);
+    if (!m_headerDialog->HeaderConfirmed)
+        return;
+    const HeaderEdits edits = headerEdits(pageHead.text, head, m_headerDialog->BoxValues());
+    ApplyTextEdits(memo, pageHead.text, edits.edits);
+    if (!edits.unplaced.isEmpty())
+        m_platform.message(m_window, MessageKind::Information, tr("Edit header"),
+                           unplacedItemsMessage(edits.unplaced), MessageButtons::Ok);
+}
+
+void ElementCommands::convertTextToHtml()
+{
+    TPlusMemo &memo = page().editor();
+    memo.SelectAll();
+    m_headerDialog->setWindowTitle(tr("Convert text to HTML"));
+    m_platform.showModal(m_headerDialog);
+    // Cancel leaves the whole text selected.
+    if (!m_headerDialog->HeaderConfirmed)
+        return;
+    const QString body = QStringLiteral("<pre>") + escapeText(memo.SelectedText()) + QStringLiteral("</pre>");
+    memo.ReplaceSelection(pageSkeleton(*m_headerDialog, m_appTitle, body));
+}
+
+std::optional<QString> ElementCommands::askNewPage()
+{
+    m_headerDialog->setWindowTitle(tr("New HTML document"));
+    m_platform.showModal(m_headerDialog);
+    if (!m_headerDialog->HeaderConfirmed)
+        return std::nullopt;
+    return pageSkeleton(*m_headerDialog, m_appTitle, QString());
+}
+
+std::optional<QColor> ElementCommands::pickColour(const QColor &start)
+{
+    m_colourPicker->StartColor = start;
+    m_platform.showModal(m_colourPicker);
+    if (m_colourPicker->PickedColor.isEmpty())
+        return std::nullopt;
+    return QColor(m_colourPicker->PickedRed, m_colourPicker->PickedGreen, m_colourPicker->PickedBlue);
+}
+
+} // namespace velbrook
