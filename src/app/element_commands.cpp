@@ -74,16 +74,15 @@ void ElementCommands::addSpacer()
 void ElementCommands::addHyperlink()
 {
     TPlusMemo &memo = page().editor();
-    m_hyperlinkDialog->SetLinkText(memo.SelectedText());
-    m_platform.showModal(m_hyperlinkDialog);
-    if (m_hyperlinkDialog->LinkTag.isEmpty())
+    const std::optional<LinkChoice> link = m_hyperlinkDialog->ask(memo.SelectedText());
+    if (!link)
         return;
     // The selected words become the link when they are still its text; otherwise they stay and
     // the link follows them.
-    if (memo.SelectedText() == m_hyperlinkDialog->LinkText())
-        memo.ReplaceSelection(m_hyperlinkDialog->LinkTag);
+    if (memo.SelectedText() == link->text)
+        memo.ReplaceSelection(buildLinkTag(*link));
     else
-        AppendAfterSelection(memo, m_hyperlinkDialog->LinkTag);
+        AppendAfterSelection(memo, buildLinkTag(*link));
 }
 
 void ElementCommands::addTable()

@@ -91,14 +91,12 @@ void HyperlinkDialog::showEvent(QShowEvent *event)
     }
 }
 
-void HyperlinkDialog::SetLinkText(const QString &text)
+std::optional<LinkChoice> HyperlinkDialog::ask(const QString &linkText)
 {
-    linkTextEdit->setText(text);
-}
-
-QString HyperlinkDialog::LinkText() const
-{
-    return linkTextEdit->text();
+    linkTextEdit->setText(linkText);
+    m_choice.reset();
+    m_platform.showModal(this);
+    return m_choice;
 }
 
 void HyperlinkDialog::FormActivate()
@@ -120,8 +118,8 @@ void HyperlinkDialog::acceptLink()
         missing->setFocus();
         return;
     }
-    LinkTag = buildLinkTag(
-        {protocolBox->currentText(), addressEdit->text(), linkTextEdit->text(), targetBox->currentText()});
+    m_choice = LinkChoice{protocolBox->currentText(), addressEdit->text(), linkTextEdit->text(),
+                          targetBox->currentText()};
     accept();
 }
 
@@ -133,7 +131,7 @@ void HyperlinkDialog::cancel()
 void HyperlinkDialog::reject()
 {
     // Cancel, Escape and the close box: no link.
-    LinkTag.clear();
+    m_choice.reset();
     QDialog::reject();
 }
 
