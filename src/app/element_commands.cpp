@@ -87,18 +87,15 @@ void ElementCommands::addHyperlink()
 
 void ElementCommands::addTable()
 {
-    m_platform.showModal(m_tableDialog);
-    if (!m_tableDialog->TableTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_tableDialog->TableTag);
+    if (const std::optional<QString> table = m_tableDialog->ask())
+        AppendAfterSelection(page().editor(), *table);
 }
 
 void ElementCommands::addTableElement(const TableElement &element)
 {
     // Wraps the selection in the element that the cell dialog completes; nothing after Cancel.
-    m_cellDialog->Prepare(element);
-    m_platform.showModal(m_cellDialog);
-    if (!m_cellDialog->CellOpenTag.isEmpty())
-        WrapSelection(page().editor(), m_cellDialog->CellOpenTag, QLatin1String(element.end));
+    if (const std::optional<QString> startTag = m_cellDialog->ask(element))
+        WrapSelection(page().editor(), *startTag, QLatin1String(element.end));
 }
 
 void ElementCommands::addColour()
@@ -143,23 +140,20 @@ void ElementCommands::setBaseFont()
 
 void ElementCommands::addHorizontalLine()
 {
-    m_platform.showModal(m_horizontalLineDialog);
-    if (!m_horizontalLineDialog->RuleTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_horizontalLineDialog->RuleTag);
+    if (const std::optional<QString> rule = m_horizontalLineDialog->ask())
+        AppendAfterSelection(page().editor(), *rule);
 }
 
 void ElementCommands::addFrameset()
 {
-    m_platform.showModal(m_framesetDialog);
-    if (!m_framesetDialog->FramesetTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_framesetDialog->FramesetTag);
+    if (const std::optional<QString> frameset = m_framesetDialog->ask())
+        AppendAfterSelection(page().editor(), *frameset);
 }
 
 void ElementCommands::addFrame()
 {
-    m_platform.showModal(m_frameDialog);
-    if (!m_frameDialog->FrameTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_frameDialog->FrameTag);
+    if (const std::optional<QString> frame = m_frameDialog->ask())
+        AppendAfterSelection(page().editor(), *frame);
 }
 
 void ElementCommands::importStyleSheet()

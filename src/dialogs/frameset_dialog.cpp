@@ -140,7 +140,7 @@ void FramesetDialog::acceptFrameset()
                            tr(kMissingDivision), MessageButtons::Ok);
         return;
     }
-    FramesetTag = tag;
+    m_framesetTag = tag;
     accept();
 }
 
@@ -152,8 +152,15 @@ void FramesetDialog::cancel()
 void FramesetDialog::reject()
 {
     // Cancel, Escape and the close box.
-    FramesetTag.clear();
+    m_framesetTag.clear();
     QDialog::reject();
+}
+
+std::optional<QString> FramesetDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_framesetTag;
 }
 
 } // namespace velbrook

@@ -4,6 +4,7 @@
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/keyboard_focus.h"
+#include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
 #include <QCheckBox>
@@ -125,7 +126,7 @@ void HorizontalLineDialog::showEvent(QShowEvent *event)
 
 void HorizontalLineDialog::FormActivate()
 {
-    RuleTag.clear();
+    m_ruleTag.clear();
     colourSwatch->clearColor();
     colourValueLabel->clear();
     sizeEdit->setValue(0);
@@ -160,14 +161,14 @@ void HorizontalLineDialog::pickColour()
 
 void HorizontalLineDialog::acceptLine()
 {
-    RuleTag = buildRuleTag({alignmentBox->currentText(), colourValueLabel->text(), sizeEdit->value(),
+    m_ruleTag = buildRuleTag({alignmentBox->currentText(), colourValueLabel->text(), sizeEdit->value(),
                             widthEdit->value(), PercentChosen(), noShadeBox->isChecked()});
     accept();
 }
 
 void HorizontalLineDialog::acceptDefaultLine()
 {
-    RuleTag = QStringLiteral("<hr>");
+    m_ruleTag = QStringLiteral("<hr>");
     accept();
 }
 
@@ -179,8 +180,15 @@ void HorizontalLineDialog::cancel()
 void HorizontalLineDialog::reject()
 {
     // Cancel, Escape and the close box.
-    RuleTag.clear();
+    m_ruleTag.clear();
     QDialog::reject();
+}
+
+std::optional<QString> HorizontalLineDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_ruleTag;
 }
 
 } // namespace velbrook

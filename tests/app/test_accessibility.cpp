@@ -3,6 +3,7 @@
 // starts on the first input; no access key is used twice in a dialog; Tab enters a group of radio
 // buttons on the chosen one; colour swatches and status bar panels tell their value.
 #include "app_fixture.h"
+#include "widget_input.h"
 #include "dialogs/frame_dialog.h"
 #include "dialogs/horizontal_line_dialog.h"
 #include "pickers/image_dialog.h"
@@ -418,13 +419,13 @@ private slots:
         AppFixture app;
         FrameDialog *frame = app.dialog<FrameDialog>();
         QVERIFY(open(frame));
-        frame->scrollingGroup->item(0)->setFocus(); // the user was on "Yes" last time
+        named<RadioGroup>(frame, "scrollingGroup")->item(0)->setFocus(); // the user was on "Yes" last time
         frame->hide();
         QVERIFY(open(frame));
         const QList<QWidget *> cycle = tabCycle(frame);
-        QVERIFY(cycle.contains(frame->scrollingGroup->item(2)));
-        QVERIFY(!cycle.contains(frame->scrollingGroup->item(0)));
-        QVERIFY(!cycle.contains(frame->scrollingGroup->item(1)));
+        QVERIFY(cycle.contains(named<RadioGroup>(frame, "scrollingGroup")->item(2)));
+        QVERIFY(!cycle.contains(named<RadioGroup>(frame, "scrollingGroup")->item(0)));
+        QVERIFY(!cycle.contains(named<RadioGroup>(frame, "scrollingGroup")->item(1)));
     }
 
     void swatchesDescribeTheirColour()
@@ -476,11 +477,11 @@ private slots:
             p->redBar->setValue(255);
             p->greenBar->setValue(0);
             p->blueBar->setValue(0);
-            p->okButton->click();
+            named<QPushButton>(p, "okButton")->click();
         });
-        rule->setColourButton->click();
-        QVERIFY(!rule->colourValueLabel->text().isEmpty());
-        QCOMPARE(QAccessible::queryAccessibleInterface(rule->colourValueLabel)->text(QAccessible::Name), rule->colourValueLabel->text());
+        named<QPushButton>(rule, "setColourButton")->click();
+        QVERIFY(!named<QLabel>(rule, "colourValueLabel")->text().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(named<QLabel>(rule, "colourValueLabel"))->text(QAccessible::Name), named<QLabel>(rule, "colourValueLabel")->text());
         rule->hide();
     }
 
@@ -520,7 +521,7 @@ private slots:
             QVERIFY(picker->BarFocus->isVisible());
             QTest::keyClick(bar, Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), picker->okButton);
+        QCOMPARE(QApplication::focusWidget(), named<QPushButton>(picker, "okButton"));
         QVERIFY(!picker->BarFocus->isVisible());
         QTest::keyClick(picker, Qt::Key_G, Qt::AltModifier);
         QCOMPARE(picker->BarFocus->widget(), picker->greenBar);
