@@ -37,12 +37,12 @@ ElementCommands::ElementCommands(Platform &platform, QWidget *window, std::funct
     m_imageDialog->DocumentPath = documentPath;
     m_imageDialog->PageFolder = [this] { return page().document().Folder(); };
     m_hyperlinkDialog->imageDialog = m_imageDialog;
-    m_listDialog = new ListDialog(window);
+    m_listDialog = new ListDialog(platform, window);
     m_colourPicker = new ColourPicker(window);
     m_horizontalLineDialog = new HorizontalLineDialog(platform, m_colourPicker, window);
     m_tableDialog = new TableDialog(platform, m_imageDialog, m_colourPicker, window);
     m_cellDialog = new CellDialog(platform, m_imageDialog, m_colourPicker, window);
-    m_specialCharacterDialog = new SpecialCharacterDialog(window);
+    m_specialCharacterDialog = new SpecialCharacterDialog(platform, window);
     m_fontDialog = new FontDialog(platform, m_colourPicker, window);
     m_headerDialog = new HeaderDialog(platform, m_colourPicker, m_imageDialog, window);
     m_headerDialog->DocumentPath = documentPath;
@@ -108,34 +108,27 @@ void ElementCommands::addColour()
 void ElementCommands::addList()
 {
     // The start tag follows the selection and the end tag starts the next line.
-    m_platform.showModal(m_listDialog);
-    if (!m_listDialog->ListOpenTag.isEmpty())
-        AppendAfterSelection(page().editor(),
-                             m_listDialog->ListOpenTag + QLatin1Char('\r') + m_listDialog->ListCloseTag);
+    if (const std::optional<ListTags> tags = m_listDialog->ask())
+        AppendAfterSelection(page().editor(), tags->open + QLatin1Char('\r') + tags->close);
 }
 
 void ElementCommands::addSpecialCharacter()
 {
-    m_platform.showModal(m_specialCharacterDialog);
-    if (!m_specialCharacterDialog->EntityText.isEmpty())
-        AppendAfterSelection(page().editor(), m_specialCharacterDialog->EntityText);
+    if (const std::optional<QString> references = m_specialCharacterDialog->ask())
+        AppendAfterSelection(page().editor(), *references);
 }
 
 void ElementCommands::addFont()
 {
-    m_fontDialog->SetMode(FontDialog::Mode::Font);
-    m_platform.showModal(m_fontDialog);
-    if (!m_fontDialog->FontTag.isEmpty())
-        WrapSelection(page().editor(), m_fontDialog->FontTag, QStringLiteral("</font>"));
+    if (const std::optional<QString> font = m_fontDialog->ask(FontDialog::Mode::Font))
+        WrapSelection(page().editor(), *font, QStringLiteral("</font>"));
 }
 
 void ElementCommands::setBaseFont()
 {
     // A base font has no end tag.
-    m_fontDialog->SetMode(FontDialog::Mode::Basefont);
-    m_platform.showModal(m_fontDialog);
-    if (!m_fontDialog->FontTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_fontDialog->FontTag);
+    if (const std::optional<QString> baseFont = m_fontDialog->ask(FontDialog::Mode::Basefont))
+        AppendAfterSelection(page().editor(), *baseFont);
 }
 
 void ElementCommands::addHorizontalLine()

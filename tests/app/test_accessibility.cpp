@@ -232,8 +232,10 @@ void forEachDialogState(AppFixture &app, Check check)
     check(image, QStringLiteral("imageDialog spacer mode"));
     image->hide();
     image->spacerBox->setChecked(false);
+    // The base font command leaves the dialog in its mode.
+    app.platform.queueModal([](QDialog *d) { d->close(); });
+    app.trigger("SetBasefont1");
     auto *font = app.dialog<FontDialog>();
-    font->SetMode(FontDialog::Mode::Basefont);
     QVERIFY(open(font));
     check(font, QStringLiteral("fontDialog base font mode"));
     font->hide();
