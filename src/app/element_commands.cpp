@@ -38,7 +38,7 @@ ElementCommands::ElementCommands(Platform &platform, QWidget *window, std::funct
     m_imageDialog->PageFolder = [this] { return page().document().Folder(); };
     m_hyperlinkDialog->imageDialog = m_imageDialog;
     m_listDialog = new ListDialog(platform, window);
-    m_colourPicker = new ColourPicker(window);
+    m_colourPicker = new ColourPicker(platform, window);
     m_horizontalLineDialog = new HorizontalLineDialog(platform, m_colourPicker, window);
     m_tableDialog = new TableDialog(platform, m_imageDialog, m_colourPicker, window);
     m_cellDialog = new CellDialog(platform, m_imageDialog, m_colourPicker, window);
@@ -56,19 +56,15 @@ ElementCommands::ElementCommands(Platform &platform, QWidget *window, std::funct
 
 void ElementCommands::addImage()
 {
-    m_imageDialog->SetSpacerMode(false);
-    m_platform.showModal(m_imageDialog);
     // A cancelled dialog leaves the page as it was, unmodified.
-    if (!m_imageDialog->ImageTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_imageDialog->ImageTag);
+    if (const std::optional<QString> image = m_imageDialog->ask(false))
+        AppendAfterSelection(page().editor(), *image);
 }
 
 void ElementCommands::addSpacer()
 {
-    m_imageDialog->SetSpacerMode(true);
-    m_platform.showModal(m_imageDialog);
-    if (!m_imageDialog->ImageTag.isEmpty())
-        AppendAfterSelection(page().editor(), m_imageDialog->ImageTag);
+    if (const std::optional<QString> spacer = m_imageDialog->ask(true))
+        AppendAfterSelection(page().editor(), *spacer);
 }
 
 void ElementCommands::addHyperlink()
@@ -100,9 +96,8 @@ void ElementCommands::addTableElement(const TableElement &element)
 
 void ElementCommands::addColour()
 {
-    m_platform.showModal(m_colourPicker);
-    if (!m_colourPicker->PickedColor.isEmpty())
-        AppendAfterSelection(page().editor(), m_colourPicker->PickedColor);
+    if (const std::optional<QColor> colour = m_colourPicker->ask())
+        AppendAfterSelection(page().editor(), quotedColor(colour->red(), colour->green(), colour->blue()));
 }
 
 void ElementCommands::addList()
@@ -208,11 +203,7 @@ std::optional<QString> ElementCommands::askNewPage()
 
 std::optional<QColor> ElementCommands::pickColour(const QColor &start)
 {
-    m_colourPicker->StartColor = start;
-    m_platform.showModal(m_colourPicker);
-    if (m_colourPicker->PickedColor.isEmpty())
-        return std::nullopt;
-    return QColor(m_colourPicker->PickedRed, m_colourPicker->PickedGreen, m_colourPicker->PickedBlue);
+    return m_colourPicker->ask(start);
 }
 
 } // namespace velbrook

@@ -194,12 +194,12 @@ void CellDialog::reject()
 
 void CellDialog::pickColour()
 {
-    PickColorInto(m_platform, *m_picker, *colourSwatch);
+    PickColorInto(*m_picker, *colourSwatch);
 }
 
 void CellDialog::pickImage()
 {
-    PickImageInto(m_platform, m_imageDialog, imageEdit);
+    PickImageInto(m_imageDialog, imageEdit);
 }
 
 std::optional<QString> CellDialog::ask(const TableElement &element)

@@ -153,7 +153,7 @@ void FrameDialog::FormActivate()
 void FrameDialog::pickBorderColour()
 {
     m_picker->setWindowTitle(tr("Bordercolor"));
-    PickColorInto(m_platform, *m_picker, *borderColourSwatch);
+    PickColorInto(*m_picker, *borderColourSwatch);
 }
 
 void FrameDialog::pickFile()

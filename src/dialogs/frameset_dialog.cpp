@@ -127,7 +127,7 @@ void FramesetDialog::FormActivate()
 void FramesetDialog::pickBorderColour()
 {
     m_picker->setWindowTitle(tr("Bordercolor"));
-    PickColorInto(m_platform, *m_picker, *borderColourSwatch);
+    PickColorInto(*m_picker, *borderColourSwatch);
 }
 
 void FramesetDialog::acceptFrameset()

@@ -155,7 +155,7 @@ void HorizontalLineDialog::followWidthUnit()
 void HorizontalLineDialog::pickColour()
 {
     // The picker keeps whatever caption it was given last; this dialog sets none.
-    if (PickColorInto(m_platform, *m_picker, *colourSwatch))
+    if (PickColorInto(*m_picker, *colourSwatch))
         colourValueLabel->setText(colourSwatch->colorText());
 }
 

@@ -138,10 +138,8 @@ void HyperlinkDialog::reject()
 void HyperlinkDialog::pickImageAsLink()
 {
     // The image dialog opens in the mode it was last left in; its whole tag becomes the link text.
-    imageDialog->SetCaptionForNextShowing(tr(kImageDialogCaption));
-    m_platform.showModal(imageDialog);
-    if (!imageDialog->ImageTag.isEmpty())
-        linkTextEdit->setText(imageDialog->ImageTag);
+    if (const std::optional<PickedImage> image = imageDialog->askInLastMode(tr(kImageDialogCaption)))
+        linkTextEdit->setText(image->tag);
 }
 
 void HyperlinkDialog::pickLocalPage()

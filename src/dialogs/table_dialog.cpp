@@ -171,12 +171,12 @@ void TableDialog::reject()
 
 void TableDialog::pickColour()
 {
-    PickColorInto(m_platform, *m_picker, *colourSwatch);
+    PickColorInto(*m_picker, *colourSwatch);
 }
 
 void TableDialog::pickImage()
 {
-    PickImageInto(m_platform, m_imageDialog, imageEdit);
+    PickImageInto(m_imageDialog, imageEdit);
 }
 
 std::optional<QString> TableDialog::ask()

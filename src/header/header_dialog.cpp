@@ -281,12 +281,12 @@ void HeaderDialog::reject()
 
 void HeaderDialog::pickBackgroundImage()
 {
-    PickImageInto(m_platform, m_imageDialog, backgroundImageEdit);
+    PickImageInto(m_imageDialog, backgroundImageEdit);
 }
 
 void HeaderDialog::SetColour(const ColourRow &row)
 {
-    if (PickColorInto(m_platform, *m_colourPicker, *row.swatch))
+    if (PickColorInto(*m_colourPicker, *row.swatch))
         this->*row.field = (QLatin1String(row.attribute) + row.swatch->colorText()).left(kColourAttrCapacity);
 }
 

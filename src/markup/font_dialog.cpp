@@ -155,7 +155,7 @@ void FontDialog::FormActivate()
 void FontDialog::pickColour()
 {
     m_picker->setWindowTitle(tr("Font color"));
-    PickColorInto(m_platform, *m_picker, *colourSwatch);
+    PickColorInto(*m_picker, *colourSwatch);
 }
 
 void FontDialog::addFace()

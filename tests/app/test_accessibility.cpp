@@ -227,11 +227,11 @@ void forEachDialogState(AppFixture &app, Check check)
         dialog->hide();
     }
     auto *image = app.dialog<ImageDialog>();
-    image->spacerBox->setChecked(true);
+    named<QCheckBox>(image, "spacerBox")->setChecked(true);
     QVERIFY(open(image));
     check(image, QStringLiteral("imageDialog spacer mode"));
     image->hide();
-    image->spacerBox->setChecked(false);
+    named<QCheckBox>(image, "spacerBox")->setChecked(false);
     // The base font command leaves the dialog in its mode.
     app.platform.queueModal([](QDialog *d) { d->close(); });
     app.trigger("SetBasefont1");
@@ -460,14 +460,14 @@ private slots:
         // The picker's value beside each bar is read with the bar.
         ColourPicker *picker = app.dialog<ColourPicker>();
         picker->show();
-        picker->redBar->setValue(0x12);
-        picker->greenBar->setValue(0xA0);
-        picker->blueBar->setValue(0);
+        named<QScrollBar>(picker, "redBar")->setValue(0x12);
+        named<QScrollBar>(picker, "greenBar")->setValue(0xA0);
+        named<QScrollBar>(picker, "blueBar")->setValue(0);
         const std::pair<QScrollBar *, QLabel *> pairs[] = {
-            {picker->redBar, picker->redValueLabel}, {picker->greenBar, picker->greenValueLabel}, {picker->blueBar, picker->blueValueLabel}};
+            {named<QScrollBar>(picker, "redBar"), named<QLabel>(picker, "redValueLabel")}, {named<QScrollBar>(picker, "greenBar"), named<QLabel>(picker, "greenValueLabel")}, {named<QScrollBar>(picker, "blueBar"), named<QLabel>(picker, "blueValueLabel")}};
         for (const auto &[bar, value] : pairs)
             QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description), value->text());
-        QCOMPARE(picker->greenValueLabel->text(), QStringLiteral("A0"));
+        QCOMPARE(named<QLabel>(picker, "greenValueLabel")->text(), QStringLiteral("A0"));
         picker->hide();
 
         // The horizontal line dialog's colour text is read as it stands.
@@ -476,9 +476,9 @@ private slots:
         rule->show();
         second.platform.queueModal([](QDialog *d) {
             auto *p = qobject_cast<ColourPicker *>(d);
-            p->redBar->setValue(255);
-            p->greenBar->setValue(0);
-            p->blueBar->setValue(0);
+            named<QScrollBar>(p, "redBar")->setValue(255);
+            named<QScrollBar>(p, "greenBar")->setValue(0);
+            named<QScrollBar>(p, "blueBar")->setValue(0);
             named<QPushButton>(p, "okButton")->click();
         });
         named<QPushButton>(rule, "setColourButton")->click();
@@ -517,17 +517,17 @@ private slots:
         AppFixture app;
         ColourPicker *picker = app.dialog<ColourPicker>();
         QVERIFY(open(picker));
-        for (QScrollBar *bar : {picker->redBar, picker->greenBar, picker->blueBar}) {
+        for (QScrollBar *bar : {named<QScrollBar>(picker, "redBar"), named<QScrollBar>(picker, "greenBar"), named<QScrollBar>(picker, "blueBar")}) {
             QCOMPARE(QApplication::focusWidget(), bar);
-            QCOMPARE(picker->BarFocus->widget(), bar);
-            QVERIFY(picker->BarFocus->isVisible());
+            QCOMPARE(named<QFocusFrame>(picker, "BarFocus")->widget(), bar);
+            QVERIFY(named<QFocusFrame>(picker, "BarFocus")->isVisible());
             QTest::keyClick(bar, Qt::Key_Tab);
         }
         QCOMPARE(QApplication::focusWidget(), named<QPushButton>(picker, "okButton"));
-        QVERIFY(!picker->BarFocus->isVisible());
+        QVERIFY(!named<QFocusFrame>(picker, "BarFocus")->isVisible());
         QTest::keyClick(picker, Qt::Key_G, Qt::AltModifier);
-        QCOMPARE(picker->BarFocus->widget(), picker->greenBar);
-        QVERIFY(picker->BarFocus->isVisible());
+        QCOMPARE(named<QFocusFrame>(picker, "BarFocus")->widget(), named<QScrollBar>(picker, "greenBar"));
+        QVERIFY(named<QFocusFrame>(picker, "BarFocus")->isVisible());
     }
 
     // Each label sits on its field's line, no taller than the field; number fields are as wide

@@ -251,7 +251,7 @@ private slots:
                     QCOMPARE(image->SpacerMode(), spacer);
                     if (!spacer)
                         named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("dot.gif"));
-                    (accept ? image->okButton : named<QPushButton>(image, "cancelButton"))->click();
+                    (accept ? named<QPushButton>(image, "okButton") : named<QPushButton>(image, "cancelButton"))->click();
                 });
             });
         QVERIFY(app.platform.drained());

@@ -189,7 +189,7 @@ private slots:
         // This dialog gives the picker no caption of its own.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Color"));
-            qobject_cast<ColourPicker *>(d)->cancelButton->click();
+            named<QPushButton>(d, "cancelButton")->click();
         });
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());

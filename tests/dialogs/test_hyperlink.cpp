@@ -270,7 +270,8 @@ private slots:
             named<QPushButton>(form, "imageAsLinkButton")->click();
             // Back from the image dialog without a new showing: the address typed before stays.
             QCOMPARE(named<QLineEdit>(form, "addressEdit")->text(), QStringLiteral("a.org"));
-            QCOMPARE(named<QLineEdit>(form, "linkTextEdit")->text(), accept ? app.dialog<ImageDialog>()->ImageTag : QStringLiteral("home"));
+            const QString image = spacer ? QStringLiteral("<spacer>") : QStringLiteral("<img src=logo.gif border=0>");
+            QCOMPARE(named<QLineEdit>(form, "linkTextEdit")->text(), accept ? image : QStringLiteral("home"));
             named<QPushButton>(form, "okButton")->click();
         });
         app.platform.queueModal([&](QDialog *d) {
@@ -279,7 +280,7 @@ private slots:
             QCOMPARE(image->windowTitle(), QStringLiteral("Image as hyperlink"));
             QCOMPARE(image->SpacerMode(), spacer);
             if (!spacer)
-                image->imageEdit->setText(QStringLiteral("logo.gif"));
+                named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("logo.gif"));
             (accept ? named<QPushButton>(image, "okButton") : named<QPushButton>(image, "cancelButton"))->click();
         });
         app.trigger("Hyperlink1");

@@ -121,8 +121,8 @@ private slots:
             app.platform.queueModal([](QDialog *d) {
                 auto *images = qobject_cast<ImageDialog *>(d);
                 QVERIFY(images && !images->SpacerMode());
-                images->imageEdit->setText(QStringLiteral("bg.gif"));
-                images->okButton->click();
+                named<QLineEdit>(images, "imageEdit")->setText(QStringLiteral("bg.gif"));
+                named<QPushButton>(images, "okButton")->click();
             });
             form->setBackgroundImageButton->click(); // background image
             QCOMPARE(form->backgroundImageEdit->text(), QStringLiteral("bg.gif"));

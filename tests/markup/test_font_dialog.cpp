@@ -219,7 +219,7 @@ private slots:
         // The picker keeps the caption it was given last.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Font color"));
-            qobject_cast<ColourPicker *>(d)->cancelButton->click();
+            named<QPushButton>(d, "cancelButton")->click();
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());

@@ -71,7 +71,7 @@ void withDialog(AppFixture &app, const std::function<void(StylePropertiesDialog 
         StylePropertiesDialog *form = styleDialog(d);
         script(form);
         if (form->isVisible())
-            form->cancelButton->click();
+            named<QPushButton>(form, "cancelButton")->click();
     });
     app.trigger("Styleproperties1");
 }
@@ -271,7 +271,7 @@ private slots:
                 enter(form->fontWeightBox, QStringLiteral("bold"));
                 form->addFontButton->click();
             }
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         QVERIFY(app.platform.drained());
@@ -287,14 +287,14 @@ private slots:
             StylePropertiesDialog *form = styleDialog(d);
             form->colourEdit->setText(QStringLiteral("red"));
             form->addColoursButton->click();
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
             QVERIFY(form->isVisible());
             QCOMPARE(app.platform.messageTexts(), QStringList{"You must enter a tag"});
             QCOMPARE(app.platform.messages.first().kind, MessageKind::Information);
             QCOMPARE(form->StyleRule, QString());
             QCOMPARE(listed(form), QStringList{"color: red;"}); // the list is kept
             form->tagEdit->setText(QStringLiteral("em"));
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         QCOMPARE(app.text(), QStringLiteral("em\n{\ncolor: red;\n\n}"));
@@ -324,7 +324,7 @@ private slots:
             form->pageTabs->setCurrentWidget(form->textTab);
             form->lineHeightEdit->setText(QStringLiteral("2"));
             form->addTextButton->click();
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         withDialog(app, [](StylePropertiesDialog *form) {
@@ -350,7 +350,7 @@ private slots:
         app.platform.queueModal([](QDialog *d) {
             StylePropertiesDialog *form = styleDialog(d);
             form->tagEdit->setText(QStringLiteral("h1"));
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         app.setText(QStringLiteral("keep"));
@@ -361,7 +361,7 @@ private slots:
             if (closeBox)
                 form->close();
             else
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Styleproperties1");
         QCOMPARE(app.dialog<StylePropertiesDialog>()->StyleRule, QString());
@@ -434,8 +434,8 @@ private slots:
                 auto *images = qobject_cast<ImageDialog *>(d);
                 QVERIFY(images);
                 QCOMPARE(images->windowTitle(), QStringLiteral("Add Image"));
-                images->imageEdit->setText(QStringLiteral("images/bg.gif"));
-                (accept ? images->okButton : images->cancelButton)->click();
+                named<QLineEdit>(images, "imageEdit")->setText(QStringLiteral("images/bg.gif"));
+                (accept ? named<QPushButton>(images, "okButton") : named<QPushButton>(images, "cancelButton"))->click();
             });
             form->findChild<QPushButton *>(button)->click();
             QCOMPARE(field->text(), fetch<QString>("expected"));

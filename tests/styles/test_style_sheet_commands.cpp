@@ -162,9 +162,9 @@ private slots:
                 form->localFileButton->click();
             QCOMPARE(form->styleSheetEdit->text(), fetch<QString>("box"));
             if (button == QLatin1String("ok"))
-                form->okButton->click();
+                named<QPushButton>(form, "okButton")->click();
             else if (button == QLatin1String("cancel"))
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
             else
                 form->close();
         });
@@ -183,7 +183,7 @@ private slots:
         app.platform.queueModal([](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
             form->styleSheetEdit->setText(QStringLiteral("a.css"));
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Importstylesheet1");
         app.platform.queueModal([](QDialog *d) {
