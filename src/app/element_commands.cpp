@@ -146,17 +146,15 @@ void ElementCommands::addFrame()
 
 void ElementCommands::importStyleSheet()
 {
-    m_platform.showModal(m_importStyleSheetDialog);
-    if (!m_importStyleSheetDialog->ImportSheet.isEmpty())
-        AppendAfterSelection(page().editor(), importRule(m_importStyleSheetDialog->ImportSheet));
+    if (const std::optional<QString> sheet = m_importStyleSheetDialog->ask())
+        AppendAfterSelection(page().editor(), importRule(*sheet));
 }
 
 void ElementCommands::addStyleProperties()
 {
     // The rule takes the place of the selection; a cancelled dialog changes nothing.
-    m_platform.showModal(m_stylePropertiesDialog);
-    if (!m_stylePropertiesDialog->StyleRule.isEmpty())
-        page().editor().ReplaceSelection(m_stylePropertiesDialog->StyleRule);
+    if (const std::optional<QString> rule = m_stylePropertiesDialog->ask())
+        page().editor().ReplaceSelection(*rule);
 }
 
 void ElementCommands::editHeader()

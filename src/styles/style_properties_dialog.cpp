@@ -485,7 +485,7 @@ void StylePropertiesDialog::acceptRule()
         tagEdit->setFocus();
         return;
     }
-    StyleRule = buildStyleRule(tagEdit->text(), Declarations());
+    m_rule = buildStyleRule(tagEdit->text(), Declarations());
     accept();
 }
 
@@ -497,8 +497,15 @@ void StylePropertiesDialog::cancel()
 void StylePropertiesDialog::reject()
 {
     // Cancel, Escape and the close box: no rule.
-    StyleRule.clear();
+    m_rule.clear();
     QDialog::reject();
+}
+
+std::optional<QString> StylePropertiesDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted || m_rule.isEmpty())
+        return std::nullopt;
+    return m_rule;
 }
 
 } // namespace velbrook

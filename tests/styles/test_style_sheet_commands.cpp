@@ -118,9 +118,9 @@ private slots:
         AppFixture app;
         ImportStyleSheetDialog *form = app.dialog<ImportStyleSheetDialog>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Import Stylesheet"));
-        QCOMPARE(form->importLabel->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
-        QCOMPARE(form->importLabel->buddy(), form->styleSheetEdit);
-        QCOMPARE(form->localFileButton->text().remove(QLatin1Char('&')), QStringLiteral("Local file"));
+        QCOMPARE(named<QLabel>(form, "importLabel")->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
+        QCOMPARE(named<QLabel>(form, "importLabel")->buddy(), named<QLineEdit>(form, "styleSheetEdit"));
+        QCOMPARE(named<QPushButton>(form, "localFileButton")->text().remove(QLatin1Char('&')), QStringLiteral("Local file"));
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
@@ -157,10 +157,10 @@ private slots:
             app.platform.queueOpenFile(picked);
         app.platform.queueModal([&](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
-            form->styleSheetEdit->setText(fetch<QString>("typed"));
+            named<QLineEdit>(form, "styleSheetEdit")->setText(fetch<QString>("typed"));
             if (picked != QLatin1String("-"))
-                form->localFileButton->click();
-            QCOMPARE(form->styleSheetEdit->text(), fetch<QString>("box"));
+                named<QPushButton>(form, "localFileButton")->click();
+            QCOMPARE(named<QLineEdit>(form, "styleSheetEdit")->text(), fetch<QString>("box"));
             if (button == QLatin1String("ok"))
                 named<QPushButton>(form, "okButton")->click();
             else if (button == QLatin1String("cancel"))
@@ -182,14 +182,13 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
-            form->styleSheetEdit->setText(QStringLiteral("a.css"));
+            named<QLineEdit>(form, "styleSheetEdit")->setText(QStringLiteral("a.css"));
             named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Importstylesheet1");
         app.platform.queueModal([](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
-            QCOMPARE(form->styleSheetEdit->text(), QString());
-            QCOMPARE(form->ImportSheet, QString());
+            QCOMPARE(named<QLineEdit>(form, "styleSheetEdit")->text(), QString());
             form->close();
         });
         app.trigger("Importstylesheet1");
