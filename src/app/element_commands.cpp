@@ -165,12 +165,10 @@ void ElementCommands::editHeader()
     const HeadModel &head = pageHead.head;
     if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
         m_platform.message(m_window, MessageKind::Information, tr("Edit header"), note, MessageButtons::Ok);
-    m_headerDialog->ShowValues(head.values);
-    m_headerDialog->setWindowTitle(tr("Edit header"));
-    m_platform.showModal(m_headerDialog);
-    if (!m_headerDialog->HeaderConfirmed)
+    const std::optional<HeaderValues> values = m_headerDialog->askToEdit(head.values, tr("Edit header"));
+    if (!values)
         return;
-    const HeaderEdits edits = headerEdits(pageHead.text, head, m_headerDialog->BoxValues());
+    const HeaderEdits edits = headerEdits(pageHead.text, head, *values);
     ApplyTextEdits(memo, pageHead.text, edits.edits);
     if (!edits.unplaced.isEmpty())
         m_platform.message(m_window, MessageKind::Information, tr("Edit header"),
@@ -181,22 +179,20 @@ void ElementCommands::convertTextToHtml()
 {
     TPlusMemo &memo = page().editor();
     memo.SelectAll();
-    m_headerDialog->setWindowTitle(tr("Convert text to HTML"));
-    m_platform.showModal(m_headerDialog);
+    const std::optional<HeaderFields> fields = m_headerDialog->ask(tr("Convert text to HTML"));
     // Cancel leaves the whole text selected.
-    if (!m_headerDialog->HeaderConfirmed)
+    if (!fields)
         return;
     const QString body = QStringLiteral("<pre>") + escapeText(memo.SelectedText()) + QStringLiteral("</pre>");
-    memo.ReplaceSelection(pageSkeleton(*m_headerDialog, m_appTitle, body));
+    memo.ReplaceSelection(pageSkeleton(*fields, m_appTitle, body));
 }
 
 std::optional<QString> ElementCommands::askNewPage()
 {
-    m_headerDialog->setWindowTitle(tr("New HTML document"));
-    m_platform.showModal(m_headerDialog);
-    if (!m_headerDialog->HeaderConfirmed)
+    const std::optional<HeaderFields> fields = m_headerDialog->ask(tr("New HTML document"));
+    if (!fields)
         return std::nullopt;
-    return pageSkeleton(*m_headerDialog, m_appTitle, QString());
+    return pageSkeleton(*fields, m_appTitle, QString());
 }
 
 std::optional<QColor> ElementCommands::pickColour(const QColor &start)
