@@ -244,6 +244,26 @@ private slots:
         QCOMPARE(app.text(), fetch<QString>("expected"));
     }
 
+    // The dialogs live as long as the window, the pages come and go: a link goes into the page
+    // shown, named from that page's folder.
+    void actsOnThePageShown()
+    {
+        AppFixture app;
+        app.form.Document->SetPath(QStringLiteral("/other/index.htm"));
+        app.setText(QStringLiteral("first"));
+        PageTab *second = app.form.AddPage();
+        app.form.Document->SetPath(QStringLiteral("/site/index.htm"));
+        app.platform.queueOpenFile(QStringLiteral("/site/docs/a.htm"));
+        runHyperlink(app, [](QDialog *d) {
+            named<QPushButton>(d, "localPageButton")->click();
+            named<QLineEdit>(d, "linkTextEdit")->setText(QStringLiteral("x"));
+            named<QPushButton>(d, "okButton")->click();
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(second->editor().Text(), QStringLiteral("<a href=\"docs/a.htm\">x</a>"));
+        QCOMPARE(app.text(), QStringLiteral("first"));
+    }
+
     void imageAsLink_data()
     {
         QTest::addColumn<bool>("spacer"); // the mode the image dialog was left in
