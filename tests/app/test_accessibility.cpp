@@ -3,16 +3,16 @@
 // starts on the first input; no access key is used twice in a dialog; Tab enters a group of radio
 // buttons on the chosen one; colour swatches and status bar panels tell their value.
 #include "app_fixture.h"
-#include "widget_input.h"
 #include "dialogs/frame_dialog.h"
 #include "dialogs/horizontal_line_dialog.h"
-#include "pickers/image_dialog.h"
-#include "pickers/colour_picker.h"
 #include "markup/font_dialog.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_dialog.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/find_replace_dialog.h"
 #include "toolkit/input_box.h"
 #include "toolkit/radio_group.h"
+#include "widget_input.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -463,8 +463,10 @@ private slots:
         named<QScrollBar>(picker, "redBar")->setValue(0x12);
         named<QScrollBar>(picker, "greenBar")->setValue(0xA0);
         named<QScrollBar>(picker, "blueBar")->setValue(0);
-        const std::pair<QScrollBar *, QLabel *> pairs[] = {
-            {named<QScrollBar>(picker, "redBar"), named<QLabel>(picker, "redValueLabel")}, {named<QScrollBar>(picker, "greenBar"), named<QLabel>(picker, "greenValueLabel")}, {named<QScrollBar>(picker, "blueBar"), named<QLabel>(picker, "blueValueLabel")}};
+        const std::pair<QScrollBar *, QLabel *> pairs[]
+            = {{named<QScrollBar>(picker, "redBar"), named<QLabel>(picker, "redValueLabel")},
+               {named<QScrollBar>(picker, "greenBar"), named<QLabel>(picker, "greenValueLabel")},
+               {named<QScrollBar>(picker, "blueBar"), named<QLabel>(picker, "blueValueLabel")}};
         for (const auto &[bar, value] : pairs)
             QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description), value->text());
         QCOMPARE(named<QLabel>(picker, "greenValueLabel")->text(), QStringLiteral("A0"));
@@ -483,7 +485,9 @@ private slots:
         });
         named<QPushButton>(rule, "setColourButton")->click();
         QVERIFY(!named<QLabel>(rule, "colourValueLabel")->text().isEmpty());
-        QCOMPARE(QAccessible::queryAccessibleInterface(named<QLabel>(rule, "colourValueLabel"))->text(QAccessible::Name), named<QLabel>(rule, "colourValueLabel")->text());
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(named<QLabel>(rule, "colourValueLabel"))->text(QAccessible::Name),
+            named<QLabel>(rule, "colourValueLabel")->text());
         rule->hide();
     }
 
@@ -517,7 +521,8 @@ private slots:
         AppFixture app;
         ColourPicker *picker = app.dialog<ColourPicker>();
         QVERIFY(open(picker));
-        for (QScrollBar *bar : {named<QScrollBar>(picker, "redBar"), named<QScrollBar>(picker, "greenBar"), named<QScrollBar>(picker, "blueBar")}) {
+        for (QScrollBar *bar : {named<QScrollBar>(picker, "redBar"), named<QScrollBar>(picker, "greenBar"),
+                                named<QScrollBar>(picker, "blueBar")}) {
             QCOMPARE(QApplication::focusWidget(), bar);
             QCOMPARE(named<QFocusFrame>(picker, "BarFocus")->widget(), bar);
             QVERIFY(named<QFocusFrame>(picker, "BarFocus")->isVisible());

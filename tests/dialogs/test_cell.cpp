@@ -29,7 +29,8 @@ constexpr auto cellDialog = dialogAs<CellDialog>;
 // Colspan, rowspan, cell width, cell height as shown.
 QStringList spins(const CellDialog *form)
 {
-    return {named<SpinEdit>(form, "colspanEdit")->text(), named<SpinEdit>(form, "rowspanEdit")->text(), named<SpinEdit>(form, "widthEdit")->text(), named<SpinEdit>(form, "heightEdit")->text()};
+    return {named<SpinEdit>(form, "colspanEdit")->text(), named<SpinEdit>(form, "rowspanEdit")->text(),
+            named<SpinEdit>(form, "widthEdit")->text(), named<SpinEdit>(form, "heightEdit")->text()};
 }
 
 // Runs the command on a page holding only the selection, all of it selected (an empty page has
@@ -100,7 +101,8 @@ private slots:
             [](QDialog *d) {
                 CellDialog *form = cellDialog(d);
                 const QStringList numbers = fetch<QStringList>("spins");
-                SpinEdit *const fields[] = {named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"), named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")};
+                SpinEdit *const fields[] = {named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
+                                            named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")};
                 for (int n = 0; n < numbers.size(); ++n)
                     setSpinText(fields[n], numbers[n]);
                 setComboText(named<QComboBox>(form, "verticalAlignmentBox"), fetch<QString>("vertical"));
@@ -108,7 +110,7 @@ private slots:
                 if (fetch<bool>("yellow"))
                     named<QPushButton>(form, "setColourButton")->click();
                 named<QLineEdit>(form, "imageEdit")->setText(fetch<QString>("image"));
-                (fetch<bool>("addDefault") ? named<QPushButton>(form, "addDefaultButton") : named<QPushButton>(form, "addButton"))->click();
+                named<QPushButton>(form, fetch<bool>("addDefault") ? "addDefaultButton" : "addButton")->click();
             },
             [&] {
                 if (yellow)
@@ -140,7 +142,8 @@ private slots:
             app, other, QString(),
             [](QDialog *d) {
                 CellDialog *form = cellDialog(d);
-                for (SpinEdit *field : {named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"), named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")})
+                for (SpinEdit *field : {named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
+                                        named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")})
                     setSpinText(field, QStringLiteral("5"));
                 setComboText(named<QComboBox>(form, "verticalAlignmentBox"), QStringLiteral("top"));
                 setComboText(named<QComboBox>(form, "horizontalAlignmentBox"), QStringLiteral("left"));
@@ -153,10 +156,12 @@ private slots:
         runOn(app, qPrintable(command), QStringLiteral("x"), [&](QDialog *d) {
             CellDialog *form = cellDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
-            for (QWidget *field : std::initializer_list<QWidget *>{named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
-                                                                   named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")})
+            for (QWidget *field : std::initializer_list<QWidget *>{
+                     named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
+                     named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")})
                 QVERIFY2(field->isEnabled() == spansAndSizes, qPrintable(field->objectName()));
-            for (QLabel *label : {named<QLabel>(form, "colspanLabel"), named<QLabel>(form, "rowspanLabel"), named<QLabel>(form, "widthLabel"), named<QLabel>(form, "heightLabel")})
+            for (QLabel *label : {named<QLabel>(form, "colspanLabel"), named<QLabel>(form, "rowspanLabel"),
+                                  named<QLabel>(form, "widthLabel"), named<QLabel>(form, "heightLabel")})
                 QVERIFY2(label->isEnabled(), qPrintable(label->objectName()));
             QCOMPARE(spins(form), (QStringList{"1", "1", "0", "0"}));
             QCOMPARE(named<QComboBox>(form, "verticalAlignmentBox")->currentText(), QString());
@@ -251,7 +256,7 @@ private slots:
                     QCOMPARE(image->SpacerMode(), spacer);
                     if (!spacer)
                         named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("dot.gif"));
-                    (accept ? named<QPushButton>(image, "okButton") : named<QPushButton>(image, "cancelButton"))->click();
+                    named<QPushButton>(image, accept ? "okButton" : "cancelButton")->click();
                 });
             });
         QVERIFY(app.platform.drained());

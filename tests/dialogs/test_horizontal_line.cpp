@@ -143,8 +143,7 @@ private slots:
         });
         queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
-        QCOMPARE(app.text(),
-                 QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
+        QCOMPARE(app.text(), QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {

@@ -301,7 +301,7 @@ private slots:
             QCOMPARE(image->SpacerMode(), spacer);
             if (!spacer)
                 named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("logo.gif"));
-            (accept ? named<QPushButton>(image, "okButton") : named<QPushButton>(image, "cancelButton"))->click();
+            named<QPushButton>(image, accept ? "okButton" : "cancelButton")->click();
         });
         app.trigger("Hyperlink1");
         QVERIFY(app.platform.drained());

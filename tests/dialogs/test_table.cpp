@@ -88,12 +88,14 @@ private slots:
                     named<QPushButton>(form, "setColourButton")->click();
                 named<QLineEdit>(form, "imageEdit")->setText(fetch<QString>("image"));
                 named<QCheckBox>(form, "constrainSizeBox")->click();
-                QVERIFY(named<SpinEdit>(form, "heightEdit")->isEnabled() && named<SpinEdit>(form, "widthEdit")->isEnabled());
+                QVERIFY(named<SpinEdit>(form, "heightEdit")->isEnabled()
+                        && named<SpinEdit>(form, "widthEdit")->isEnabled());
                 setSpinText(named<SpinEdit>(form, "heightEdit"), fetch<QString>("height"));
                 setSpinText(named<SpinEdit>(form, "widthEdit"), fetch<QString>("width"));
                 if (!fetch<bool>("constrain")) {
                     named<QCheckBox>(form, "constrainSizeBox")->click();
-                    QVERIFY(!named<SpinEdit>(form, "heightEdit")->isEnabled() && !named<SpinEdit>(form, "widthEdit")->isEnabled());
+                    QVERIFY(!named<SpinEdit>(form, "heightEdit")->isEnabled()
+                            && !named<SpinEdit>(form, "widthEdit")->isEnabled());
                 }
                 named<QPushButton>(form, "okButton")->click();
             },
@@ -152,9 +154,12 @@ private slots:
             QCOMPARE(named<QLineEdit>(form, "imageEdit")->text(), QString());
             QVERIFY(!named<ColorSwatch>(form, "colourSwatch")->hasColor());
             QVERIFY(!named<QCheckBox>(form, "constrainSizeBox")->isChecked());
-            QVERIFY(!named<SpinEdit>(form, "heightEdit")->isEnabled() && !named<SpinEdit>(form, "widthEdit")->isEnabled());
-            QCOMPARE((QStringList{named<SpinEdit>(form, "borderEdit")->text(), named<SpinEdit>(form, "heightEdit")->text(), named<SpinEdit>(form, "widthEdit")->text()}),
-                     (QStringList{"0", "0", "0"}));
+            QVERIFY(!named<SpinEdit>(form, "heightEdit")->isEnabled()
+                    && !named<SpinEdit>(form, "widthEdit")->isEnabled());
+            QCOMPARE(
+                (QStringList{named<SpinEdit>(form, "borderEdit")->text(), named<SpinEdit>(form, "heightEdit")->text(),
+                             named<SpinEdit>(form, "widthEdit")->text()}),
+                (QStringList{"0", "0", "0"}));
         };
 
         const auto silverPick = [&] { queuePicker(app.platform, kSilver); };
@@ -163,8 +168,9 @@ private slots:
             fillEverything(tableDialog(d));
             named<QPushButton>(d, "okButton")->click();
         }, silverPick);
-        QCOMPARE(app.text(), QStringLiteral("Hello<table border=3 bgcolor=\"#C0C0C0\" background=bg.gif height=20 "
-                                            "width=30>\n<caption>Prices</caption>\n</table>"));
+        QCOMPARE(app.text(),
+                 QStringLiteral("Hello<table border=3 bgcolor=\"#C0C0C0\" background=bg.gif height=20 "
+                                "width=30>\n<caption>Prices</caption>\n</table>"));
 
         runOnHello(
             app,
@@ -240,7 +246,7 @@ private slots:
                     QCOMPARE(image->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
                     if (!spacer)
                         named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("tile.gif"));
-                    (accept ? named<QPushButton>(image, "okButton") : named<QPushButton>(image, "cancelButton"))->click();
+                    named<QPushButton>(image, accept ? "okButton" : "cancelButton")->click();
                 });
             });
         QVERIFY(app.platform.drained());

@@ -105,8 +105,10 @@ private slots:
         ListDialog &form = *app.dialog<ListDialog>();
         // Before any type is chosen every option is open.
         QCOMPARE(named<RadioGroup>(&form, "listTypeGroup")->itemIndex(), -1);
-        for (QWidget *option : std::initializer_list<QWidget *>{named<RadioGroup>(&form, "orderedStyleGroup"), named<RadioGroup>(&form, "bulletStyleGroup"),
-                                                                named<QCheckBox>(&form, "compactBox"), named<QLabel>(&form, "startLabel"), named<SpinEdit>(&form, "startEdit")})
+        for (QWidget *option : std::initializer_list<QWidget *>{
+                 named<RadioGroup>(&form, "orderedStyleGroup"), named<RadioGroup>(&form, "bulletStyleGroup"),
+                 named<QCheckBox>(&form, "compactBox"), named<QLabel>(&form, "startLabel"),
+                 named<SpinEdit>(&form, "startEdit")})
             QVERIFY(option->isEnabled());
         QCOMPARE(named<SpinEdit>(&form, "startEdit")->value(), 1);
 

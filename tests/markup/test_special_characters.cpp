@@ -3,8 +3,8 @@
 #include "app_fixture.h"
 #include "dialog_scripts.h"
 #include "fetch.h"
-#include "widget_input.h"
 #include "markup/special_characters.h"
+#include "widget_input.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -50,9 +50,10 @@ private slots:
             named<QScrollBar>(form, "greenBar")->setValue(green);
             named<QScrollBar>(form, "blueBar")->setValue(blue);
             // The labels and the swatch follow the bars.
-            QCOMPARE(
-                (QStringList{named<QLabel>(form, "redValueLabel")->text(), named<QLabel>(form, "greenValueLabel")->text(), named<QLabel>(form, "blueValueLabel")->text()}),
-                fetch<QStringList>("labels"));
+            QCOMPARE((QStringList{named<QLabel>(form, "redValueLabel")->text(),
+                                  named<QLabel>(form, "greenValueLabel")->text(),
+                                  named<QLabel>(form, "blueValueLabel")->text()}),
+                     fetch<QStringList>("labels"));
             QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), QColor(red, green, blue));
             named<QPushButton>(form, "okButton")->click();
         });

@@ -42,21 +42,25 @@ QString caption(const QWidget *widget)
 void setNumbers(ImageDialog *form, const QStringList &numbers)
 {
     SpinEdit *const spins[]
-        = {named<SpinEdit>(form, "borderEdit"), named<SpinEdit>(form, "heightEdit"), named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "horizontalSpaceEdit"), named<SpinEdit>(form, "verticalSpaceEdit")};
+        = {named<SpinEdit>(form, "borderEdit"), named<SpinEdit>(form, "heightEdit"), named<SpinEdit>(form, "widthEdit"),
+           named<SpinEdit>(form, "horizontalSpaceEdit"), named<SpinEdit>(form, "verticalSpaceEdit")};
     for (int n = 0; n < numbers.size(); ++n)
         setSpinText(spins[n], numbers[n]);
 }
 
 QStringList numbers(const ImageDialog *form)
 {
-    return {named<SpinEdit>(form, "borderEdit")->text(), named<SpinEdit>(form, "heightEdit")->text(), named<SpinEdit>(form, "widthEdit")->text(),
-            named<SpinEdit>(form, "horizontalSpaceEdit")->text(), named<SpinEdit>(form, "verticalSpaceEdit")->text()};
+    return {named<SpinEdit>(form, "borderEdit")->text(), named<SpinEdit>(form, "heightEdit")->text(),
+            named<SpinEdit>(form, "widthEdit")->text(), named<SpinEdit>(form, "horizontalSpaceEdit")->text(),
+            named<SpinEdit>(form, "verticalSpaceEdit")->text()};
 }
 
 QStringList texts(const ImageDialog *form)
 {
-    return {named<QLineEdit>(form, "imageEdit")->text(), named<QLineEdit>(form, "lowResImageEdit")->text(), named<QLineEdit>(form, "alternativeTextEdit")->text(),
-            named<QComboBox>(form, "alignmentBox")->currentText(), named<QComboBox>(form, "spacerTypeBox")->currentText()};
+    return {named<QLineEdit>(form, "imageEdit")->text(), named<QLineEdit>(form, "lowResImageEdit")->text(),
+            named<QLineEdit>(form, "alternativeTextEdit")->text(),
+            named<QComboBox>(form, "alignmentBox")->currentText(),
+            named<QComboBox>(form, "spacerTypeBox")->currentText()};
 }
 
 QByteArray bigEndian(quint32 value, int width = 4)
@@ -155,7 +159,8 @@ private slots:
         runOnHello(app, qPrintable(command), [](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             const QStringList fields = fetch<QStringList>("fields");
-            QLineEdit *const edits[] = {named<QLineEdit>(form, "imageEdit"), named<QLineEdit>(form, "lowResImageEdit"), named<QLineEdit>(form, "alternativeTextEdit")};
+            QLineEdit *const edits[] = {named<QLineEdit>(form, "imageEdit"), named<QLineEdit>(form, "lowResImageEdit"),
+                                        named<QLineEdit>(form, "alternativeTextEdit")};
             for (int n = 0; n < 3; ++n) {
                 if (!fields[n].isEmpty())
                     edits[n]->setText(fields[n]);
@@ -194,16 +199,22 @@ private slots:
             QCOMPARE(named<QCheckBox>(form, "spacerBox")->isChecked(), spacer);
             QCOMPARE(caption(named<QLabel>(form, "borderLabel")), fetch<QString>("sizeLabel"));
             for (QWidget *w : std::initializer_list<QWidget *>{
-                     named<QLineEdit>(form, "imageEdit"), named<QLineEdit>(form, "alternativeTextEdit"), named<QLineEdit>(form, "lowResImageEdit"), named<QPushButton>(form, "localImageButton"),
-                     named<QPushButton>(form, "localLowResImageButton"), named<QPushButton>(form, "sizeFromFileButton"), named<QLabel>(form, "imageLabel"),
-                     named<QLabel>(form, "alternativeTextLabel"), named<QLabel>(form, "horizontalSpaceLabel"), named<QLabel>(form, "verticalSpaceLabel"),
-                     named<QLabel>(form, "lowResImageLabel"), named<SpinEdit>(form, "horizontalSpaceEdit"), named<SpinEdit>(form, "verticalSpaceEdit")})
+                     named<QLineEdit>(form, "imageEdit"), named<QLineEdit>(form, "alternativeTextEdit"),
+                     named<QLineEdit>(form, "lowResImageEdit"), named<QPushButton>(form, "localImageButton"),
+                     named<QPushButton>(form, "localLowResImageButton"), named<QPushButton>(form, "sizeFromFileButton"),
+                     named<QLabel>(form, "imageLabel"), named<QLabel>(form, "alternativeTextLabel"),
+                     named<QLabel>(form, "horizontalSpaceLabel"), named<QLabel>(form, "verticalSpaceLabel"),
+                     named<QLabel>(form, "lowResImageLabel"), named<SpinEdit>(form, "horizontalSpaceEdit"),
+                     named<SpinEdit>(form, "verticalSpaceEdit")})
                 QVERIFY2(w->isEnabled() == !spacer, qPrintable(w->objectName()));
-            for (QWidget *w :
-                 std::initializer_list<QWidget *>{named<QLabel>(form, "spacerTypeLabel"), named<QComboBox>(form, "spacerTypeBox"), named<RadioGroup>(form, "unitsGroup")})
+            for (QWidget *w : std::initializer_list<QWidget *>{named<QLabel>(form, "spacerTypeLabel"),
+                                                               named<QComboBox>(form, "spacerTypeBox"),
+                                                               named<RadioGroup>(form, "unitsGroup")})
                 QVERIFY2(w->isEnabled() == spacer, qPrintable(w->objectName()));
-            for (QWidget *w : std::initializer_list<QWidget *>{named<QComboBox>(form, "alignmentBox"), named<SpinEdit>(form, "borderEdit"), named<SpinEdit>(form, "heightEdit"),
-                                                               named<SpinEdit>(form, "widthEdit"), named<QCheckBox>(form, "spacerBox")})
+            for (QWidget *w : std::initializer_list<QWidget *>{
+                     named<QComboBox>(form, "alignmentBox"), named<SpinEdit>(form, "borderEdit"),
+                     named<SpinEdit>(form, "heightEdit"), named<SpinEdit>(form, "widthEdit"),
+                     named<QCheckBox>(form, "spacerBox")})
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
             if (spacer)
                 QCOMPARE(named<RadioGroup>(form, "unitsGroup")->itemIndex(), 0);
@@ -232,7 +243,8 @@ private slots:
             named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Image1");
-        QCOMPARE(app.text(), QStringLiteral("<img src=a.gif alt=\"A\" align=\"top\" border=2 height=7 hspace=3 vspace=4>"));
+        QCOMPARE(app.text(),
+                 QStringLiteral("<img src=a.gif alt=\"A\" align=\"top\" border=2 height=7 hspace=3 vspace=4>"));
 
         // The border is the spacer's size; the texts and the last tag are gone.
         app.platform.queueModal([](QDialog *d) {
@@ -507,7 +519,7 @@ private slots:
             if (!spacer)
                 named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("pic.gif"));
             setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("1"));
-            (accept ? named<QPushButton>(form, "okButton") : named<QPushButton>(form, "cancelButton"))->click();
+            named<QPushButton>(form, accept ? "okButton" : "cancelButton")->click();
         });
         QLineEdit field(QStringLiteral("old.gif"));
         QCOMPARE(PickImageInto(app.dialog<ImageDialog>(), &field), accept);

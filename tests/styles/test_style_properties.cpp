@@ -60,8 +60,10 @@ QLabel *labelOf(const StylePropertiesDialog *form, const QWidget *control)
 
 QPushButton *addButton(const StylePropertiesDialog *form, int page)
 {
-    QPushButton *const buttons[] = {named<QPushButton>(form, "addFontButton"), named<QPushButton>(form, "addColoursButton"), named<QPushButton>(form, "addBoxButton"),
-                                    named<QPushButton>(form, "addClassificationButton"), named<QPushButton>(form, "addTextButton")};
+    QPushButton *const buttons[]
+        = {named<QPushButton>(form, "addFontButton"), named<QPushButton>(form, "addColoursButton"),
+           named<QPushButton>(form, "addBoxButton"), named<QPushButton>(form, "addClassificationButton"),
+           named<QPushButton>(form, "addTextButton")};
     return buttons[page];
 }
 
@@ -89,7 +91,8 @@ private slots:
         QVERIFY(app.form.action(QStringLiteral("Styleproperties1"))->isEnabled());
         withDialog(app, [](StylePropertiesDialog *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("Style properties"));
-            QCOMPARE(labelOf(form, named<QLineEdit>(form, "tagEdit"))->text().remove(QLatin1Char('&')), QStringLiteral("TAG:"));
+            QCOMPARE(labelOf(form, named<QLineEdit>(form, "tagEdit"))->text().remove(QLatin1Char('&')),
+                     QStringLiteral("TAG:"));
             QStringList pages;
             for (int n = 0; n < named<QTabWidget>(form, "pageTabs")->count(); ++n)
                 pages << named<QTabWidget>(form, "pageTabs")->tabText(n);
@@ -277,7 +280,8 @@ private slots:
         app.trigger("Styleproperties1");
         QVERIFY(app.platform.drained());
         // The rule as made, before the page turns its line breaks into its own.
-        const QString listed = declarations ? QStringLiteral("font-family: Arial;\r\nfont-weight: bold;\r\n") : QString();
+        const QString listed
+            = declarations ? QStringLiteral("font-family: Arial;\r\nfont-weight: bold;\r\n") : QString();
         QCOMPARE(buildStyleRule(selector, listed), fetch<QString>("rule"));
         QCOMPARE(app.text(), fetch<QString>("page"));
         QVERIFY(app.document.Modified());
@@ -436,7 +440,7 @@ private slots:
                 QVERIFY(images);
                 QCOMPARE(images->windowTitle(), QStringLiteral("Add Image"));
                 named<QLineEdit>(images, "imageEdit")->setText(QStringLiteral("images/bg.gif"));
-                (accept ? named<QPushButton>(images, "okButton") : named<QPushButton>(images, "cancelButton"))->click();
+                named<QPushButton>(images, accept ? "okButton" : "cancelButton")->click();
             });
             form->findChild<QPushButton *>(button)->click();
             QCOMPARE(field->text(), fetch<QString>("expected"));

@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Import Stylesheet"));
         QCOMPARE(named<QLabel>(form, "importLabel")->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
         QCOMPARE(named<QLabel>(form, "importLabel")->buddy(), named<QLineEdit>(form, "styleSheetEdit"));
-        QCOMPARE(named<QPushButton>(form, "localFileButton")->text().remove(QLatin1Char('&')), QStringLiteral("Local file"));
+        QCOMPARE(named<QPushButton>(form, "localFileButton")->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Local file"));
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 

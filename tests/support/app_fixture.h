@@ -42,8 +42,7 @@ struct AppFixture {
     }
     QString text() const { return memo.Text(); }
     // One of the window's dialogs, found among its children as the user's tools find it.
-    template <class Dialog>
-    Dialog *dialog() const
+    template <class Dialog> Dialog *dialog() const
     {
         auto *found = form.findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
         Q_ASSERT_X(found, "AppFixture::dialog", Dialog::staticMetaObject.className());

@@ -11,8 +11,7 @@
 namespace velbrook {
 
 // A window's control by its object name, the name tests and accessibility tools know it by.
-template <class Control>
-Control *named(const QObject *window, const char *name)
+template <class Control> Control *named(const QObject *window, const char *name)
 {
     auto *control = window->findChild<Control *>(QLatin1String(name));
     if (!control)

@@ -690,7 +690,9 @@ private slots:
         setPage(app, page);
         app.platform.queueModal([startsAt](QDialog *d) {
             ColourPicker *form = dialogAs<ColourPicker>(d);
-            QCOMPARE(QColor(named<QScrollBar>(form, "redBar")->value(), named<QScrollBar>(form, "greenBar")->value(), named<QScrollBar>(form, "blueBar")->value()), startsAt);
+            QCOMPARE(QColor(named<QScrollBar>(form, "redBar")->value(), named<QScrollBar>(form, "greenBar")->value(),
+                            named<QScrollBar>(form, "blueBar")->value()),
+                     startsAt);
             named<QScrollBar>(form, "redBar")->setValue(0x12);
             named<QScrollBar>(form, "greenBar")->setValue(0x34);
             named<QScrollBar>(form, "blueBar")->setValue(0x56);
@@ -704,7 +706,9 @@ private slots:
         // The Color... command still opens the picker at white.
         app.platform.queueModal([](QDialog *d) {
             ColourPicker *form = dialogAs<ColourPicker>(d);
-            QCOMPARE(named<QScrollBar>(form, "redBar")->value() + named<QScrollBar>(form, "greenBar")->value() + named<QScrollBar>(form, "blueBar")->value(), 3 * 255);
+            QCOMPARE(named<QScrollBar>(form, "redBar")->value() + named<QScrollBar>(form, "greenBar")->value()
+                         + named<QScrollBar>(form, "blueBar")->value(),
+                     3 * 255);
             named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Color1");
