@@ -4,7 +4,6 @@
 //   edit_header_bench [megabytes]    (default 10: pages of 10 MB and 20 MB)
 #include "app_fixture.h"
 #include "document/text_codec.h"
-#include "header/header_dialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,10 +50,9 @@ qint64 timeEditHeader(const QByteArray &page, const QString &title)
         app.memo.SetCaretLine(0);
         app.document.SetModified(false);
         app.platform.queueModal([title](QDialog *d) {
-            auto *form = qobject_cast<HeaderDialog *>(d);
             if (!title.isEmpty())
-                form->titleEdit->setText(title);
-            form->okButton->click();
+                d->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->setText(title);
+            d->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
         });
         QElapsedTimer timer;
         timer.start();

@@ -15,7 +15,6 @@
 #include "check/check_runner.h"
 #include "app/windows.h"
 #include "editor/plus_memo.h"
-#include "header/header_dialog.h"
 #include "scripted_platform.h"
 #include "typing/html_typing.h"
 
@@ -527,9 +526,9 @@ struct Bench {
                             session.settle();
                             session.memo.SetCaretLine(0);
                             session.platform.queueModal([](QDialog *d) {
-                                auto *form = qobject_cast<velbrook::HeaderDialog *>(d);
-                                form->titleEdit->setText(QStringLiteral("Yearly report"));
-                                form->okButton->click();
+                                d->findChild<QLineEdit *>(QStringLiteral("titleEdit"))
+                                    ->setText(QStringLiteral("Yearly report"));
+                                d->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
                             });
                         },
                         [&] { session.form.Editheader1Click(); },

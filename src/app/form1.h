@@ -55,20 +55,7 @@ class ProblemsPanel;
 class SitePanel;
 struct PageCheck;
 class AboutBox;
-class HyperlinkDialog;
-class ImageDialog;
-class ListDialog;
-class ColourPicker;
-class HorizontalLineDialog;
-class TableDialog;
-class CellDialog;
-class SpecialCharacterDialog;
-class FontDialog;
-class HeaderDialog;
-class FramesetDialog;
-class FrameDialog;
-class ImportStyleSheetDialog;
-class StylePropertiesDialog;
+class ElementCommands;
 class TPlusMemo;
 struct SimpleTag;
 namespace typing {
@@ -149,23 +136,10 @@ public:
     // Where a page rewritten in place keeps the copy of its old content until the save is done.
     QString BackupFolder = defaultBackupFolder();
 
-    // Windows this one opens; set by the object that creates all windows. Each is used through
-    // what it is given before it opens and what it returns, never through its controls.
+    // Windows this one opens; set by the object that creates all windows.
     AboutBox *aboutBox = nullptr; // About box: given the application title; returns nothing
-    HyperlinkDialog *hyperlinkDialog = nullptr; // hyperlink: given SetLinkText; returns LinkTag and LinkText()
-    ImageDialog *imageDialog = nullptr; // image or spacer: given SetSpacerMode (and DocumentPath, PageFolder once); returns ImageTag
-    ListDialog *listDialog = nullptr; // list: returns ListOpenTag and ListCloseTag
-    ColourPicker *colourPicker = nullptr; // colour picker: given StartColor; returns PickedColor and PickedRed, PickedGreen, PickedBlue
-    HorizontalLineDialog *horizontalLineDialog = nullptr; // horizontal line: returns RuleTag
-    TableDialog *tableDialog = nullptr; // table: returns TableTag
-    CellDialog *cellDialog = nullptr; // table cell, header cell or row: given Prepare; returns CellOpenTag
-    SpecialCharacterDialog *specialCharacterDialog = nullptr; // special character: returns EntityText
-    FontDialog *fontDialog = nullptr; // font or base font: given SetMode; returns FontTag
-    HeaderDialog *headerDialog = nullptr; // page header: given its caption and ShowValues; returns HeaderConfirmed and BoxValues()
-    FramesetDialog *framesetDialog = nullptr; // frameset: returns FramesetTag
-    FrameDialog *frameDialog = nullptr; // frame: returns FrameTag
-    ImportStyleSheetDialog *importStyleSheetDialog = nullptr; // import style sheet: returns ImportSheet
-    StylePropertiesDialog *stylePropertiesDialog = nullptr; // style properties: returns StyleRule
+    // The element dialogs, and the insertion of their markup into the current page.
+    ElementCommands *Elements = nullptr;
 
     // A menu item or tool button by its object name (for example "Bold1", "ToolButton9").
     QAction *action(const QString &name) const;

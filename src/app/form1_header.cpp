@@ -2,11 +2,9 @@
 // head of the page in the editor, and turning plain text into a page.
 #include "app/form1.h"
 
+#include "app/element_commands.h"
 #include "app/page_check_controller.h"
 #include "editor/plus_memo.h"
-#include "header/edit_header.h"
-#include "header/header_dialog.h"
-#include "header/page_skeleton.h"
 
 namespace velbrook {
 
@@ -15,9 +13,7 @@ void TForm1::New1Click()
     // Cancel, or a save that is cancelled or fails, keeps the page as it is.
     if (PromptToSave() == PromptResult::Cancelled)
         return;
-    headerDialog->setWindowTitle(tr("New HTML document"));
-    m_platform.showModal(headerDialog);
-    if (headerDialog->HeaderConfirmed) {
+    if (const std::optional<QString> newPage = Elements->askNewPage()) {
         RememberCaretLine();
         // Emptying the editor and writing the new page is one step back.
         TPlusMemo::UndoStep step(*PlusMemo1);
@@ -25,7 +21,7 @@ void TForm1::New1Click()
         // An HTML page whatever name it gets: its saves stamp it.
         Document->StartAsHtml();
         CheckController->forget();
-        PlusMemo1->ReplaceSelection(pageSkeleton(*headerDialog, AppTitle, QString()));
+        PlusMemo1->ReplaceSelection(*newPage);
         // The new page belongs to no file, so the caption names the old one no longer.
         ShowDocumentCaptions();
     }
@@ -35,33 +31,12 @@ void TForm1::New1Click()
 
 void TForm1::Editheader1Click()
 {
-    // The whole head is read, wherever the caret is; the dialog shows the page's own values.
-    const PageHead page = ReadPageHead(*PlusMemo1);
-    const HeadModel &head = page.head;
-    if (const QString note = unreadableItemsMessage(head); !note.isEmpty())
-        m_platform.message(this, MessageKind::Information, tr("Edit header"), note, MessageButtons::Ok);
-    headerDialog->ShowValues(head.values);
-    headerDialog->setWindowTitle(tr("Edit header"));
-    m_platform.showModal(headerDialog);
-    if (!headerDialog->HeaderConfirmed)
-        return;
-    const HeaderEdits edits = headerEdits(page.text, head, headerDialog->BoxValues());
-    ApplyTextEdits(*PlusMemo1, page.text, edits.edits);
-    if (!edits.unplaced.isEmpty())
-        m_platform.message(this, MessageKind::Information, tr("Edit header"),
-                           unplacedItemsMessage(edits.unplaced), MessageButtons::Ok);
+    Elements->editHeader();
 }
 
 void TForm1::ConverttexttoHTML1Click()
 {
-    PlusMemo1->SelectAll();
-    headerDialog->setWindowTitle(tr("Convert text to HTML"));
-    m_platform.showModal(headerDialog);
-    // Cancel leaves the whole text selected.
-    if (!headerDialog->HeaderConfirmed)
-        return;
-    const QString body = QStringLiteral("<pre>") + escapeText(PlusMemo1->SelectedText()) + QStringLiteral("</pre>");
-    PlusMemo1->ReplaceSelection(pageSkeleton(*headerDialog, AppTitle, body));
+    Elements->convertTextToHtml();
 }
 
 } // namespace velbrook

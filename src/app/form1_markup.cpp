@@ -2,14 +2,11 @@
 // character and font dialogs.
 #include "app/form1.h"
 
+#include "app/element_commands.h"
 #include "editor/plus_memo.h"
-#include "markup/font_dialog.h"
 #include "markup/insertion.h"
-#include "markup/list_dialog.h"
 #include "markup/prompted_tags.h"
 #include "markup/simple_tags.h"
-#include "markup/special_characters.h"
-#include "pickers/colour_picker.h"
 #include "toolkit/input_box.h"
 
 namespace velbrook {
@@ -37,41 +34,27 @@ void TForm1::Addstyledlistitem1Click()
 
 void TForm1::Color1Click()
 {
-    m_platform.showModal(colourPicker);
-    if (!colourPicker->PickedColor.isEmpty())
-        AppendAfterSelection(*PlusMemo1, colourPicker->PickedColor);
+    Elements->addColour();
 }
 
 void TForm1::Addlist1Click()
 {
-    // The start tag follows the selection and the end tag starts the next line.
-    m_platform.showModal(listDialog);
-    if (!listDialog->ListOpenTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, listDialog->ListOpenTag + QLatin1Char('\r') + listDialog->ListCloseTag);
+    Elements->addList();
 }
 
 void TForm1::Specialcharacter1Click()
 {
-    m_platform.showModal(specialCharacterDialog);
-    if (!specialCharacterDialog->EntityText.isEmpty())
-        AppendAfterSelection(*PlusMemo1, specialCharacterDialog->EntityText);
+    Elements->addSpecialCharacter();
 }
 
 void TForm1::Font1Click()
 {
-    fontDialog->SetMode(FontDialog::Mode::Font);
-    m_platform.showModal(fontDialog);
-    if (!fontDialog->FontTag.isEmpty())
-        WrapSelection(*PlusMemo1, fontDialog->FontTag, QStringLiteral("</font>"));
+    Elements->addFont();
 }
 
 void TForm1::SetBasefont1Click()
 {
-    // A base font has no end tag.
-    fontDialog->SetMode(FontDialog::Mode::Basefont);
-    m_platform.showModal(fontDialog);
-    if (!fontDialog->FontTag.isEmpty())
-        AppendAfterSelection(*PlusMemo1, fontDialog->FontTag);
+    Elements->setBaseFont();
 }
 
 } // namespace velbrook

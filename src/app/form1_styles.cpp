@@ -2,11 +2,10 @@
 // and ID attributes, and a rule from the style properties dialog.
 #include "app/form1.h"
 
+#include "app/element_commands.h"
 #include "editor/plus_memo.h"
 #include "markup/insertion.h"
-#include "styles/import_dialog.h"
 #include "styles/style_markup.h"
-#include "styles/style_properties_dialog.h"
 #include "toolkit/input_box.h"
 
 namespace velbrook {
@@ -27,9 +26,7 @@ void TForm1::SpanE1Click()
 
 void TForm1::Importstylesheet1Click()
 {
-    m_platform.showModal(importStyleSheetDialog);
-    if (!importStyleSheetDialog->ImportSheet.isEmpty())
-        AppendAfterSelection(*PlusMemo1, importRule(importStyleSheetDialog->ImportSheet));
+    Elements->importStyleSheet();
 }
 
 void TForm1::Setclass1Click()
@@ -49,10 +46,7 @@ void TForm1::SetID1Click()
 
 void TForm1::Styleproperties1Click()
 {
-    // The rule takes the place of the selection; a cancelled dialog changes nothing.
-    m_platform.showModal(stylePropertiesDialog);
-    if (!stylePropertiesDialog->StyleRule.isEmpty())
-        PlusMemo1->ReplaceSelection(stylePropertiesDialog->StyleRule);
+    Elements->addStyleProperties();
 }
 
 } // namespace velbrook

@@ -2,10 +2,10 @@
 // tag, change a colour value with the colour picker, and the switch for closing tags.
 #include "app/form1.h"
 
+#include "app/element_commands.h"
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "editor/plus_memo.h"
-#include "pickers/colour_picker.h"
 #include "toolkit/input_box.h"
 #include "typing/html_typing.h"
 
@@ -56,10 +56,8 @@ void TForm1::Editcolor1Click()
 
 void TForm1::EditColourValue(const typing::ColourValue &value)
 {
-    colourPicker->StartColor = value.colour;
-    m_platform.showModal(colourPicker);
-    if (!colourPicker->PickedColor.isEmpty())
-        TypingAids->ReplaceColour(value, QColor(colourPicker->PickedRed, colourPicker->PickedGreen, colourPicker->PickedBlue));
+    if (const std::optional<QColor> colour = Elements->pickColour(value.colour))
+        TypingAids->ReplaceColour(value, *colour);
 }
 
 void TForm1::Closetags1Click()

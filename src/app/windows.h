@@ -8,6 +8,7 @@
 
 namespace velbrook {
 
+class ElementCommands;
 class TForm1;
 
 class Windows {
@@ -17,11 +18,14 @@ public:
     Windows(const Windows &) = delete;
     Windows &operator=(const Windows &) = delete;
 
-    // The main window, created first. It owns the dialogs and holds a pointer to each.
+    // The main window, created first. The dialogs are its children; the element commands that
+    // show them are held here and reached through the window.
     TForm1 *Form1 = nullptr;
 
 private:
     std::unique_ptr<TForm1> m_mainWindow;
+    // Goes before the window, whose children its dialogs are.
+    std::unique_ptr<ElementCommands> m_elements;
 };
 
 } // namespace velbrook

@@ -135,7 +135,7 @@ CellDialog::CellDialog(Platform &platform, ImageDialog *imageDialog, ColourPicke
 
 void CellDialog::Prepare(const TableElement &element)
 {
-    CellOpenTag = QLatin1String(element.start);
+    m_openTag = QLatin1String(element.start);
     setWindowTitle(tr(element.caption));
     // Their labels stay enabled.
     for (SpinEdit *field : {colspanEdit, rowspanEdit, widthEdit, heightEdit})
@@ -167,7 +167,7 @@ void CellDialog::FormActivate()
 
 void CellDialog::acceptCell()
 {
-    CellOpenTag
+    m_openTag
         += buildCellAttributes({colspanEdit->value(), rowspanEdit->value(), widthEdit->value(), heightEdit->value(),
                                 verticalAlignmentBox->currentText(), horizontalAlignmentBox->currentText(),
                                 colourSwatch->colorText(), imageEdit->text()});
@@ -176,7 +176,7 @@ void CellDialog::acceptCell()
 
 void CellDialog::acceptDefaultCell()
 {
-    CellOpenTag += QLatin1Char('>');
+    m_openTag += QLatin1Char('>');
     accept();
 }
 
@@ -188,18 +188,26 @@ void CellDialog::cancel()
 void CellDialog::reject()
 {
     // Cancel, Escape and the close box: no element.
-    CellOpenTag.clear();
+    m_openTag.clear();
     QDialog::reject();
 }
 
 void CellDialog::pickColour()
 {
-    PickColorInto(m_platform, *m_picker, *colourSwatch);
+    PickColorInto(*m_picker, *colourSwatch);
 }
 
 void CellDialog::pickImage()
 {
-    PickImageInto(m_platform, m_imageDialog, imageEdit);
+    PickImageInto(m_imageDialog, imageEdit);
+}
+
+std::optional<QString> CellDialog::ask(const TableElement &element)
+{
+    Prepare(element);
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_openTag;
 }
 
 } // namespace velbrook

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -53,10 +54,23 @@ class CellDialog : public QDialog {
 public:
     CellDialog(Platform &platform, ImageDialog *imageDialog, ColourPicker *picker, QWidget *parent = nullptr);
 
-    // The start tag: its bare start set by Prepare, completed by "Add" or "Add default",
-    // emptied by Cancel and the close box.
-    QString CellOpenTag;
+    // Shows the dialog for the element; gives its start tag as "Add" or "Add default" completes
+    // it, nothing after Cancel or the close box.
+    std::optional<QString> ask(const TableElement &element);
 
+private slots:
+    void FormActivate();
+    void acceptCell();
+    void cancel();
+    void acceptDefaultCell();
+    void pickColour();
+    void pickImage();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *colspanLabel = nullptr;
     SpinEdit *colspanEdit = nullptr;
     QLabel *colourLabel = nullptr;
@@ -86,19 +100,7 @@ public:
     // the span and size fields can be used.
     void Prepare(const TableElement &element);
 
-public slots:
-    void FormActivate();
-    void acceptCell();
-    void cancel();
-    void acceptDefaultCell();
-    void pickColour();
-    void pickImage();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
+    QString m_openTag;
     Platform &m_platform;
     ImageDialog *m_imageDialog;
     ColourPicker *m_picker;

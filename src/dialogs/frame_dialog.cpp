@@ -153,7 +153,7 @@ void FrameDialog::FormActivate()
 void FrameDialog::pickBorderColour()
 {
     m_picker->setWindowTitle(tr("Bordercolor"));
-    PickColorInto(m_platform, *m_picker, *borderColourSwatch);
+    PickColorInto(*m_picker, *borderColourSwatch);
 }
 
 void FrameDialog::pickFile()
@@ -173,7 +173,7 @@ void FrameDialog::acceptFrame()
                            tr(kMissingFile), MessageButtons::Ok);
         return;
     }
-    FrameTag = tag;
+    m_frameTag = tag;
     accept();
 }
 
@@ -185,8 +185,15 @@ void FrameDialog::cancel()
 void FrameDialog::reject()
 {
     // Cancel, Escape and the close box.
-    FrameTag.clear();
+    m_frameTag.clear();
     QDialog::reject();
+}
+
+std::optional<QString> FrameDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_frameTag;
 }
 
 } // namespace velbrook

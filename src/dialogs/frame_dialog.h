@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -43,12 +44,24 @@ public:
     static constexpr const char *kMissingFile = "You must enter a filename!";
     static constexpr const char *kFileFilter = "HTML files|*.html;*.htm|Text files|*.txt|All files|*.*";
 
-    // The tag of the last OK; emptied by Cancel and the close box.
-    QString FrameTag;
+    // Shows the dialog; gives the tag of OK, nothing after Cancel or the close box.
+    std::optional<QString> ask();
     // The full path of the page being edited, asked when a page is picked; a path without a
     // folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
+private slots:
+    void FormActivate();
+    void pickBorderColour();
+    void pickFile();
+    void acceptFrame();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *borderColourLabel = nullptr;
     ColorSwatch *borderColourSwatch = nullptr;
     QPushButton *setBorderColourButton = nullptr;
@@ -68,18 +81,7 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-public slots:
-    void FormActivate();
-    void pickBorderColour();
-    void pickFile();
-    void acceptFrame();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
+    QString m_frameTag;
     Platform &m_platform;
     ColourPicker *m_picker;
 };

@@ -127,7 +127,7 @@ void FramesetDialog::FormActivate()
 void FramesetDialog::pickBorderColour()
 {
     m_picker->setWindowTitle(tr("Bordercolor"));
-    PickColorInto(m_platform, *m_picker, *borderColourSwatch);
+    PickColorInto(*m_picker, *borderColourSwatch);
 }
 
 void FramesetDialog::acceptFrameset()
@@ -140,7 +140,7 @@ void FramesetDialog::acceptFrameset()
                            tr(kMissingDivision), MessageButtons::Ok);
         return;
     }
-    FramesetTag = tag;
+    m_framesetTag = tag;
     accept();
 }
 
@@ -152,8 +152,15 @@ void FramesetDialog::cancel()
 void FramesetDialog::reject()
 {
     // Cancel, Escape and the close box.
-    FramesetTag.clear();
+    m_framesetTag.clear();
     QDialog::reject();
+}
+
+std::optional<QString> FramesetDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_framesetTag;
 }
 
 } // namespace velbrook

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -38,9 +39,20 @@ public:
 
     static constexpr const char *kMissingDivision = "You must specify rows/cols and their sizes!";
 
-    // The element of the last OK; emptied by Cancel and the close box.
-    QString FramesetTag;
+    // Shows the dialog; gives the element of OK, nothing after Cancel or the close box.
+    std::optional<QString> ask();
 
+private slots:
+    void FormActivate();
+    void pickBorderColour();
+    void acceptFrameset();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *noteLabel = nullptr;
     QCheckBox *frameBorderBox = nullptr;
     QLabel *frameSpacingLabel = nullptr;
@@ -57,17 +69,7 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-public slots:
-    void FormActivate();
-    void pickBorderColour();
-    void acceptFrameset();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
+    QString m_framesetTag;
     Platform &m_platform;
     ColourPicker *m_picker;
 };

@@ -4,6 +4,7 @@
 #include "toolkit/color_swatch.h"
 #include "toolkit/dialog_controls.h"
 #include "toolkit/keyboard_focus.h"
+#include "toolkit/platform.h"
 #include "toolkit/spin_edit.h"
 
 #include <QCheckBox>
@@ -125,7 +126,7 @@ void HorizontalLineDialog::showEvent(QShowEvent *event)
 
 void HorizontalLineDialog::FormActivate()
 {
-    RuleTag.clear();
+    m_ruleTag.clear();
     colourSwatch->clearColor();
     colourValueLabel->clear();
     sizeEdit->setValue(0);
@@ -154,20 +155,20 @@ void HorizontalLineDialog::followWidthUnit()
 void HorizontalLineDialog::pickColour()
 {
     // The picker keeps whatever caption it was given last; this dialog sets none.
-    if (PickColorInto(m_platform, *m_picker, *colourSwatch))
+    if (PickColorInto(*m_picker, *colourSwatch))
         colourValueLabel->setText(colourSwatch->colorText());
 }
 
 void HorizontalLineDialog::acceptLine()
 {
-    RuleTag = buildRuleTag({alignmentBox->currentText(), colourValueLabel->text(), sizeEdit->value(),
+    m_ruleTag = buildRuleTag({alignmentBox->currentText(), colourValueLabel->text(), sizeEdit->value(),
                             widthEdit->value(), PercentChosen(), noShadeBox->isChecked()});
     accept();
 }
 
 void HorizontalLineDialog::acceptDefaultLine()
 {
-    RuleTag = QStringLiteral("<hr>");
+    m_ruleTag = QStringLiteral("<hr>");
     accept();
 }
 
@@ -179,8 +180,15 @@ void HorizontalLineDialog::cancel()
 void HorizontalLineDialog::reject()
 {
     // Cancel, Escape and the close box.
-    RuleTag.clear();
+    m_ruleTag.clear();
     QDialog::reject();
+}
+
+std::optional<QString> HorizontalLineDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_ruleTag;
 }
 
 } // namespace velbrook

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -37,9 +38,26 @@ public:
 
     static constexpr int kMaxPercent = 100;
 
-    // The tag of the last OK or "Default horizontal line"; emptied at each showing.
-    QString RuleTag;
+    // Shows the dialog; gives the tag of OK or "Default horizontal line", nothing after Cancel
+    // or the close box.
+    std::optional<QString> ask();
 
+    // True while the width unit reads "Percent".
+    bool PercentChosen() const;
+
+private slots:
+    void FormActivate();
+    void followWidthUnit();
+    void pickColour();
+    void acceptLine();
+    void acceptDefaultLine();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *alignmentLabel = nullptr;
     QComboBox *alignmentBox = nullptr;
     QLabel *colourLabel = nullptr;
@@ -56,22 +74,7 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-    // True while the width unit reads "Percent".
-    bool PercentChosen() const;
-
-public slots:
-    void FormActivate();
-    void followWidthUnit();
-    void pickColour();
-    void acceptLine();
-    void acceptDefaultLine();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
+    QString m_ruleTag;
     Platform &m_platform;
     ColourPicker *m_picker;
 };

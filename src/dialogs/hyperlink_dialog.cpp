@@ -91,14 +91,12 @@ void HyperlinkDialog::showEvent(QShowEvent *event)
     }
 }
 
-void HyperlinkDialog::SetLinkText(const QString &text)
+std::optional<LinkChoice> HyperlinkDialog::ask(const QString &linkText)
 {
-    linkTextEdit->setText(text);
-}
-
-QString HyperlinkDialog::LinkText() const
-{
-    return linkTextEdit->text();
+    linkTextEdit->setText(linkText);
+    m_choice.reset();
+    m_platform.showModal(this);
+    return m_choice;
 }
 
 void HyperlinkDialog::FormActivate()
@@ -120,8 +118,8 @@ void HyperlinkDialog::acceptLink()
         missing->setFocus();
         return;
     }
-    LinkTag = buildLinkTag(
-        {protocolBox->currentText(), addressEdit->text(), linkTextEdit->text(), targetBox->currentText()});
+    m_choice = LinkChoice{protocolBox->currentText(), addressEdit->text(), linkTextEdit->text(),
+                          targetBox->currentText()};
     accept();
 }
 
@@ -133,17 +131,15 @@ void HyperlinkDialog::cancel()
 void HyperlinkDialog::reject()
 {
     // Cancel, Escape and the close box: no link.
-    LinkTag.clear();
+    m_choice.reset();
     QDialog::reject();
 }
 
 void HyperlinkDialog::pickImageAsLink()
 {
     // The image dialog opens in the mode it was last left in; its whole tag becomes the link text.
-    imageDialog->SetCaptionForNextShowing(tr(kImageDialogCaption));
-    m_platform.showModal(imageDialog);
-    if (!imageDialog->ImageTag.isEmpty())
-        linkTextEdit->setText(imageDialog->ImageTag);
+    if (const std::optional<PickedImage> image = imageDialog->askInLastMode(tr(kImageDialogCaption)))
+        linkTextEdit->setText(image->tag);
 }
 
 void HyperlinkDialog::pickLocalPage()

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -39,18 +40,27 @@ public:
     static constexpr const char *kFieldsMissingMessage = "Make sure the URL and text fields are filled";
     static constexpr const char *kImageDialogCaption = "Image as hyperlink";
 
-    // Given before showing: the text the link starts from (the selection), into the link text box.
-    void SetLinkText(const QString &text);
-    // Returned after OK: the link text as it was when OK was pressed.
-    QString LinkText() const;
-    // Returned: the finished link of an OK; emptied by Cancel and the close box.
-    QString LinkTag;
-    // The image dialog that "Image as link" opens. It is made after this dialog, so the object
-    // that makes the windows hands it over afterwards.
+    // Shows the dialog with the text the link starts from (the selection) in its link text box.
+    // Gives the link as OK read it; nothing after Cancel or the close box.
+    std::optional<LinkChoice> ask(const QString &linkText);
+    // The image dialog that "Image as link" opens. It is made after this dialog, so the element
+    // commands hand it over afterwards.
     ImageDialog *imageDialog = nullptr;
     // The full path of the page being edited, asked when a local page is picked.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void FormActivate();
+    void acceptLink();
+    void cancel();
+    void pickImageAsLink();
+    void pickLocalPage();
+    void reject() override;
+
+private:
     QLabel *urlLabel = nullptr;
     QComboBox *protocolBox = nullptr;
     QLineEdit *addressEdit = nullptr;
@@ -63,19 +73,8 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-public slots:
-    void FormActivate();
-    void acceptLink();
-    void cancel();
-    void pickImageAsLink();
-    void pickLocalPage();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     Platform &m_platform;
+    std::optional<LinkChoice> m_choice;
 };
 
 } // namespace velbrook

@@ -127,7 +127,7 @@ void TableDialog::showEvent(QShowEvent *event)
 void TableDialog::FormActivate()
 {
     // Nothing carries over from one table to the next.
-    TableTag.clear();
+    m_tableTag.clear();
     captionEdit->clear();
     imageEdit->clear();
     colourSwatch->clearColor();
@@ -146,14 +146,14 @@ void TableDialog::followConstrainSize()
 
 void TableDialog::acceptTable()
 {
-    TableTag = buildTableTag({captionEdit->text(), borderEdit->value(), colourSwatch->colorText(), imageEdit->text(),
+    m_tableTag = buildTableTag({captionEdit->text(), borderEdit->value(), colourSwatch->colorText(), imageEdit->text(),
                               constrainSizeBox->isChecked(), heightEdit->value(), widthEdit->value()});
     accept();
 }
 
 void TableDialog::acceptDefaultTable()
 {
-    TableTag = QLatin1String(kDefaultTable);
+    m_tableTag = QLatin1String(kDefaultTable);
     accept();
 }
 
@@ -165,18 +165,25 @@ void TableDialog::cancel()
 void TableDialog::reject()
 {
     // Cancel, Escape and the close box: no table.
-    TableTag.clear();
+    m_tableTag.clear();
     QDialog::reject();
 }
 
 void TableDialog::pickColour()
 {
-    PickColorInto(m_platform, *m_picker, *colourSwatch);
+    PickColorInto(*m_picker, *colourSwatch);
 }
 
 void TableDialog::pickImage()
 {
-    PickImageInto(m_platform, m_imageDialog, imageEdit);
+    PickImageInto(m_imageDialog, imageEdit);
+}
+
+std::optional<QString> TableDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return m_tableTag;
 }
 
 } // namespace velbrook

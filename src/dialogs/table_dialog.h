@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -41,9 +42,24 @@ public:
     static constexpr const char *kCaption = "Add table";
     static constexpr const char *kDefaultTable = "<table>\r</table>";
 
-    // The block of the last OK or "Default Table" in this showing; emptied at each showing.
-    QString TableTag;
+    // Shows the dialog; gives the block of OK or "Default Table", nothing after Cancel or the
+    // close box.
+    std::optional<QString> ask();
 
+private slots:
+    void FormActivate();
+    void followConstrainSize();
+    void acceptTable();
+    void cancel();
+    void pickColour();
+    void pickImage();
+    void acceptDefaultTable();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *captionLabel = nullptr;
     QLineEdit *captionEdit = nullptr;
     QCheckBox *constrainSizeBox = nullptr;
@@ -63,20 +79,7 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-public slots:
-    void FormActivate();
-    void followConstrainSize();
-    void acceptTable();
-    void cancel();
-    void pickColour();
-    void pickImage();
-    void acceptDefaultTable();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
+    QString m_tableTag;
     Platform &m_platform;
     ImageDialog *m_imageDialog;
     ColourPicker *m_picker;

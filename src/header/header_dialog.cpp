@@ -184,6 +184,23 @@ void HeaderDialog::FormActivate()
     HeaderRefresh.clear();
 }
 
+std::optional<HeaderFields> HeaderDialog::ask(const QString &caption)
+{
+    setWindowTitle(caption);
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return static_cast<const HeaderFields &>(*this);
+}
+
+std::optional<HeaderValues> HeaderDialog::askToEdit(const HeaderValues &values, const QString &caption)
+{
+    ShowValues(values);
+    setWindowTitle(caption);
+    if (m_platform.showModal(this) != QDialog::Accepted)
+        return std::nullopt;
+    return BoxValues();
+}
+
 void HeaderDialog::ShowValues(const HeaderValues &values)
 {
     titleEdit->setText(values.title);
@@ -249,7 +266,6 @@ QString HeaderDialog::ColourValue(const ColourRow &row) const
 
 void HeaderDialog::acceptHeader()
 {
-    HeaderConfirmed = true;
     // An emptied box leaves its field as an earlier OK set it.
     const auto take = [](const QLineEdit *box, QString &field, const QString &prefix = QString()) {
         if (!box->text().isEmpty())
@@ -275,18 +291,17 @@ void HeaderDialog::cancel()
 void HeaderDialog::reject()
 {
     // Cancel, Escape and the close box.
-    HeaderConfirmed = false;
     QDialog::reject();
 }
 
 void HeaderDialog::pickBackgroundImage()
 {
-    PickImageInto(m_platform, m_imageDialog, backgroundImageEdit);
+    PickImageInto(m_imageDialog, backgroundImageEdit);
 }
 
 void HeaderDialog::SetColour(const ColourRow &row)
 {
-    if (PickColorInto(m_platform, *m_colourPicker, *row.swatch))
+    if (PickColorInto(*m_colourPicker, *row.swatch))
         this->*row.field = (QLatin1String(row.attribute) + row.swatch->colorText()).left(kColourAttrCapacity);
 }
 

@@ -1,7 +1,7 @@
 // The document header dialog. It collects the head items of a page (title, meta tags,
 // base URL, style sheet, refresh) and its body attributes (background image, five colours) and
-// keeps what OK confirms in the header fields. Its boxes and swatches keep their contents from
-// one showing to the next. It never touches the editor.
+// keeps what OK confirms in the header fields, which it hands back. Its boxes and swatches keep
+// their contents from one showing to the next. It never touches the editor.
 #pragma once
 
 #include "header/header_fields.h"
@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -23,25 +24,49 @@ class SpinEdit;
 class ImageDialog;
 class ColourPicker;
 
-class HeaderDialog : public QDialog, public HeaderFields {
+class HeaderDialog : public QDialog, private HeaderFields {
     Q_OBJECT
 public:
     HeaderDialog(Platform &platform, ColourPicker *colourPicker, ImageDialog *imageDialog, QWidget *parent = nullptr);
 
     static constexpr const char *kStyleSheetFilter = "Style sheets|*.css|All files|*.*";
 
-    // Edit header gives the page's own values before the dialog is shown: they go into the
-    // boxes, the colour swatches and the body colours at once, and into the refresh inputs
-    // at the next showing (which otherwise start at 0 and empty).
-    void ShowValues(const HeaderValues &values);
-    // What the boxes, swatches and refresh inputs hold: after OK, what the user confirmed. An
-    // empty box is an empty value here, while the fields keep their earlier values.
-    HeaderValues BoxValues() const;
+    // Shows the dialog with this caption, as New HTML document and Convert text to HTML do;
+    // gives the header fields as OK left them, nothing after Cancel or the close box.
+    std::optional<HeaderFields> ask(const QString &caption);
+    // Shows the dialog with a page's own values, as Edit header does: they go into the boxes,
+    // the colour swatches and the body colours, and into the refresh inputs (which otherwise
+    // start at 0 and empty). Gives what the boxes, swatches and refresh inputs hold at OK (an
+    // empty box is an empty value here, while the fields keep their earlier values), nothing
+    // after Cancel or the close box.
+    std::optional<HeaderValues> askToEdit(const HeaderValues &values, const QString &caption);
 
     // The full path of the page being edited, asked when a local style sheet is picked; a path
     // without a folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
+private slots:
+    void FormActivate();
+    void acceptHeader();
+    void cancel();
+    void pickBackgroundImage();
+    void setTextColour();
+    void setBackgroundColour();
+    void setLinkColour();
+    void setActiveLinkColour();
+    void setVisitedLinkColour();
+    void clearTextColour();
+    void clearBackgroundColour();
+    void clearLinkColour();
+    void clearActiveLinkColour();
+    void clearVisitedLinkColour();
+    void pickStyleSheet();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *titleLabel = nullptr;
     QLineEdit *titleEdit = nullptr;
     QLabel *authorLabel = nullptr;
@@ -85,28 +110,9 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-public slots:
-    void FormActivate();
-    void acceptHeader();
-    void cancel();
-    void pickBackgroundImage();
-    void setTextColour();
-    void setBackgroundColour();
-    void setLinkColour();
-    void setActiveLinkColour();
-    void setVisitedLinkColour();
-    void clearTextColour();
-    void clearBackgroundColour();
-    void clearLinkColour();
-    void clearActiveLinkColour();
-    void clearVisitedLinkColour();
-    void pickStyleSheet();
-    void reject() override;
+    void ShowValues(const HeaderValues &values);
+    HeaderValues BoxValues() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     // One body colour: its swatch, the field it fills and the attribute it writes.
     struct ColourRow {
         ColorSwatch *swatch;

@@ -20,8 +20,6 @@ struct HeaderFields {
     QString VLinkColorAttr;
     QString BgColorAttr;
     QString BackgroundAttr;
-    // True after OK, false after Cancel or the close box.
-    bool HeaderConfirmed = false;
     // The whole refresh meta tag of the last OK, or empty; each showing of the dialog empties it.
     QString HeaderRefresh;
 };

@@ -138,7 +138,7 @@ void FontDialog::showEvent(QShowEvent *event)
 
 void FontDialog::FormActivate()
 {
-    FontTag.clear();
+    m_fontTag.clear();
     chooseAbsoluteSize();
     colourSwatch->clearColor();
     facesEdit->clear();
@@ -155,7 +155,7 @@ void FontDialog::FormActivate()
 void FontDialog::pickColour()
 {
     m_picker->setWindowTitle(tr("Font color"));
-    PickColorInto(m_platform, *m_picker, *colourSwatch);
+    PickColorInto(*m_picker, *colourSwatch);
 }
 
 void FontDialog::addFace()
@@ -185,7 +185,7 @@ void FontDialog::chooseRelativeSize()
 void FontDialog::acceptFont()
 {
     const bool relative = relativeSizeButton->isChecked();
-    FontTag = buildFontTag({FontMode(), colourSwatch->colorText(), facesEdit->text(), relative,
+    m_fontTag = buildFontTag({FontMode(), colourSwatch->colorText(), facesEdit->text(), relative,
                             relative ? relativeSizeEdit->value() : absoluteSizeEdit->value()});
     accept();
 }
@@ -198,8 +198,16 @@ void FontDialog::cancel()
 void FontDialog::reject()
 {
     // Cancel, Escape and the close box.
-    FontTag.clear();
+    m_fontTag.clear();
     QDialog::reject();
+}
+
+std::optional<QString> FontDialog::ask(Mode mode)
+{
+    SetMode(mode);
+    if (m_platform.showModal(this) != QDialog::Accepted || m_fontTag.isEmpty())
+        return std::nullopt;
+    return m_fontTag;
 }
 
 } // namespace velbrook

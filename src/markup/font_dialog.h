@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -39,9 +40,24 @@ public:
     enum class Mode { Font, Basefont };
     static constexpr const char *kFontCaption = "Set Font";
 
-    // The finished start tag of the last OK; emptied at each showing and by Cancel.
-    QString FontTag;
+    // Shows the dialog in the mode; gives the start tag of OK, nothing after Cancel, the close box
+    // or an OK in font mode without a face.
+    std::optional<QString> ask(Mode mode);
 
+private slots:
+    void FormActivate();
+    void pickColour();
+    void addFace();
+    void chooseAbsoluteSize();
+    void chooseRelativeSize();
+    void acceptFont();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *colourLabel = nullptr;
     ColorSwatch *colourSwatch = nullptr;
     QPushButton *setColourButton = nullptr;
@@ -61,20 +77,7 @@ public:
     void SetMode(Mode mode);
     bool FontMode() const;
 
-public slots:
-    void FormActivate();
-    void pickColour();
-    void addFace();
-    void chooseAbsoluteSize();
-    void chooseRelativeSize();
-    void acceptFont();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
+    QString m_fontTag;
     Platform &m_platform;
     ColourPicker *m_picker;
 };

@@ -1,6 +1,7 @@
 #include "markup/list_dialog.h"
 
 #include "toolkit/keyboard_focus.h"
+#include "toolkit/platform.h"
 #include "toolkit/radio_group.h"
 #include "toolkit/spin_edit.h"
 
@@ -49,7 +50,7 @@ std::optional<ListTags> buildListTags(const ListChoice &choice)
     return ListTags{open, QStringLiteral("</") + element + QLatin1Char('>')};
 }
 
-ListDialog::ListDialog(QWidget *parent) : QDialog(parent)
+ListDialog::ListDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("listDialog"));
     setWindowTitle(tr("Add list"));
@@ -132,10 +133,7 @@ void ListDialog::acceptList()
 {
     const ListChoice choice{listTypeGroup->itemIndex(), orderedStyleGroup->itemIndex(), bulletStyleGroup->itemIndex(),
                             compactBox->isChecked(), startEdit->value()};
-    if (const std::optional<ListTags> tags = buildListTags(choice)) {
-        ListOpenTag = tags->open;
-        ListCloseTag = tags->close;
-    }
+    m_tags = buildListTags(choice);
     accept();
 }
 
@@ -154,9 +152,15 @@ void ListDialog::showEvent(QShowEvent *event)
 void ListDialog::reject()
 {
     // Cancel, Escape and the close box.
-    ListOpenTag.clear();
-    ListCloseTag.clear();
+    m_tags.reset();
     QDialog::reject();
+}
+
+std::optional<ListTags> ListDialog::ask()
+{
+    m_tags.reset();
+    m_platform.showModal(this);
+    return m_tags;
 }
 
 } // namespace velbrook

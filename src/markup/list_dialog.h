@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace velbrook {
 
+class Platform;
 class RadioGroup;
 class SpinEdit;
 
@@ -36,12 +37,22 @@ std::optional<ListTags> buildListTags(const ListChoice &choice);
 class ListDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ListDialog(QWidget *parent = nullptr);
+    explicit ListDialog(Platform &platform, QWidget *parent = nullptr);
 
-    // Filled together by OK with a type chosen, emptied together by Cancel and the close box.
-    QString ListOpenTag;
-    QString ListCloseTag;
+    // Shows the dialog; gives the tags of the list OK chose, nothing after Cancel, the close box
+    // or an OK with no type chosen.
+    std::optional<ListTags> ask();
 
+private slots:
+    void followListType();
+    void acceptList();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     RadioGroup *listTypeGroup = nullptr;
     RadioGroup *orderedStyleGroup = nullptr;
     RadioGroup *bulletStyleGroup = nullptr;
@@ -51,14 +62,8 @@ public:
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;
 
-public slots:
-    void followListType();
-    void acceptList();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    Platform &m_platform;
+    std::optional<ListTags> m_tags;
 };
 
 } // namespace velbrook

@@ -1,5 +1,7 @@
 #include "markup/special_characters.h"
 
+#include "toolkit/platform.h"
+
 #include "toolkit/keyboard_focus.h"
 
 #include <QGridLayout>
@@ -25,7 +27,8 @@ QString numericReference(int code)
     return QStringLiteral("&#%1;").arg(code);
 }
 
-SpecialCharacterDialog::SpecialCharacterDialog(QWidget *parent) : QDialog(parent)
+SpecialCharacterDialog::SpecialCharacterDialog(Platform &platform, QWidget *parent)
+    : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("specialCharacterDialog"));
     setWindowTitle(tr("Special char"));
@@ -115,7 +118,7 @@ void SpecialCharacterDialog::showEvent(QShowEvent *event)
 void SpecialCharacterDialog::FormActivate()
 {
     // Picks never carry over; the current cell stays where the user left it.
-    EntityText.clear();
+    m_entities.clear();
     previewEdit->clear();
 }
 
@@ -126,7 +129,7 @@ void SpecialCharacterDialog::addCharacter()
     if (column < 0 || row < 0)
         return;
     const int code = characterCodeOfCell(column, row);
-    EntityText += numericReference(code);
+    m_entities += numericReference(code);
     previewEdit->setText(previewEdit->text() + QChar(code));
 }
 
@@ -143,8 +146,15 @@ void SpecialCharacterDialog::cancel()
 void SpecialCharacterDialog::reject()
 {
     // Cancel, Escape and the close box.
-    EntityText.clear();
+    m_entities.clear();
     QDialog::reject();
+}
+
+std::optional<QString> SpecialCharacterDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted || m_entities.isEmpty())
+        return std::nullopt;
+    return m_entities;
 }
 
 } // namespace velbrook

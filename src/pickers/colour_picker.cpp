@@ -46,7 +46,7 @@ QScrollBar *componentBar(const char *name, QWidget *parent)
 
 } // namespace
 
-ColourPicker::ColourPicker(QWidget *parent) : QDialog(parent)
+ColourPicker::ColourPicker(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("colourPicker"));
     setWindowTitle(tr("Color"));
@@ -124,13 +124,10 @@ void ColourPicker::showEvent(QShowEvent *event)
 
 void ColourPicker::FormActivate()
 {
-    // Every showing starts at white, whatever was picked before, unless the caller that shows
-    // it asked for a colour to start at.
-    const QColor start = StartColor.value_or(QColor(255, 255, 255));
-    StartColor.reset();
-    redBar->setValue(start.red());
-    greenBar->setValue(start.green());
-    blueBar->setValue(start.blue());
+    // Every showing starts at the colour asked for, whatever was picked before.
+    redBar->setValue(m_start.red());
+    greenBar->setValue(m_start.green());
+    blueBar->setValue(m_start.blue());
     showColour();
 }
 
@@ -148,10 +145,7 @@ void ColourPicker::showColour()
 
 void ColourPicker::acceptColour()
 {
-    PickedRed = redBar->value();
-    PickedGreen = greenBar->value();
-    PickedBlue = blueBar->value();
-    PickedColor = quotedColor(PickedRed, PickedGreen, PickedBlue);
+    m_picked = QColor(redBar->value(), greenBar->value(), blueBar->value());
     accept();
 }
 
@@ -162,17 +156,25 @@ void ColourPicker::cancel()
 
 void ColourPicker::reject()
 {
-    // Cancel, Escape and the close box: no colour this time; the numbers keep the last OK.
-    PickedColor.clear();
+    // Cancel, Escape and the close box: no colour.
+    m_picked.reset();
     QDialog::reject();
 }
 
-bool PickColorInto(Platform &platform, ColourPicker &picker, ColorSwatch &swatch)
+std::optional<QColor> ColourPicker::ask(const QColor &start)
 {
-    platform.showModal(&picker);
-    if (picker.PickedColor.isEmpty())
+    m_start = start;
+    m_picked.reset();
+    m_platform.showModal(this);
+    return m_picked;
+}
+
+bool PickColorInto(ColourPicker &picker, ColorSwatch &swatch)
+{
+    const std::optional<QColor> colour = picker.ask();
+    if (!colour)
         return false;
-    swatch.setColor(QColor(picker.PickedRed, picker.PickedGreen, picker.PickedBlue), picker.PickedColor);
+    swatch.setColor(*colour, quotedColor(colour->red(), colour->green(), colour->blue()));
     return true;
 }
 

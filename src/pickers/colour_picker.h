@@ -1,5 +1,5 @@
-// The colour picker. Three bars mix red, green and blue; OK hands the colour back as
-// the quoted text PickedColor ("\"#RRGGBB\"") and as three numbers. It never touches the editor.
+// The colour picker. Three bars mix red, green and blue; OK hands the colour back. It never
+// touches the editor.
 #pragma once
 
 #include <QColor>
@@ -19,18 +19,24 @@ class Platform;
 class ColourPicker : public QDialog {
     Q_OBJECT
 public:
-    explicit ColourPicker(QWidget *parent = nullptr);
+    explicit ColourPicker(Platform &platform, QWidget *parent = nullptr);
 
-    // The colour of the last OK, quoted; emptied by Cancel and the close box.
-    QString PickedColor;
-    // The same colour as numbers; Cancel leaves them as the last OK set them.
-    int PickedRed = 0;
-    int PickedGreen = 0;
-    int PickedBlue = 0;
-    // A colour for the next showing to start at instead of white, as when a colour value in the
-    // page is edited; used once.
-    std::optional<QColor> StartColor;
+    // Shows the picker with its bars at `start` (white, unless a colour value in the page is
+    // edited); gives the colour of OK, nothing after Cancel or the close box.
+    std::optional<QColor> ask(const QColor &start = QColor(255, 255, 255));
 
+private slots:
+    void FormActivate();
+    void showColour();
+    void acceptColour();
+    void cancel();
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *redLabel = nullptr;
     QLabel *greenLabel = nullptr;
     QLabel *blueLabel = nullptr;
@@ -46,16 +52,9 @@ public:
     // Drawn round the bar that has the keyboard focus.
     QFocusFrame *BarFocus = nullptr;
 
-public slots:
-    void FormActivate();
-    void showColour();
-    void acceptColour();
-    void cancel();
-    void reject() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    Platform &m_platform;
+    QColor m_start = QColor(255, 255, 255);
+    std::optional<QColor> m_picked;
 };
 
 // A colour component as two upper-case hexadecimal digits ("0A", "FF").
@@ -65,6 +64,6 @@ QString quotedColor(int red, int green, int blue);
 
 // Shows the picker; a colour the user accepts goes into the swatch with its quoted text.
 // A cancelled pick leaves the swatch as it was. Gives true when a colour was accepted.
-bool PickColorInto(Platform &platform, ColourPicker &picker, ColorSwatch &swatch);
+bool PickColorInto(ColourPicker &picker, ColorSwatch &swatch);
 
 } // namespace velbrook

@@ -172,20 +172,22 @@ bool ImageDialog::SpacerMode() const
     return spacerBox->isChecked();
 }
 
-void ImageDialog::SetSpacerMode(bool spacer)
+std::optional<QString> ImageDialog::ask(bool spacer)
 {
     // Changing the check box switches the mode at once, as clicking it does.
     spacerBox->setChecked(spacer);
+    const std::optional<PickedImage> picked = askInLastMode();
+    if (!picked)
+        return std::nullopt;
+    return picked->tag;
 }
 
-QString ImageDialog::ImageName() const
-{
-    return imageEdit->text();
-}
-
-void ImageDialog::SetCaptionForNextShowing(const QString &caption)
+std::optional<PickedImage> ImageDialog::askInLastMode(const QString &caption)
 {
     m_nextCaption = caption;
+    m_picked.reset();
+    m_platform.showModal(this);
+    return m_picked;
 }
 
 void ImageDialog::showEvent(QShowEvent *event)
@@ -209,7 +211,6 @@ void ImageDialog::FormActivate()
 
 void ImageDialog::applyMode()
 {
-    ImageTag.clear();
     imageEdit->clear();
     alternativeTextEdit->clear();
     lowResImageEdit->clear();
@@ -268,8 +269,10 @@ void ImageDialog::PickLocalImageInto(QLineEdit *field)
 void ImageDialog::acceptImage()
 {
     if (SpacerMode()) {
-        ImageTag = buildSpacerTag({alignmentBox->currentText(), spacerTypeBox->currentText(), borderEdit->value(),
-                                   heightEdit->value(), widthEdit->value(), unitsGroup->itemIndex() != 0});
+        m_picked = PickedImage{buildSpacerTag({alignmentBox->currentText(), spacerTypeBox->currentText(),
+                                               borderEdit->value(), heightEdit->value(), widthEdit->value(),
+                                               unitsGroup->itemIndex() != 0}),
+                               QString()};
         accept();
         return;
     }
@@ -279,9 +282,11 @@ void ImageDialog::acceptImage()
         imageEdit->setFocus();
         return;
     }
-    ImageTag = buildImageTag({imageEdit->text(), lowResImageEdit->text(), alternativeTextEdit->text(),
-                              alignmentBox->currentText(), borderEdit->value(), heightEdit->value(), widthEdit->value(),
-                              horizontalSpaceEdit->value(), verticalSpaceEdit->value()});
+    m_picked = PickedImage{buildImageTag({imageEdit->text(), lowResImageEdit->text(), alternativeTextEdit->text(),
+                                          alignmentBox->currentText(), borderEdit->value(), heightEdit->value(),
+                                          widthEdit->value(), horizontalSpaceEdit->value(),
+                                          verticalSpaceEdit->value()}),
+                           imageEdit->text()};
     accept();
 }
 
@@ -293,7 +298,7 @@ void ImageDialog::cancel()
 void ImageDialog::reject()
 {
     // Cancel, Escape and the close box: no tag.
-    ImageTag.clear();
+    m_picked.reset();
     QDialog::reject();
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +45,13 @@ struct SpacerChoice {
     bool percents = false; // height and width in percent of the window, else in pixels
 };
 
+// What OK gives: the finished tag, and the image's name or address as typed (empty in spacer
+// mode).
+struct PickedImage {
+    QString tag;
+    QString name;
+};
+
 // "<img src=...>": the border is always written, the other numbers only above 0.
 QString buildImageTag(const ImageChoice &choice);
 // "<spacer ...>": every number only above 0.
@@ -60,8 +68,13 @@ public:
     static constexpr const char *kNoImageMessage = "You must enter an image filename or URL";
     static constexpr const char *kNoSizeMessage = "Cannot read the size of the image %1";
 
-    // The finished tag of an OK in this showing; emptied at each showing and each switch of mode.
-    QString ImageTag;
+    // Shows the dialog in spacer or in image mode, as Spacer and Image ask; gives the tag of OK,
+    // nothing after Cancel or the close box.
+    std::optional<QString> ask(bool spacer);
+    // Shows the dialog in the mode it was last left in, for a dialog that needs an image (a
+    // background, a link's picture); a caption given is shown in place of the mode's own for this
+    // showing only. Gives what OK made, nothing after Cancel or the close box.
+    std::optional<PickedImage> askInLastMode(const QString &caption = QString());
     // The full path of the page being edited, asked when a local image is picked; a path without
     // a folder (the "Untitled" of a page never saved) means the page has none.
     std::function<QString()> DocumentPath = [] { return QString(); };
@@ -72,6 +85,25 @@ public:
         return QDir::isAbsolutePath(path) ? QFileInfo(path).absolutePath() : QDir::currentPath();
     };
 
+    // Whether the dialog is in spacer mode, in which the next showing in the last mode opens.
+    bool SpacerMode() const;
+
+private slots:
+    void FormActivate();
+    // Applies the mode of the check box; also runs at each showing.
+    void applyMode();
+    void pickLocalImage();
+    void pickLocalLowResImage();
+    // Fills width and height with the size of the image file that imageEdit names.
+    void takeSizeFromFile();
+    void acceptImage();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *imageLabel = nullptr;
     QLineEdit *imageEdit = nullptr;
     QPushButton *localImageButton = nullptr;
@@ -100,32 +132,9 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-    bool SpacerMode() const;
-    // Given before showing: opens in spacer mode or in image mode, as Spacer and Image ask.
-    void SetSpacerMode(bool spacer);
-    // Returned after OK: the image's name or address as typed, without the rest of the tag.
-    QString ImageName() const;
-    // Shows this caption in place of the mode's one at the next showing only. The hyperlink
-    // dialog opens the dialog this way as "Image as hyperlink" and takes the whole ImageTag.
-    void SetCaptionForNextShowing(const QString &caption);
-
-public slots:
-    void FormActivate();
-    // Applies the mode of the check box; also runs at each showing.
-    void applyMode();
-    void pickLocalImage();
-    void pickLocalLowResImage();
-    // Fills width and height with the size of the image file that imageEdit names.
-    void takeSizeFromFile();
-    void acceptImage();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     void PickLocalImageInto(QLineEdit *field);
+
+    std::optional<PickedImage> m_picked;
 
     Platform &m_platform;
     QString m_nextCaption;

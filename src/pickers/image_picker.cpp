@@ -1,18 +1,17 @@
 #include "pickers/image_picker.h"
 
 #include "pickers/image_dialog.h"
-#include "toolkit/platform.h"
 
 #include <QLineEdit>
 
 namespace velbrook {
 
-bool PickImageInto(Platform &platform, ImageDialog *dialog, QLineEdit *field)
+bool PickImageInto(ImageDialog *dialog, QLineEdit *field)
 {
-    platform.showModal(dialog);
-    if (dialog->ImageTag.isEmpty())
+    const std::optional<PickedImage> picked = dialog->askInLastMode();
+    if (!picked)
         return false;
-    field->setText(dialog->ImageName());
+    field->setText(picked->name);
     return true;
 }
 

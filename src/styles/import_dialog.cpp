@@ -65,7 +65,7 @@ void ImportStyleSheetDialog::showEvent(QShowEvent *event)
 void ImportStyleSheetDialog::FormActivate()
 {
     styleSheetEdit->clear();
-    ImportSheet.clear();
+    m_sheet.clear();
 }
 
 void ImportStyleSheetDialog::pickLocalFile()
@@ -77,7 +77,7 @@ void ImportStyleSheetDialog::pickLocalFile()
 
 void ImportStyleSheetDialog::acceptImport()
 {
-    ImportSheet = styleSheetEdit->text();
+    m_sheet = styleSheetEdit->text();
     accept();
 }
 
@@ -89,8 +89,15 @@ void ImportStyleSheetDialog::cancel()
 void ImportStyleSheetDialog::reject()
 {
     // Cancel, Escape and the close box: nothing to import.
-    ImportSheet.clear();
+    m_sheet.clear();
     QDialog::reject();
+}
+
+std::optional<QString> ImportStyleSheetDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted || m_sheet.isEmpty())
+        return std::nullopt;
+    return m_sheet;
 }
 
 } // namespace velbrook

@@ -1,8 +1,9 @@
 // The import dialog. It asks for the name or URL of a style sheet to import, typed or
-// picked with "Local file", and hands it back as ImportSheet. It never touches the editor.
+// picked with "Local file", and hands it back. It never touches the editor.
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <functional>
 
 class QLabel;
@@ -20,18 +21,13 @@ public:
 
     static constexpr const char *kStyleSheetFilter = "Style sheets|*.css|All files|*.*";
 
-    // The box's text at OK, as typed (possibly empty); emptied at each showing and by Cancel.
-    QString ImportSheet;
+    // Shows the dialog; gives the box's text at OK, as typed, nothing after Cancel, the close box
+    // or an OK with the box empty.
+    std::optional<QString> ask();
     // The full path of the page being edited, asked when a local file is picked.
     std::function<QString()> DocumentPath = [] { return QString(); };
 
-    QLabel *importLabel = nullptr;
-    QLineEdit *styleSheetEdit = nullptr;
-    QPushButton *localFileButton = nullptr;
-    QPushButton *cancelButton = nullptr;
-    QPushButton *okButton = nullptr;
-
-public slots:
+private slots:
     void FormActivate();
     void pickLocalFile();
     void acceptImport();
@@ -42,6 +38,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QLabel *importLabel = nullptr;
+    QLineEdit *styleSheetEdit = nullptr;
+    QPushButton *localFileButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *okButton = nullptr;
+
+    QString m_sheet;
     Platform &m_platform;
 };
 

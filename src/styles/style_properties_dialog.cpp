@@ -447,10 +447,9 @@ void StylePropertiesDialog::addText()
 void StylePropertiesDialog::PickColorText(QLineEdit *box)
 {
     // The picker keeps the caption it was last shown with.
-    m_platform.showModal(m_colourPicker);
     // The box takes the colour without its quotes: "#FF8000".
-    if (!m_colourPicker->PickedColor.isEmpty())
-        box->setText(m_colourPicker->PickedColor.mid(1, 7));
+    if (const std::optional<QColor> colour = m_colourPicker->ask())
+        box->setText(quotedColor(colour->red(), colour->green(), colour->blue()).mid(1, 7));
 }
 
 void StylePropertiesDialog::pickColour()
@@ -470,12 +469,12 @@ void StylePropertiesDialog::pickBorderColour()
 
 void StylePropertiesDialog::pickBackgroundImage()
 {
-    PickImageInto(m_platform, m_imageDialog, backgroundImageEdit);
+    PickImageInto(m_imageDialog, backgroundImageEdit);
 }
 
 void StylePropertiesDialog::pickListStyleImage()
 {
-    PickImageInto(m_platform, m_imageDialog, listStyleImageEdit);
+    PickImageInto(m_imageDialog, listStyleImageEdit);
 }
 
 void StylePropertiesDialog::acceptRule()
@@ -486,7 +485,7 @@ void StylePropertiesDialog::acceptRule()
         tagEdit->setFocus();
         return;
     }
-    StyleRule = buildStyleRule(tagEdit->text(), Declarations());
+    m_rule = buildStyleRule(tagEdit->text(), Declarations());
     accept();
 }
 
@@ -498,8 +497,15 @@ void StylePropertiesDialog::cancel()
 void StylePropertiesDialog::reject()
 {
     // Cancel, Escape and the close box: no rule.
-    StyleRule.clear();
+    m_rule.clear();
     QDialog::reject();
+}
+
+std::optional<QString> StylePropertiesDialog::ask()
+{
+    if (m_platform.showModal(this) != QDialog::Accepted || m_rule.isEmpty())
+        return std::nullopt;
+    return m_rule;
 }
 
 } // namespace velbrook

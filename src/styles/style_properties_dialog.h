@@ -1,11 +1,12 @@
 // The style properties dialog. A selector and declarations gathered from five pages of
-// style properties ("Add" lists one line per filled field) make one style rule, StyleRule.
+// style properties ("Add" lists one line per filled field) make one style rule.
 // Colours come from the colour picker, images from the image dialog. It never touches the editor.
 #pragma once
 
 #include "styles/style_markup.h"
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -30,9 +31,31 @@ public:
 
     static constexpr const char *kNoTagMessage = "You must enter a tag";
 
-    // The rule of an OK in the showing that just ended; emptied by Cancel and the close box.
-    QString StyleRule;
+    // Shows the dialog; gives the rule of OK, nothing after Cancel or the close box.
+    std::optional<QString> ask();
+    // The declarations listed so far, as the list's text: every line ended by "\r\n".
+    QString Declarations() const;
 
+private slots:
+    void FormActivate();
+    void addFont();
+    void addColours();
+    void addBox();
+    void addClassification();
+    void addText();
+    void pickColour();
+    void pickBackgroundColour();
+    void pickBorderColour();
+    void pickBackgroundImage();
+    void pickListStyleImage();
+    void acceptRule();
+    void cancel();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *tagLabel = nullptr;
     QLineEdit *tagEdit = nullptr;
     QTabWidget *pageTabs = nullptr;
@@ -112,29 +135,6 @@ public:
     QPushButton *cancelButton = nullptr;
     QPushButton *okButton = nullptr;
 
-    // The list's text: every line ended by "\r\n".
-    QString Declarations() const;
-
-public slots:
-    void FormActivate();
-    void addFont();
-    void addColours();
-    void addBox();
-    void addClassification();
-    void addText();
-    void pickColour();
-    void pickBackgroundColour();
-    void pickBorderColour();
-    void pickBackgroundImage();
-    void pickListStyleImage();
-    void acceptRule();
-    void cancel();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     // A field of a page and the property it declares.
     struct StyleField {
         QLineEdit *text; // an edit box, or the edit part of a combo box
@@ -155,6 +155,7 @@ private:
     ColourPicker *m_colourPicker;
     ImageDialog *m_imageDialog;
     std::vector<StyleField> m_fields[PageCount];
+    QString m_rule;
 };
 
 } // namespace velbrook

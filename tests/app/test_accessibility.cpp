@@ -5,13 +5,14 @@
 #include "app_fixture.h"
 #include "dialogs/frame_dialog.h"
 #include "dialogs/horizontal_line_dialog.h"
-#include "pickers/image_dialog.h"
-#include "pickers/colour_picker.h"
 #include "markup/font_dialog.h"
+#include "pickers/colour_picker.h"
+#include "pickers/image_dialog.h"
 #include "toolkit/color_swatch.h"
 #include "toolkit/find_replace_dialog.h"
 #include "toolkit/input_box.h"
 #include "toolkit/radio_group.h"
+#include "widget_input.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -225,14 +226,16 @@ void forEachDialogState(AppFixture &app, Check check)
             return;
         dialog->hide();
     }
-    auto *image = app.form.imageDialog;
-    image->spacerBox->setChecked(true);
+    auto *image = app.dialog<ImageDialog>();
+    named<QCheckBox>(image, "spacerBox")->setChecked(true);
     QVERIFY(open(image));
     check(image, QStringLiteral("imageDialog spacer mode"));
     image->hide();
-    image->spacerBox->setChecked(false);
-    auto *font = app.form.fontDialog;
-    font->SetMode(FontDialog::Mode::Basefont);
+    named<QCheckBox>(image, "spacerBox")->setChecked(false);
+    // The base font command leaves the dialog in its mode.
+    app.platform.queueModal([](QDialog *d) { d->close(); });
+    app.trigger("SetBasefont1");
+    auto *font = app.dialog<FontDialog>();
     QVERIFY(open(font));
     check(font, QStringLiteral("fontDialog base font mode"));
     font->hide();
@@ -416,15 +419,15 @@ private slots:
     void frameScrollingIsEnteredOnAuto()
     {
         AppFixture app;
-        FrameDialog *frame = app.form.frameDialog;
+        FrameDialog *frame = app.dialog<FrameDialog>();
         QVERIFY(open(frame));
-        frame->scrollingGroup->item(0)->setFocus(); // the user was on "Yes" last time
+        named<RadioGroup>(frame, "scrollingGroup")->item(0)->setFocus(); // the user was on "Yes" last time
         frame->hide();
         QVERIFY(open(frame));
         const QList<QWidget *> cycle = tabCycle(frame);
-        QVERIFY(cycle.contains(frame->scrollingGroup->item(2)));
-        QVERIFY(!cycle.contains(frame->scrollingGroup->item(0)));
-        QVERIFY(!cycle.contains(frame->scrollingGroup->item(1)));
+        QVERIFY(cycle.contains(named<RadioGroup>(frame, "scrollingGroup")->item(2)));
+        QVERIFY(!cycle.contains(named<RadioGroup>(frame, "scrollingGroup")->item(0)));
+        QVERIFY(!cycle.contains(named<RadioGroup>(frame, "scrollingGroup")->item(1)));
     }
 
     void swatchesDescribeTheirColour()
@@ -455,32 +458,36 @@ private slots:
     {
         AppFixture app;
         // The picker's value beside each bar is read with the bar.
-        ColourPicker *picker = app.form.colourPicker;
+        ColourPicker *picker = app.dialog<ColourPicker>();
         picker->show();
-        picker->redBar->setValue(0x12);
-        picker->greenBar->setValue(0xA0);
-        picker->blueBar->setValue(0);
-        const std::pair<QScrollBar *, QLabel *> pairs[] = {
-            {picker->redBar, picker->redValueLabel}, {picker->greenBar, picker->greenValueLabel}, {picker->blueBar, picker->blueValueLabel}};
+        named<QScrollBar>(picker, "redBar")->setValue(0x12);
+        named<QScrollBar>(picker, "greenBar")->setValue(0xA0);
+        named<QScrollBar>(picker, "blueBar")->setValue(0);
+        const std::pair<QScrollBar *, QLabel *> pairs[]
+            = {{named<QScrollBar>(picker, "redBar"), named<QLabel>(picker, "redValueLabel")},
+               {named<QScrollBar>(picker, "greenBar"), named<QLabel>(picker, "greenValueLabel")},
+               {named<QScrollBar>(picker, "blueBar"), named<QLabel>(picker, "blueValueLabel")}};
         for (const auto &[bar, value] : pairs)
             QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description), value->text());
-        QCOMPARE(picker->greenValueLabel->text(), QStringLiteral("A0"));
+        QCOMPARE(named<QLabel>(picker, "greenValueLabel")->text(), QStringLiteral("A0"));
         picker->hide();
 
         // The horizontal line dialog's colour text is read as it stands.
         AppFixture second;
-        HorizontalLineDialog *rule = second.form.horizontalLineDialog;
+        HorizontalLineDialog *rule = second.dialog<HorizontalLineDialog>();
         rule->show();
         second.platform.queueModal([](QDialog *d) {
             auto *p = qobject_cast<ColourPicker *>(d);
-            p->redBar->setValue(255);
-            p->greenBar->setValue(0);
-            p->blueBar->setValue(0);
-            p->okButton->click();
+            named<QScrollBar>(p, "redBar")->setValue(255);
+            named<QScrollBar>(p, "greenBar")->setValue(0);
+            named<QScrollBar>(p, "blueBar")->setValue(0);
+            named<QPushButton>(p, "okButton")->click();
         });
-        rule->setColourButton->click();
-        QVERIFY(!rule->colourValueLabel->text().isEmpty());
-        QCOMPARE(QAccessible::queryAccessibleInterface(rule->colourValueLabel)->text(QAccessible::Name), rule->colourValueLabel->text());
+        named<QPushButton>(rule, "setColourButton")->click();
+        QVERIFY(!named<QLabel>(rule, "colourValueLabel")->text().isEmpty());
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(named<QLabel>(rule, "colourValueLabel"))->text(QAccessible::Name),
+            named<QLabel>(rule, "colourValueLabel")->text());
         rule->hide();
     }
 
@@ -512,19 +519,20 @@ private slots:
     void focusedColourBarIsFramed()
     {
         AppFixture app;
-        ColourPicker *picker = app.form.colourPicker;
+        ColourPicker *picker = app.dialog<ColourPicker>();
         QVERIFY(open(picker));
-        for (QScrollBar *bar : {picker->redBar, picker->greenBar, picker->blueBar}) {
+        for (QScrollBar *bar : {named<QScrollBar>(picker, "redBar"), named<QScrollBar>(picker, "greenBar"),
+                                named<QScrollBar>(picker, "blueBar")}) {
             QCOMPARE(QApplication::focusWidget(), bar);
-            QCOMPARE(picker->BarFocus->widget(), bar);
-            QVERIFY(picker->BarFocus->isVisible());
+            QCOMPARE(named<QFocusFrame>(picker, "BarFocus")->widget(), bar);
+            QVERIFY(named<QFocusFrame>(picker, "BarFocus")->isVisible());
             QTest::keyClick(bar, Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), picker->okButton);
-        QVERIFY(!picker->BarFocus->isVisible());
+        QCOMPARE(QApplication::focusWidget(), named<QPushButton>(picker, "okButton"));
+        QVERIFY(!named<QFocusFrame>(picker, "BarFocus")->isVisible());
         QTest::keyClick(picker, Qt::Key_G, Qt::AltModifier);
-        QCOMPARE(picker->BarFocus->widget(), picker->greenBar);
-        QVERIFY(picker->BarFocus->isVisible());
+        QCOMPARE(named<QFocusFrame>(picker, "BarFocus")->widget(), named<QScrollBar>(picker, "greenBar"));
+        QVERIFY(named<QFocusFrame>(picker, "BarFocus")->isVisible());
     }
 
     // Each label sits on its field's line, no taller than the field; number fields are as wide

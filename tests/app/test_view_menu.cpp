@@ -176,8 +176,8 @@ private slots:
         if (item != QLatin1String("Bold1") && item != QLatin1String("Textdocument1")) {
             app.platform.queueModal([](QDialog *d) {
                 HeaderDialog *form = dialogAs<HeaderDialog>(d);
-                form->authorEdit->setText(QStringLiteral("New title"));
-                form->okButton->click();
+                named<QLineEdit>(form, "authorEdit")->setText(QStringLiteral("New title"));
+                named<QPushButton>(form, "okButton")->click();
             });
         }
         app.trigger(qPrintable(item));

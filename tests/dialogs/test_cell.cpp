@@ -29,7 +29,8 @@ constexpr auto cellDialog = dialogAs<CellDialog>;
 // Colspan, rowspan, cell width, cell height as shown.
 QStringList spins(const CellDialog *form)
 {
-    return {form->colspanEdit->text(), form->rowspanEdit->text(), form->widthEdit->text(), form->heightEdit->text()};
+    return {named<SpinEdit>(form, "colspanEdit")->text(), named<SpinEdit>(form, "rowspanEdit")->text(),
+            named<SpinEdit>(form, "widthEdit")->text(), named<SpinEdit>(form, "heightEdit")->text()};
 }
 
 // Runs the command on a page holding only the selection, all of it selected (an empty page has
@@ -100,15 +101,16 @@ private slots:
             [](QDialog *d) {
                 CellDialog *form = cellDialog(d);
                 const QStringList numbers = fetch<QStringList>("spins");
-                SpinEdit *const fields[] = {form->colspanEdit, form->rowspanEdit, form->widthEdit, form->heightEdit};
+                SpinEdit *const fields[] = {named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
+                                            named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")};
                 for (int n = 0; n < numbers.size(); ++n)
                     setSpinText(fields[n], numbers[n]);
-                setComboText(form->verticalAlignmentBox, fetch<QString>("vertical"));
-                setComboText(form->horizontalAlignmentBox, fetch<QString>("horizontal"));
+                setComboText(named<QComboBox>(form, "verticalAlignmentBox"), fetch<QString>("vertical"));
+                setComboText(named<QComboBox>(form, "horizontalAlignmentBox"), fetch<QString>("horizontal"));
                 if (fetch<bool>("yellow"))
-                    form->setColourButton->click();
-                form->imageEdit->setText(fetch<QString>("image"));
-                (fetch<bool>("addDefault") ? form->addDefaultButton : form->addButton)->click();
+                    named<QPushButton>(form, "setColourButton")->click();
+                named<QLineEdit>(form, "imageEdit")->setText(fetch<QString>("image"));
+                named<QPushButton>(form, fetch<bool>("addDefault") ? "addDefaultButton" : "addButton")->click();
             },
             [&] {
                 if (yellow)
@@ -140,33 +142,35 @@ private slots:
             app, other, QString(),
             [](QDialog *d) {
                 CellDialog *form = cellDialog(d);
-                for (SpinEdit *field : {form->colspanEdit, form->rowspanEdit, form->widthEdit, form->heightEdit})
+                for (SpinEdit *field : {named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
+                                        named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")})
                     setSpinText(field, QStringLiteral("5"));
-                setComboText(form->verticalAlignmentBox, QStringLiteral("top"));
-                setComboText(form->horizontalAlignmentBox, QStringLiteral("left"));
-                form->setColourButton->click();
-                form->imageEdit->setText(QStringLiteral("a.gif"));
-                form->addButton->click();
+                setComboText(named<QComboBox>(form, "verticalAlignmentBox"), QStringLiteral("top"));
+                setComboText(named<QComboBox>(form, "horizontalAlignmentBox"), QStringLiteral("left"));
+                named<QPushButton>(form, "setColourButton")->click();
+                named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("a.gif"));
+                named<QPushButton>(form, "addButton")->click();
             },
             [&] { queuePicker(app.platform, Qt::yellow); });
 
         runOn(app, qPrintable(command), QStringLiteral("x"), [&](QDialog *d) {
             CellDialog *form = cellDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
-            QCOMPARE(form->CellOpenTag, fetch<QString>("start"));
-            for (QWidget *field : std::initializer_list<QWidget *>{form->colspanEdit, form->rowspanEdit,
-                                                                   form->widthEdit, form->heightEdit})
+            for (QWidget *field : std::initializer_list<QWidget *>{
+                     named<SpinEdit>(form, "colspanEdit"), named<SpinEdit>(form, "rowspanEdit"),
+                     named<SpinEdit>(form, "widthEdit"), named<SpinEdit>(form, "heightEdit")})
                 QVERIFY2(field->isEnabled() == spansAndSizes, qPrintable(field->objectName()));
-            for (QLabel *label : {form->colspanLabel, form->rowspanLabel, form->widthLabel, form->heightLabel})
+            for (QLabel *label : {named<QLabel>(form, "colspanLabel"), named<QLabel>(form, "rowspanLabel"),
+                                  named<QLabel>(form, "widthLabel"), named<QLabel>(form, "heightLabel")})
                 QVERIFY2(label->isEnabled(), qPrintable(label->objectName()));
             QCOMPARE(spins(form), (QStringList{"1", "1", "0", "0"}));
-            QCOMPARE(form->verticalAlignmentBox->currentText(), QString());
-            QCOMPARE(form->horizontalAlignmentBox->currentText(), QString());
-            QCOMPARE(items(form->verticalAlignmentBox), (QStringList{"top", "center", "bottom"}));
-            QCOMPARE(items(form->horizontalAlignmentBox), (QStringList{"left", "center", "right"}));
-            QCOMPARE(form->imageEdit->text(), QString());
-            QVERIFY(!form->colourSwatch->hasColor());
-            form->addButton->click();
+            QCOMPARE(named<QComboBox>(form, "verticalAlignmentBox")->currentText(), QString());
+            QCOMPARE(named<QComboBox>(form, "horizontalAlignmentBox")->currentText(), QString());
+            QCOMPARE(items(named<QComboBox>(form, "verticalAlignmentBox")), (QStringList{"top", "center", "bottom"}));
+            QCOMPARE(items(named<QComboBox>(form, "horizontalAlignmentBox")), (QStringList{"left", "center", "right"}));
+            QCOMPARE(named<QLineEdit>(form, "imageEdit")->text(), QString());
+            QVERIFY(!named<ColorSwatch>(form, "colourSwatch")->hasColor());
+            named<QPushButton>(form, "addButton")->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("start") + QStringLiteral(">x</") + fetch<QString>("start").mid(1)
@@ -188,14 +192,13 @@ private slots:
         AppFixture app;
         runOn(app, qPrintable(command), QStringLiteral("x"), [&](QDialog *d) {
             CellDialog *form = cellDialog(d);
-            setComboText(form->horizontalAlignmentBox, QStringLiteral("right"));
+            setComboText(named<QComboBox>(form, "horizontalAlignmentBox"), QStringLiteral("right"));
             if (closeBox)
                 form->close();
             else
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.cellDialog->CellOpenTag, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("x"));
         QVERIFY(!app.document.Modified());
@@ -208,10 +211,10 @@ private slots:
             app, "Addcell1", QStringLiteral("x"),
             [](QDialog *d) {
                 CellDialog *form = cellDialog(d);
-                form->setColourButton->click();
-                form->setColourButton->click();
-                QCOMPARE(form->colourSwatch->color(), QColor(Qt::yellow));
-                form->addButton->click();
+                named<QPushButton>(form, "setColourButton")->click();
+                named<QPushButton>(form, "setColourButton")->click();
+                QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), QColor(Qt::yellow));
+                named<QPushButton>(form, "addButton")->click();
             },
             [&] {
                 queuePicker(app.platform, Qt::yellow);
@@ -241,10 +244,10 @@ private slots:
             app, "Addcell1", QStringLiteral("x"),
             [](QDialog *d) {
                 CellDialog *form = cellDialog(d);
-                form->imageEdit->setText(QStringLiteral("old.gif"));
-                form->setImageButton->click();
+                named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("old.gif"));
+                named<QPushButton>(form, "setImageButton")->click();
                 QVERIFY(form->isVisible());
-                form->addButton->click();
+                named<QPushButton>(form, "addButton")->click();
             },
             [&] {
                 app.platform.queueModal([&](QDialog *d) {
@@ -252,8 +255,8 @@ private slots:
                     QVERIFY(image);
                     QCOMPARE(image->SpacerMode(), spacer);
                     if (!spacer)
-                        image->imageEdit->setText(QStringLiteral("dot.gif"));
-                    (accept ? image->okButton : image->cancelButton)->click();
+                        named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("dot.gif"));
+                    named<QPushButton>(image, accept ? "okButton" : "cancelButton")->click();
                 });
             });
         QVERIFY(app.platform.drained());

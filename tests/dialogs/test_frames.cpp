@@ -75,14 +75,14 @@ private slots:
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
             FramesetDialog *form = framesetDialog(d);
-            form->divisionBox->setCurrentIndex(fetch<int>("division"));
-            form->sizesEdit->setText(fetch<QString>("sizes"));
-            setSpinText(form->borderEdit, fetch<QString>("border"));
-            setSpinText(form->frameSpacingEdit, fetch<QString>("spacing"));
-            form->frameBorderBox->setChecked(fetch<bool>("frameBorder"));
+            named<QComboBox>(form, "divisionBox")->setCurrentIndex(fetch<int>("division"));
+            named<QLineEdit>(form, "sizesEdit")->setText(fetch<QString>("sizes"));
+            setSpinText(named<SpinEdit>(form, "borderEdit"), fetch<QString>("border"));
+            setSpinText(named<SpinEdit>(form, "frameSpacingEdit"), fetch<QString>("spacing"));
+            named<QCheckBox>(form, "frameBorderBox")->setChecked(fetch<bool>("frameBorder"));
             if (navy)
-                form->setBorderColourButton->click();
-            form->okButton->click();
+                named<QPushButton>(form, "setBorderColourButton")->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         if (navy)
             queuePicker(app.platform, kNavy, true, kPickerCaption);
@@ -107,18 +107,18 @@ private slots:
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
             FramesetDialog *form = framesetDialog(d);
-            form->divisionBox->setCurrentIndex(division);
-            form->sizesEdit->setText(sizes);
-            setSpinText(form->borderEdit, QStringLiteral("2"));
-            form->okButton->click();
+            named<QComboBox>(form, "divisionBox")->setCurrentIndex(division);
+            named<QLineEdit>(form, "sizesEdit")->setText(sizes);
+            setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("2"));
+            named<QPushButton>(form, "okButton")->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{kMissingDivision});
             QVERIFY(form->isVisible());
-            QCOMPARE(form->divisionBox->currentIndex(), division);
-            QCOMPARE(form->sizesEdit->text(), sizes);
-            QCOMPARE(form->borderEdit->text(), QStringLiteral("2"));
-            form->divisionBox->setCurrentIndex(Cols);
-            form->sizesEdit->setText(QStringLiteral("*,*"));
-            form->okButton->click();
+            QCOMPARE(named<QComboBox>(form, "divisionBox")->currentIndex(), division);
+            QCOMPARE(named<QLineEdit>(form, "sizesEdit")->text(), sizes);
+            QCOMPARE(named<SpinEdit>(form, "borderEdit")->text(), QStringLiteral("2"));
+            named<QComboBox>(form, "divisionBox")->setCurrentIndex(Cols);
+            named<QLineEdit>(form, "sizesEdit")->setText(QStringLiteral("*,*"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addframeset1");
         QCOMPARE(app.platform.messages.size(), 1);
@@ -130,13 +130,13 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             FramesetDialog *form = framesetDialog(d);
-            form->frameBorderBox->setChecked(true);
-            setSpinText(form->borderEdit, QStringLiteral("3"));
-            setSpinText(form->frameSpacingEdit, QStringLiteral("5"));
-            form->setBorderColourButton->click();
-            form->divisionBox->setCurrentIndex(Rows);
-            form->sizesEdit->setText(QStringLiteral("80,*"));
-            form->okButton->click();
+            named<QCheckBox>(form, "frameBorderBox")->setChecked(true);
+            setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("3"));
+            setSpinText(named<SpinEdit>(form, "frameSpacingEdit"), QStringLiteral("5"));
+            named<QPushButton>(form, "setBorderColourButton")->click();
+            named<QComboBox>(form, "divisionBox")->setCurrentIndex(Rows);
+            named<QLineEdit>(form, "sizesEdit")->setText(QStringLiteral("80,*"));
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, kNavy, true, kPickerCaption);
         app.trigger("Addframeset1");
@@ -145,16 +145,16 @@ private slots:
         app.platform.queueModal([](QDialog *d) {
             FramesetDialog *form = framesetDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Frameset"));
-            QCOMPARE(form->noteLabel->text(),
+            QCOMPARE(named<QLabel>(form, "noteLabel")->text(),
                      QStringLiteral("NOTE: The html file containing frames must NOT have a <body> tag!"));
-            QVERIFY(!form->borderColourSwatch->hasColor());
-            QCOMPARE(form->sizesEdit->text(), QString());
-            QCOMPARE(form->divisionBox->currentIndex(), -1);
-            QCOMPARE(form->divisionBox->currentText(), QString());
-            QVERIFY(form->frameBorderBox->isChecked());
-            form->divisionBox->setCurrentIndex(Cols);
-            form->sizesEdit->setText(QStringLiteral("*"));
-            form->okButton->click();
+            QVERIFY(!named<ColorSwatch>(form, "borderColourSwatch")->hasColor());
+            QCOMPARE(named<QLineEdit>(form, "sizesEdit")->text(), QString());
+            QCOMPARE(named<QComboBox>(form, "divisionBox")->currentIndex(), -1);
+            QCOMPARE(named<QComboBox>(form, "divisionBox")->currentText(), QString());
+            QVERIFY(named<QCheckBox>(form, "frameBorderBox")->isChecked());
+            named<QComboBox>(form, "divisionBox")->setCurrentIndex(Cols);
+            named<QLineEdit>(form, "sizesEdit")->setText(QStringLiteral("*"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addframeset1");
         QVERIFY(app.platform.drained());
@@ -166,12 +166,12 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             FramesetDialog *form = framesetDialog(d);
-            form->setBorderColourButton->click();
-            form->setBorderColourButton->click();
-            QCOMPARE(form->borderColourSwatch->color(), kNavy);
-            form->divisionBox->setCurrentIndex(Cols);
-            form->sizesEdit->setText(QStringLiteral("25%,*"));
-            form->okButton->click();
+            named<QPushButton>(form, "setBorderColourButton")->click();
+            named<QPushButton>(form, "setBorderColourButton")->click();
+            QCOMPARE(named<ColorSwatch>(form, "borderColourSwatch")->color(), kNavy);
+            named<QComboBox>(form, "divisionBox")->setCurrentIndex(Cols);
+            named<QLineEdit>(form, "sizesEdit")->setText(QStringLiteral("25%,*"));
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, kNavy, true, kPickerCaption);
         queuePicker(app.platform, kRed, false, kPickerCaption);
@@ -213,15 +213,15 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             FrameDialog *form = frameDialog(d);
             if (red)
-                form->setBorderColourButton->click();
-            form->scrollingGroup->item(fetch<int>("scrolling"))->click();
-            form->setFileButton->click();
-            form->nameEdit->setText(fetch<QString>("name"));
-            form->frameBorderBox->setChecked(fetch<bool>("frameBorder"));
-            setSpinText(form->marginWidthEdit, fetch<QString>("marginWidth"));
-            form->noResizeBox->setChecked(fetch<bool>("noResize"));
-            setSpinText(form->marginHeightEdit, fetch<QString>("marginHeight"));
-            form->okButton->click();
+                named<QPushButton>(form, "setBorderColourButton")->click();
+            named<RadioGroup>(form, "scrollingGroup")->item(fetch<int>("scrolling"))->click();
+            named<QPushButton>(form, "setFileButton")->click();
+            named<QLineEdit>(form, "nameEdit")->setText(fetch<QString>("name"));
+            named<QCheckBox>(form, "frameBorderBox")->setChecked(fetch<bool>("frameBorder"));
+            setSpinText(named<SpinEdit>(form, "marginWidthEdit"), fetch<QString>("marginWidth"));
+            named<QCheckBox>(form, "noResizeBox")->setChecked(fetch<bool>("noResize"));
+            setSpinText(named<SpinEdit>(form, "marginHeightEdit"), fetch<QString>("marginHeight"));
+            named<QPushButton>(form, "okButton")->click();
         });
         if (red)
             queuePicker(app.platform, kRed, true, kPickerCaption);
@@ -251,9 +251,9 @@ private slots:
         app.platform.queueOpenFile(fetch<QString>("picked"));
         app.platform.queueModal([](QDialog *d) {
             FrameDialog *form = frameDialog(d);
-            form->setFileButton->click();
-            QCOMPARE(form->fileEdit->text(), fetch<QString>("src"));
-            form->okButton->click();
+            named<QPushButton>(form, "setFileButton")->click();
+            QCOMPARE(named<QLineEdit>(form, "fileEdit")->text(), fetch<QString>("src"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addframe1");
         QVERIFY(app.platform.drained());
@@ -265,19 +265,19 @@ private slots:
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
             FrameDialog *form = frameDialog(d);
-            form->nameEdit->setText(QStringLiteral("left"));
-            form->scrollingGroup->item(Yes)->click();
-            form->setFileButton->click(); // the file dialog is cancelled
-            QCOMPARE(form->fileEdit->text(), QString());
-            form->okButton->click();
+            named<QLineEdit>(form, "nameEdit")->setText(QStringLiteral("left"));
+            named<RadioGroup>(form, "scrollingGroup")->item(Yes)->click();
+            named<QPushButton>(form, "setFileButton")->click(); // the file dialog is cancelled
+            QCOMPARE(named<QLineEdit>(form, "fileEdit")->text(), QString());
+            named<QPushButton>(form, "okButton")->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{kMissingFile});
             QVERIFY(form->isVisible());
-            QCOMPARE(form->nameEdit->text(), QStringLiteral("left"));
-            QCOMPARE(form->scrollingGroup->itemIndex(), int(Yes));
-            form->setFileButton->click();
-            form->setFileButton->click(); // cancelled again: the file stays
-            QCOMPARE(form->fileEdit->text(), QStringLiteral("a.htm"));
-            form->okButton->click();
+            QCOMPARE(named<QLineEdit>(form, "nameEdit")->text(), QStringLiteral("left"));
+            QCOMPARE(named<RadioGroup>(form, "scrollingGroup")->itemIndex(), int(Yes));
+            named<QPushButton>(form, "setFileButton")->click();
+            named<QPushButton>(form, "setFileButton")->click(); // cancelled again: the file stays
+            QCOMPARE(named<QLineEdit>(form, "fileEdit")->text(), QStringLiteral("a.htm"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.platform.queueOpenFile(QString());
         app.platform.queueOpenFile(QStringLiteral("/site/a.htm"));
@@ -291,13 +291,13 @@ private slots:
         app.platform.messages.clear();
         app.platform.queueModal([&](QDialog *d) {
             FrameDialog *form = frameDialog(d);
-            QCOMPARE(form->fileEdit->text(), QString());
-            form->okButton->click();
+            QCOMPARE(named<QLineEdit>(form, "fileEdit")->text(), QString());
+            named<QPushButton>(form, "okButton")->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{kMissingFile});
-            form->cancelButton->click();
+            named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Addframe1");
-        QCOMPARE(app.form.frameDialog->FrameTag, QString());
+        QCOMPARE(app.text(), QStringLiteral("<frame scrolling=\"yes\" src=\"a.htm\" name=\"left\">"));
     }
 
     void frameKeepsBorderResizingAndMargins()
@@ -305,15 +305,15 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             FrameDialog *form = frameDialog(d);
-            form->setBorderColourButton->click();
-            form->scrollingGroup->item(No)->click();
-            form->setFileButton->click();
-            form->nameEdit->setText(QStringLiteral("left"));
-            form->frameBorderBox->setChecked(true);
-            setSpinText(form->marginWidthEdit, QStringLiteral("5"));
-            form->noResizeBox->setChecked(true);
-            setSpinText(form->marginHeightEdit, QStringLiteral("6"));
-            form->okButton->click();
+            named<QPushButton>(form, "setBorderColourButton")->click();
+            named<RadioGroup>(form, "scrollingGroup")->item(No)->click();
+            named<QPushButton>(form, "setFileButton")->click();
+            named<QLineEdit>(form, "nameEdit")->setText(QStringLiteral("left"));
+            named<QCheckBox>(form, "frameBorderBox")->setChecked(true);
+            setSpinText(named<SpinEdit>(form, "marginWidthEdit"), QStringLiteral("5"));
+            named<QCheckBox>(form, "noResizeBox")->setChecked(true);
+            setSpinText(named<SpinEdit>(form, "marginHeightEdit"), QStringLiteral("6"));
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, kRed, true, kPickerCaption);
         app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
@@ -323,12 +323,12 @@ private slots:
         app.platform.queueModal([](QDialog *d) {
             FrameDialog *form = frameDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Add frame"));
-            QVERIFY(!form->borderColourSwatch->hasColor());
-            QCOMPARE(form->fileEdit->text(), QString());
-            QCOMPARE(form->nameEdit->text(), QString());
-            QCOMPARE(form->scrollingGroup->itemIndex(), int(Auto));
-            form->setFileButton->click();
-            form->okButton->click();
+            QVERIFY(!named<ColorSwatch>(form, "borderColourSwatch")->hasColor());
+            QCOMPARE(named<QLineEdit>(form, "fileEdit")->text(), QString());
+            QCOMPARE(named<QLineEdit>(form, "nameEdit")->text(), QString());
+            QCOMPARE(named<RadioGroup>(form, "scrollingGroup")->itemIndex(), int(Auto));
+            named<QPushButton>(form, "setFileButton")->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.platform.queueOpenFile(QStringLiteral("/site/main.htm"));
         app.trigger("Addframe1");
@@ -342,11 +342,11 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             FrameDialog *form = frameDialog(d);
-            form->setBorderColourButton->click();
-            form->setBorderColourButton->click();
-            QCOMPARE(form->borderColourSwatch->color(), kRed);
-            form->setFileButton->click();
-            form->okButton->click();
+            named<QPushButton>(form, "setBorderColourButton")->click();
+            named<QPushButton>(form, "setBorderColourButton")->click();
+            QCOMPARE(named<ColorSwatch>(form, "borderColourSwatch")->color(), kRed);
+            named<QPushButton>(form, "setFileButton")->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, kRed, true, kPickerCaption);
         queuePicker(app.platform, kNavy, false, kPickerCaption);
@@ -378,17 +378,17 @@ private slots:
             app.platform.queueModal([&](QDialog *d) {
                 if (frameset) {
                     FramesetDialog *form = framesetDialog(d);
-                    form->divisionBox->setCurrentIndex(Cols);
-                    form->sizesEdit->setText(QStringLiteral("*,*"));
+                    named<QComboBox>(form, "divisionBox")->setCurrentIndex(Cols);
+                    named<QLineEdit>(form, "sizesEdit")->setText(QStringLiteral("*,*"));
                 } else {
-                    frameDialog(d)->setFileButton->click();
+                    named<QPushButton>(d, "setFileButton")->click();
                 }
                 if (!leave)
-                    (frameset ? framesetDialog(d)->okButton : frameDialog(d)->okButton)->click();
+                    named<QPushButton>(d, "okButton")->click();
                 else if (closeBox)
                     d->close();
                 else
-                    (frameset ? framesetDialog(d)->cancelButton : frameDialog(d)->cancelButton)->click();
+                    named<QPushButton>(d, "cancelButton")->click();
             });
             if (!frameset)
                 app.platform.queueOpenFile(QStringLiteral("/site/menu.htm"));
@@ -397,7 +397,6 @@ private slots:
                 app.setText(QStringLiteral("Text"));
         }
         QVERIFY(app.platform.drained());
-        QCOMPARE(frameset ? app.form.framesetDialog->FramesetTag : app.form.frameDialog->FrameTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
         QVERIFY(!app.document.Modified());
     }

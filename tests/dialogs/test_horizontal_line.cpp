@@ -69,14 +69,14 @@ private slots:
         app.memo.SelectAll();
         app.platform.queueModal([&](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            form->alignmentBox->setEditText(fetch<QString>("alignment"));
+            named<QComboBox>(form, "alignmentBox")->setEditText(fetch<QString>("alignment"));
             if (grey)
-                form->setColourButton->click();
-            setSpinText(form->sizeEdit, fetch<QString>("size"));
-            form->widthUnitBox->setCurrentIndex(fetch<int>("unit"));
-            setSpinText(form->widthEdit, fetch<QString>("width"));
-            form->noShadeBox->setChecked(fetch<bool>("noShade"));
-            form->okButton->click();
+                named<QPushButton>(form, "setColourButton")->click();
+            setSpinText(named<SpinEdit>(form, "sizeEdit"), fetch<QString>("size"));
+            named<QComboBox>(form, "widthUnitBox")->setCurrentIndex(fetch<int>("unit"));
+            setSpinText(named<SpinEdit>(form, "widthEdit"), fetch<QString>("width"));
+            named<QCheckBox>(form, "noShadeBox")->setChecked(fetch<bool>("noShade"));
+            named<QPushButton>(form, "okButton")->click();
         });
         if (grey)
             queuePicker(app.platform, kGrey);
@@ -91,22 +91,22 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            form->widthUnitBox->setCurrentIndex(Percent);
-            setSpinText(form->widthEdit, QStringLiteral("150"));
-            QTest::keyClick(form->widthEdit, Qt::Key_Return); // leaving the field
-            QCOMPARE(form->widthEdit->text(), QStringLiteral("100"));
-            form->widthEdit->stepBy(1);
-            QCOMPARE(form->widthEdit->text(), QStringLiteral("100"));
+            named<QComboBox>(form, "widthUnitBox")->setCurrentIndex(Percent);
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("150"));
+            QTest::keyClick(named<SpinEdit>(form, "widthEdit"), Qt::Key_Return); // leaving the field
+            QCOMPARE(named<SpinEdit>(form, "widthEdit")->text(), QStringLiteral("100"));
+            named<SpinEdit>(form, "widthEdit")->stepBy(1);
+            QCOMPARE(named<SpinEdit>(form, "widthEdit")->text(), QStringLiteral("100"));
 
-            form->widthUnitBox->setCurrentIndex(Pixels);
-            setSpinText(form->widthEdit, QStringLiteral("150"));
-            QTest::keyClick(form->widthEdit, Qt::Key_Return);
-            form->widthEdit->stepBy(1);
-            QCOMPARE(form->widthEdit->text(), QStringLiteral("151"));
-            form->okButton->click();
+            named<QComboBox>(form, "widthUnitBox")->setCurrentIndex(Pixels);
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("150"));
+            QTest::keyClick(named<SpinEdit>(form, "widthEdit"), Qt::Key_Return);
+            named<SpinEdit>(form, "widthEdit")->stepBy(1);
+            QCOMPARE(named<SpinEdit>(form, "widthEdit")->text(), QStringLiteral("151"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QStringLiteral("<hr align=LEFT width=\"151\">"));
+        QCOMPARE(app.text(), QStringLiteral("<hr align=LEFT width=\"151\">"));
     }
 
     void defaultLineIgnoresTheFields()
@@ -115,12 +115,12 @@ private slots:
         app.setText(QStringLiteral("Text"));
         app.platform.queueModal([](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            form->setColourButton->click();
-            form->alignmentBox->setCurrentIndex(2);
-            setSpinText(form->sizeEdit, QStringLiteral("4"));
-            setSpinText(form->widthEdit, QStringLiteral("40"));
-            form->noShadeBox->setChecked(true);
-            form->defaultLineButton->click();
+            named<QPushButton>(form, "setColourButton")->click();
+            named<QComboBox>(form, "alignmentBox")->setCurrentIndex(2);
+            setSpinText(named<SpinEdit>(form, "sizeEdit"), QStringLiteral("4"));
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("40"));
+            named<QCheckBox>(form, "noShadeBox")->setChecked(true);
+            named<QPushButton>(form, "defaultLineButton")->click();
         });
         queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
@@ -133,32 +133,30 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            form->setColourButton->click();
-            form->alignmentBox->setEditText(QStringLiteral("justify"));
-            setSpinText(form->sizeEdit, QStringLiteral("4"));
-            form->widthUnitBox->setCurrentIndex(Percent);
-            setSpinText(form->widthEdit, QStringLiteral("40"));
-            form->noShadeBox->setChecked(true);
-            form->okButton->click();
+            named<QPushButton>(form, "setColourButton")->click();
+            named<QComboBox>(form, "alignmentBox")->setEditText(QStringLiteral("justify"));
+            setSpinText(named<SpinEdit>(form, "sizeEdit"), QStringLiteral("4"));
+            named<QComboBox>(form, "widthUnitBox")->setCurrentIndex(Percent);
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("40"));
+            named<QCheckBox>(form, "noShadeBox")->setChecked(true);
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, kGrey);
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag,
-                 QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
+        QCOMPARE(app.text(), QStringLiteral("<hr align=JUSTIFY color=\"#808080\" size=\"4\" width=\"40%\" noshade>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Horizontal line"));
-            QCOMPARE(form->RuleTag, QString());
-            QCOMPARE(form->alignmentBox->currentText(), QStringLiteral("Left"));
-            QVERIFY(!form->colourSwatch->hasColor());
-            QCOMPARE(form->colourValueLabel->text(), QString());
-            QCOMPARE(form->sizeEdit->text(), QStringLiteral("0"));
-            QCOMPARE(form->widthEdit->text(), QStringLiteral("0"));
-            QCOMPARE(form->widthUnitBox->currentText(), QStringLiteral("Pixels"));
-            QVERIFY(!form->noShadeBox->isChecked());
-            form->okButton->click();
+            QCOMPARE(named<QComboBox>(form, "alignmentBox")->currentText(), QStringLiteral("Left"));
+            QVERIFY(!named<ColorSwatch>(form, "colourSwatch")->hasColor());
+            QCOMPARE(named<QLabel>(form, "colourValueLabel")->text(), QString());
+            QCOMPARE(named<SpinEdit>(form, "sizeEdit")->text(), QStringLiteral("0"));
+            QCOMPARE(named<SpinEdit>(form, "widthEdit")->text(), QStringLiteral("0"));
+            QCOMPARE(named<QComboBox>(form, "widthUnitBox")->currentText(), QStringLiteral("Pixels"));
+            QVERIFY(!named<QCheckBox>(form, "noShadeBox")->isChecked());
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Horizontalline1");
         QCOMPARE(app.text(), QStringLiteral("<hr align=LEFT>"));
@@ -166,12 +164,12 @@ private slots:
         // The width has no upper limit again, though "Percent" was left chosen last time.
         app.platform.queueModal([](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            setSpinText(form->widthEdit, QStringLiteral("300"));
-            QTest::keyClick(form->widthEdit, Qt::Key_Return);
-            form->okButton->click();
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("300"));
+            QTest::keyClick(named<SpinEdit>(form, "widthEdit"), Qt::Key_Return);
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Horizontalline1");
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QStringLiteral("<hr align=LEFT width=\"300\">"));
+        QCOMPARE(app.text(), QStringLiteral("<hr align=LEFT><hr align=LEFT width=\"300\">"));
     }
 
     void cancelledPickKeepsTheColour()
@@ -179,18 +177,18 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            form->setColourButton->click();
-            QCOMPARE(form->colourValueLabel->text(), QStringLiteral("\"#808080\""));
-            form->setColourButton->click();
-            QCOMPARE(form->colourSwatch->color(), QColor(0x80, 0x80, 0x80));
-            QCOMPARE(form->colourValueLabel->text(), QStringLiteral("\"#808080\""));
-            form->okButton->click();
+            named<QPushButton>(form, "setColourButton")->click();
+            QCOMPARE(named<QLabel>(form, "colourValueLabel")->text(), QStringLiteral("\"#808080\""));
+            named<QPushButton>(form, "setColourButton")->click();
+            QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(named<QLabel>(form, "colourValueLabel")->text(), QStringLiteral("\"#808080\""));
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, kGrey);
         // This dialog gives the picker no caption of its own.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Color"));
-            qobject_cast<ColourPicker *>(d)->cancelButton->click();
+            named<QPushButton>(d, "cancelButton")->click();
         });
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
@@ -209,21 +207,20 @@ private slots:
         AppFixture app;
         app.setText(QStringLiteral("Text"));
         app.memo.SelectAll();
-        app.platform.queueModal([](QDialog *d) { ruleDialog(d)->defaultLineButton->click(); });
+        app.platform.queueModal([](QDialog *d) { named<QPushButton>(d, "defaultLineButton")->click(); });
         app.trigger("Horizontalline1");
         app.setText(QStringLiteral("Text"));
         app.platform.queueModal([&](QDialog *d) {
             HorizontalLineDialog *form = ruleDialog(d);
-            setSpinText(form->sizeEdit, QStringLiteral("5"));
-            form->noShadeBox->setChecked(true);
+            setSpinText(named<SpinEdit>(form, "sizeEdit"), QStringLiteral("5"));
+            named<QCheckBox>(form, "noShadeBox")->setChecked(true);
             if (closeBox)
                 form->close();
             else
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Horizontalline1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.horizontalLineDialog->RuleTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Text"));
         QVERIFY(!app.document.Modified());
     }

@@ -38,9 +38,9 @@ void runHyperlink(AppFixture &app, ScriptedPlatform::ModalScript script)
 // Fills address and text and presses OK; the protocol and target are as they stand.
 void fillAndAccept(HyperlinkDialog *form, const QString &address, const QString &text)
 {
-    form->addressEdit->setText(address);
-    form->linkTextEdit->setText(text);
-    form->okButton->click();
+    named<QLineEdit>(form, "addressEdit")->setText(address);
+    named<QLineEdit>(form, "linkTextEdit")->setText(text);
+    named<QPushButton>(form, "okButton")->click();
 }
 
 } // namespace
@@ -90,8 +90,8 @@ private slots:
         selectPage(app, fetch<QString>("selected"));
         app.platform.queueModal([](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            setComboText(form->protocolBox, fetch<QString>("protocol"));
-            setComboText(form->targetBox, fetch<QString>("target"));
+            setComboText(named<QComboBox>(form, "protocolBox"), fetch<QString>("protocol"));
+            setComboText(named<QComboBox>(form, "targetBox"), fetch<QString>("target"));
             fillAndAccept(form, fetch<QString>("address"), fetch<QString>("text"));
         });
         app.trigger(qPrintable(command));
@@ -116,15 +116,15 @@ private slots:
         selectPage(app, QStringLiteral("home"));
         runHyperlink(app, [&](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            setComboText(form->targetBox, QStringLiteral("_top"));
+            setComboText(named<QComboBox>(form, "targetBox"), QStringLiteral("_top"));
             fillAndAccept(form, address, text);
             QCOMPARE(app.platform.messageTexts(), QStringList{"Make sure the URL and text fields are filled"});
             QVERIFY(form->isVisible());
-            QCOMPARE(form->LinkTag, QString());
-            QCOMPARE(form->addressEdit->text(), address);
-            QCOMPARE(form->linkTextEdit->text(), text);
-            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->targetBox->currentText(), QStringLiteral("_top"));
+            QCOMPARE(app.text(), QStringLiteral("home"));
+            QCOMPARE(named<QLineEdit>(form, "addressEdit")->text(), address);
+            QCOMPARE(named<QLineEdit>(form, "linkTextEdit")->text(), text);
+            QCOMPARE(named<QComboBox>(form, "protocolBox")->currentText(), QStringLiteral("http://"));
+            QCOMPARE(named<QComboBox>(form, "targetBox")->currentText(), QStringLiteral("_top"));
             fillAndAccept(form, QStringLiteral("a.org"), QStringLiteral("home"));
         });
         QVERIFY(app.platform.drained());
@@ -135,30 +135,29 @@ private slots:
     void targetIsKeptAddressAndProtocolStartAfresh()
     {
         AppFixture app;
-        HyperlinkDialog &dialog = *app.form.hyperlinkDialog;
         runHyperlink(app, [](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Add Hyperlink"));
-            QCOMPARE(items(form->protocolBox),
+            QCOMPARE(items(named<QComboBox>(form, "protocolBox")),
                      (QStringList{"http://", "mailto:", "ftp://", "gopher://", "file://", "news:", "#"}));
-            QCOMPARE(items(form->targetBox), (QStringList{"_self", "_parent", "_blank", "_top"}));
-            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->targetBox->currentText(), QString());
-            setComboText(form->protocolBox, QStringLiteral("ftp://"));
-            setComboText(form->targetBox, QStringLiteral("_blank"));
+            QCOMPARE(items(named<QComboBox>(form, "targetBox")), (QStringList{"_self", "_parent", "_blank", "_top"}));
+            QCOMPARE(named<QComboBox>(form, "protocolBox")->currentText(), QStringLiteral("http://"));
+            QCOMPARE(named<QComboBox>(form, "targetBox")->currentText(), QString());
+            setComboText(named<QComboBox>(form, "protocolBox"), QStringLiteral("ftp://"));
+            setComboText(named<QComboBox>(form, "targetBox"), QStringLiteral("_blank"));
             fillAndAccept(form, QStringLiteral("files"), QStringLiteral("Files"));
         });
-        QCOMPARE(dialog.LinkTag, QStringLiteral("<a href=\"ftp://files\" target=\"_blank\">Files</a>"));
+        QCOMPARE(app.text(), QStringLiteral("<a href=\"ftp://files\" target=\"_blank\">Files</a>"));
 
         // A typed protocol is forgotten as well as a chosen one.
         selectPage(app, QStringLiteral("next"));
         runHyperlink(app, [](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            QCOMPARE(form->addressEdit->text(), QString());
-            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->linkTextEdit->text(), QStringLiteral("next"));
-            QCOMPARE(form->targetBox->currentText(), QStringLiteral("_blank"));
-            form->protocolBox->setEditText(QStringLiteral("irc://"));
+            QCOMPARE(named<QLineEdit>(form, "addressEdit")->text(), QString());
+            QCOMPARE(named<QComboBox>(form, "protocolBox")->currentText(), QStringLiteral("http://"));
+            QCOMPARE(named<QLineEdit>(form, "linkTextEdit")->text(), QStringLiteral("next"));
+            QCOMPARE(named<QComboBox>(form, "targetBox")->currentText(), QStringLiteral("_blank"));
+            named<QComboBox>(form, "protocolBox")->setEditText(QStringLiteral("irc://"));
             fillAndAccept(form, QStringLiteral("b.org"), QStringLiteral("next"));
         });
         QCOMPARE(app.text(), QStringLiteral("<a href=\"irc://b.org\" target=\"_blank\">next</a>"));
@@ -166,17 +165,17 @@ private slots:
         // Emptied by the user, the target is left out from then on.
         runHyperlink(app, [](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            QCOMPARE(form->protocolBox->currentText(), QStringLiteral("http://"));
-            QCOMPARE(form->targetBox->currentText(), QStringLiteral("_blank"));
-            form->targetBox->setEditText(QString());
+            QCOMPARE(named<QComboBox>(form, "protocolBox")->currentText(), QStringLiteral("http://"));
+            QCOMPARE(named<QComboBox>(form, "targetBox")->currentText(), QStringLiteral("_blank"));
+            named<QComboBox>(form, "targetBox")->setEditText(QString());
             fillAndAccept(form, QStringLiteral("c.org"), QStringLiteral("C"));
         });
         runHyperlink(app, [](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            QCOMPARE(form->targetBox->currentText(), QString());
+            QCOMPARE(named<QComboBox>(form, "targetBox")->currentText(), QString());
             fillAndAccept(form, QStringLiteral("d.org"), QStringLiteral("D"));
         });
-        QCOMPARE(dialog.LinkTag, QStringLiteral("<a href=\"http://d.org\">D</a>"));
+        QVERIFY(app.text().endsWith(QStringLiteral("<a href=\"http://c.org\">C</a><a href=\"http://d.org\">D</a>")));
         QVERIFY(app.platform.drained());
     }
 
@@ -195,14 +194,13 @@ private slots:
         selectPage(app, QStringLiteral("home"));
         runHyperlink(app, [&](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            form->addressEdit->setText(QStringLiteral("b.org"));
+            named<QLineEdit>(form, "addressEdit")->setText(QStringLiteral("b.org"));
             if (closeBox)
                 form->close();
             else
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.hyperlinkDialog->LinkTag, QString());
         QCOMPARE(app.text(), QStringLiteral("home"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("home"));
         QVERIFY(!app.document.Modified());
@@ -234,16 +232,36 @@ private slots:
         app.platform.queueOpenFile(picked);
         runHyperlink(app, [&](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            setComboText(form->protocolBox, QStringLiteral("ftp://"));
-            form->addressEdit->setText(QStringLiteral("typed"));
-            form->localPageButton->click();
+            setComboText(named<QComboBox>(form, "protocolBox"), QStringLiteral("ftp://"));
+            named<QLineEdit>(form, "addressEdit")->setText(QStringLiteral("typed"));
+            named<QPushButton>(form, "localPageButton")->click();
             if (!protocolAfter.isEmpty())
-                setComboText(form->protocolBox, protocolAfter);
-            form->linkTextEdit->setText(QStringLiteral("x"));
-            form->okButton->click();
+                setComboText(named<QComboBox>(form, "protocolBox"), protocolAfter);
+            named<QLineEdit>(form, "linkTextEdit")->setText(QStringLiteral("x"));
+            named<QPushButton>(form, "okButton")->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), fetch<QString>("expected"));
+    }
+
+    // The dialogs live as long as the window, the pages come and go: a link goes into the page
+    // shown, named from that page's folder.
+    void actsOnThePageShown()
+    {
+        AppFixture app;
+        app.form.Document->SetPath(QStringLiteral("/other/index.htm"));
+        app.setText(QStringLiteral("first"));
+        PageTab *second = app.form.AddPage();
+        app.form.Document->SetPath(QStringLiteral("/site/index.htm"));
+        app.platform.queueOpenFile(QStringLiteral("/site/docs/a.htm"));
+        runHyperlink(app, [](QDialog *d) {
+            named<QPushButton>(d, "localPageButton")->click();
+            named<QLineEdit>(d, "linkTextEdit")->setText(QStringLiteral("x"));
+            named<QPushButton>(d, "okButton")->click();
+        });
+        QVERIFY(app.platform.drained());
+        QCOMPARE(second->editor().Text(), QStringLiteral("<a href=\"docs/a.htm\">x</a>"));
+        QCOMPARE(app.text(), QStringLiteral("first"));
     }
 
     void imageAsLink_data()
@@ -268,12 +286,13 @@ private slots:
         selectPage(app, QStringLiteral("home"));
         app.platform.queueModal([&](QDialog *d) {
             HyperlinkDialog *form = linkDialog(d);
-            form->addressEdit->setText(QStringLiteral("a.org"));
-            form->imageAsLinkButton->click();
+            named<QLineEdit>(form, "addressEdit")->setText(QStringLiteral("a.org"));
+            named<QPushButton>(form, "imageAsLinkButton")->click();
             // Back from the image dialog without a new showing: the address typed before stays.
-            QCOMPARE(form->addressEdit->text(), QStringLiteral("a.org"));
-            QCOMPARE(form->linkTextEdit->text(), accept ? app.form.imageDialog->ImageTag : QStringLiteral("home"));
-            form->okButton->click();
+            QCOMPARE(named<QLineEdit>(form, "addressEdit")->text(), QStringLiteral("a.org"));
+            const QString image = spacer ? QStringLiteral("<spacer>") : QStringLiteral("<img src=logo.gif border=0>");
+            QCOMPARE(named<QLineEdit>(form, "linkTextEdit")->text(), accept ? image : QStringLiteral("home"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.platform.queueModal([&](QDialog *d) {
             auto *image = qobject_cast<ImageDialog *>(d);
@@ -281,8 +300,8 @@ private slots:
             QCOMPARE(image->windowTitle(), QStringLiteral("Image as hyperlink"));
             QCOMPARE(image->SpacerMode(), spacer);
             if (!spacer)
-                image->imageEdit->setText(QStringLiteral("logo.gif"));
-            (accept ? image->okButton : image->cancelButton)->click();
+                named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("logo.gif"));
+            named<QPushButton>(image, accept ? "okButton" : "cancelButton")->click();
         });
         app.trigger("Hyperlink1");
         QVERIFY(app.platform.drained());

@@ -82,20 +82,22 @@ private slots:
             app,
             [](QDialog *d) {
                 TableDialog *form = tableDialog(d);
-                form->captionEdit->setText(fetch<QString>("caption"));
-                setSpinText(form->borderEdit, fetch<QString>("border"));
+                named<QLineEdit>(form, "captionEdit")->setText(fetch<QString>("caption"));
+                setSpinText(named<SpinEdit>(form, "borderEdit"), fetch<QString>("border"));
                 if (fetch<bool>("silver"))
-                    form->setColourButton->click();
-                form->imageEdit->setText(fetch<QString>("image"));
-                form->constrainSizeBox->click();
-                QVERIFY(form->heightEdit->isEnabled() && form->widthEdit->isEnabled());
-                setSpinText(form->heightEdit, fetch<QString>("height"));
-                setSpinText(form->widthEdit, fetch<QString>("width"));
+                    named<QPushButton>(form, "setColourButton")->click();
+                named<QLineEdit>(form, "imageEdit")->setText(fetch<QString>("image"));
+                named<QCheckBox>(form, "constrainSizeBox")->click();
+                QVERIFY(named<SpinEdit>(form, "heightEdit")->isEnabled()
+                        && named<SpinEdit>(form, "widthEdit")->isEnabled());
+                setSpinText(named<SpinEdit>(form, "heightEdit"), fetch<QString>("height"));
+                setSpinText(named<SpinEdit>(form, "widthEdit"), fetch<QString>("width"));
                 if (!fetch<bool>("constrain")) {
-                    form->constrainSizeBox->click();
-                    QVERIFY(!form->heightEdit->isEnabled() && !form->widthEdit->isEnabled());
+                    named<QCheckBox>(form, "constrainSizeBox")->click();
+                    QVERIFY(!named<SpinEdit>(form, "heightEdit")->isEnabled()
+                            && !named<SpinEdit>(form, "widthEdit")->isEnabled());
                 }
-                form->okButton->click();
+                named<QPushButton>(form, "okButton")->click();
             },
             [&] {
                 if (silver)
@@ -113,13 +115,13 @@ private slots:
             app,
             [](QDialog *d) {
                 TableDialog *form = tableDialog(d);
-                form->captionEdit->setText(QStringLiteral("Prices"));
-                setSpinText(form->borderEdit, QStringLiteral("3"));
-                form->setColourButton->click();
-                form->imageEdit->setText(QStringLiteral("bg.gif"));
-                form->constrainSizeBox->click();
-                setSpinText(form->widthEdit, QStringLiteral("300"));
-                form->defaultTableButton->click();
+                named<QLineEdit>(form, "captionEdit")->setText(QStringLiteral("Prices"));
+                setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("3"));
+                named<QPushButton>(form, "setColourButton")->click();
+                named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("bg.gif"));
+                named<QCheckBox>(form, "constrainSizeBox")->click();
+                setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("300"));
+                named<QPushButton>(form, "defaultTableButton")->click();
             },
             [&] { queuePicker(app.platform, kSilver); });
         QVERIFY(app.platform.drained());
@@ -136,36 +138,39 @@ private slots:
     {
         QFETCH(bool, closeBox);
         AppFixture app;
-        TableDialog &dialog = *app.form.tableDialog;
+        TableDialog &dialog = *app.dialog<TableDialog>();
         const auto fillEverything = [](TableDialog *form) {
-            form->captionEdit->setText(QStringLiteral("Prices"));
-            setSpinText(form->borderEdit, QStringLiteral("3"));
-            form->setColourButton->click();
-            form->imageEdit->setText(QStringLiteral("bg.gif"));
-            form->constrainSizeBox->click();
-            setSpinText(form->heightEdit, QStringLiteral("20"));
-            setSpinText(form->widthEdit, QStringLiteral("30"));
+            named<QLineEdit>(form, "captionEdit")->setText(QStringLiteral("Prices"));
+            setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("3"));
+            named<QPushButton>(form, "setColourButton")->click();
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("bg.gif"));
+            named<QCheckBox>(form, "constrainSizeBox")->click();
+            setSpinText(named<SpinEdit>(form, "heightEdit"), QStringLiteral("20"));
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("30"));
         };
         const auto expectEmpty = [](TableDialog *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("Add table"));
-            QCOMPARE(form->TableTag, QString());
-            QCOMPARE(form->captionEdit->text(), QString());
-            QCOMPARE(form->imageEdit->text(), QString());
-            QVERIFY(!form->colourSwatch->hasColor());
-            QVERIFY(!form->constrainSizeBox->isChecked());
-            QVERIFY(!form->heightEdit->isEnabled() && !form->widthEdit->isEnabled());
-            QCOMPARE((QStringList{form->borderEdit->text(), form->heightEdit->text(), form->widthEdit->text()}),
-                     (QStringList{"0", "0", "0"}));
+            QCOMPARE(named<QLineEdit>(form, "captionEdit")->text(), QString());
+            QCOMPARE(named<QLineEdit>(form, "imageEdit")->text(), QString());
+            QVERIFY(!named<ColorSwatch>(form, "colourSwatch")->hasColor());
+            QVERIFY(!named<QCheckBox>(form, "constrainSizeBox")->isChecked());
+            QVERIFY(!named<SpinEdit>(form, "heightEdit")->isEnabled()
+                    && !named<SpinEdit>(form, "widthEdit")->isEnabled());
+            QCOMPARE(
+                (QStringList{named<SpinEdit>(form, "borderEdit")->text(), named<SpinEdit>(form, "heightEdit")->text(),
+                             named<SpinEdit>(form, "widthEdit")->text()}),
+                (QStringList{"0", "0", "0"}));
         };
 
         const auto silverPick = [&] { queuePicker(app.platform, kSilver); };
         runOnHello(app, [&](QDialog *d) {
             expectEmpty(tableDialog(d));
             fillEverything(tableDialog(d));
-            tableDialog(d)->okButton->click();
+            named<QPushButton>(d, "okButton")->click();
         }, silverPick);
-        QCOMPARE(dialog.TableTag, QStringLiteral("<table border=3 bgcolor=\"#C0C0C0\" background=bg.gif height=20 "
-                                                 "width=30>\r<caption>Prices</caption>\r</table>"));
+        QCOMPARE(app.text(),
+                 QStringLiteral("Hello<table border=3 bgcolor=\"#C0C0C0\" background=bg.gif height=20 "
+                                "width=30>\n<caption>Prices</caption>\n</table>"));
 
         runOnHello(
             app,
@@ -176,16 +181,15 @@ private slots:
                 if (closeBox)
                     form->close();
                 else
-                    form->cancelButton->click();
+                    named<QPushButton>(form, "cancelButton")->click();
             },
             silverPick);
-        QCOMPARE(dialog.TableTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
 
         runOnHello(app, [&](QDialog *d) {
             expectEmpty(tableDialog(d));
-            tableDialog(d)->cancelButton->click();
+            named<QPushButton>(d, "cancelButton")->click();
         });
         QVERIFY(app.platform.drained());
     }
@@ -197,10 +201,10 @@ private slots:
             app,
             [](QDialog *d) {
                 TableDialog *form = tableDialog(d);
-                form->setColourButton->click();
-                form->setColourButton->click();
-                QCOMPARE(form->colourSwatch->color(), kSilver);
-                form->okButton->click();
+                named<QPushButton>(form, "setColourButton")->click();
+                named<QPushButton>(form, "setColourButton")->click();
+                QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), kSilver);
+                named<QPushButton>(form, "okButton")->click();
             },
             [&] {
                 queuePicker(app.platform, kSilver);
@@ -230,10 +234,10 @@ private slots:
             app,
             [](QDialog *d) {
                 TableDialog *form = tableDialog(d);
-                form->imageEdit->setText(QStringLiteral("old.gif"));
-                form->setImageButton->click();
+                named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("old.gif"));
+                named<QPushButton>(form, "setImageButton")->click();
                 QVERIFY(form->isVisible());
-                form->okButton->click();
+                named<QPushButton>(form, "okButton")->click();
             },
             [&] {
                 app.platform.queueModal([&](QDialog *d) {
@@ -241,8 +245,8 @@ private slots:
                     QVERIFY(image);
                     QCOMPARE(image->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
                     if (!spacer)
-                        image->imageEdit->setText(QStringLiteral("tile.gif"));
-                    (accept ? image->okButton : image->cancelButton)->click();
+                        named<QLineEdit>(image, "imageEdit")->setText(QStringLiteral("tile.gif"));
+                    named<QPushButton>(image, accept ? "okButton" : "cancelButton")->click();
                 });
             });
         QVERIFY(app.platform.drained());

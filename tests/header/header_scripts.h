@@ -24,7 +24,7 @@ inline void queueHeaderOk(ScriptedPlatform &platform, const QString &caption,
         QCOMPARE(form->windowTitle(), caption);
         if (fill)
             fill(form);
-        form->okButton->click();
+        named<QPushButton>(form, "okButton")->click();
     });
 }
 
@@ -36,7 +36,7 @@ inline void queueHeaderCancel(ScriptedPlatform &platform, bool closeBox = false)
         if (closeBox)
             form->close();
         else
-            form->cancelButton->click();
+            named<QPushButton>(form, "cancelButton")->click();
     });
 }
 

@@ -70,11 +70,12 @@ private slots:
     {
         AppFixture app;
         queueHeaderOk(app.platform, QStringLiteral("New HTML document"),
-                      [](HeaderDialog *form) { form->titleEdit->setText(QStringLiteral("Home")); });
+                      [](HeaderDialog *form) { named<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Home")); });
         app.trigger("HTMLdocument1");
         app.setText(QStringLiteral("plain"));
-        queueHeaderOk(app.platform, kConvertCaption,
-                      [](HeaderDialog *form) { QCOMPARE(form->titleEdit->text(), QStringLiteral("Home")); });
+        queueHeaderOk(app.platform, kConvertCaption, [](HeaderDialog *form) {
+            QCOMPARE(named<QLineEdit>(form, "titleEdit")->text(), QStringLiteral("Home"));
+        });
         app.trigger("ConverttexttoHTML1");
         QVERIFY(app.platform.drained());
         QVERIFY(app.text().startsWith(QLatin1String("<html>\n<head>\n<title>Home</title>\n")));

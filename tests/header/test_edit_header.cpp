@@ -32,15 +32,15 @@ const QString kSkeletonPage = QStringLiteral(
 // seconds, refresh URL, background image.
 QStringList shown(const HeaderDialog *form)
 {
-    return {form->titleEdit->text(),
-            form->authorEdit->text(),
-            form->keywordsEdit->text(),
-            form->descriptionEdit->text(),
-            form->baseUrlEdit->text(),
-            form->styleSheetEdit->text(),
-            QString::number(form->refreshSecondsEdit->value()),
-            form->refreshUrlEdit->text(),
-            form->backgroundImageEdit->text()};
+    return {named<QLineEdit>(form, "titleEdit")->text(),
+            named<QLineEdit>(form, "authorEdit")->text(),
+            named<QLineEdit>(form, "keywordsEdit")->text(),
+            named<QLineEdit>(form, "descriptionEdit")->text(),
+            named<QLineEdit>(form, "baseUrlEdit")->text(),
+            named<QLineEdit>(form, "styleSheetEdit")->text(),
+            QString::number(named<SpinEdit>(form, "refreshSecondsEdit")->value()),
+            named<QLineEdit>(form, "refreshUrlEdit")->text(),
+            named<QLineEdit>(form, "backgroundImageEdit")->text()};
 }
 
 // Types "box=text" changes into the dialog, as a user would.
@@ -50,17 +50,17 @@ void type(HeaderDialog *form, const QStringList &changes)
         const QString key = change.section(QLatin1Char('='), 0, 0);
         const QString text = change.section(QLatin1Char('='), 1);
         if (key == QLatin1String("seconds")) {
-            setSpinText(form->refreshSecondsEdit, text);
+            setSpinText(named<SpinEdit>(form, "refreshSecondsEdit"), text);
             continue;
         }
-        QLineEdit *box = key == QLatin1String("title") ? form->titleEdit
-            : key == QLatin1String("author")           ? form->authorEdit
-            : key == QLatin1String("keywords")         ? form->keywordsEdit
-            : key == QLatin1String("description")      ? form->descriptionEdit
-            : key == QLatin1String("base")             ? form->baseUrlEdit
-            : key == QLatin1String("sheet")            ? form->styleSheetEdit
-            : key == QLatin1String("url")              ? form->refreshUrlEdit
-            : key == QLatin1String("background")       ? form->backgroundImageEdit
+        QLineEdit *box = key == QLatin1String("title") ? named<QLineEdit>(form, "titleEdit")
+            : key == QLatin1String("author")           ? named<QLineEdit>(form, "authorEdit")
+            : key == QLatin1String("keywords")         ? named<QLineEdit>(form, "keywordsEdit")
+            : key == QLatin1String("description")      ? named<QLineEdit>(form, "descriptionEdit")
+            : key == QLatin1String("base")             ? named<QLineEdit>(form, "baseUrlEdit")
+            : key == QLatin1String("sheet")            ? named<QLineEdit>(form, "styleSheetEdit")
+            : key == QLatin1String("url")              ? named<QLineEdit>(form, "refreshUrlEdit")
+            : key == QLatin1String("background")       ? named<QLineEdit>(form, "backgroundImageEdit")
                                                        : nullptr;
         QVERIFY2(box, qPrintable(change));
         box->setText(text);
@@ -282,15 +282,17 @@ private slots:
         setPage(app, bare, 3);
         queueHeaderOk(app.platform, kEditCaption, [](HeaderDialog *form) {
             QCOMPARE(shown(form), (QStringList{"Second", "", "", "", "", "", "0", "", ""}));
-            QVERIFY(!form->textColourSwatch->hasColor());
+            QVERIFY(!named<ColorSwatch>(form, "textColourSwatch")->hasColor());
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), bare);
         // New HTML document still starts from what the dialog last confirmed.
-        HeaderDialog *form = app.form.headerDialog;
-        QCOMPARE(form->HeaderAuthor, QStringLiteral("Ann"));
-        QCOMPARE(form->HeaderTitle, QStringLiteral("Second"));
+        queueHeaderOk(app.platform, QStringLiteral("New HTML document"));
+        const std::optional<HeaderFields> fields = app.dialog<HeaderDialog>()->ask(QStringLiteral("New HTML document"));
+        QVERIFY(fields);
+        QCOMPARE(fields->HeaderAuthor, QStringLiteral("Ann"));
+        QCOMPARE(fields->HeaderTitle, QStringLiteral("Second"));
     }
 
     void unreadableItemsAreNamedAndLeftAlone_data()
@@ -318,12 +320,12 @@ private slots:
         const QString page = fetch<QString>("page");
         AppFixture app;
         setPage(app, page);
-        HeaderDialog *form = app.form.headerDialog;
-        form->titleEdit->setText(QStringLiteral("from an earlier page"));
+        HeaderDialog *form = app.dialog<HeaderDialog>();
+        named<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("from an earlier page"));
         queueHeaderOk(app.platform, kEditCaption, [](HeaderDialog *form) {
-            QCOMPARE(form->titleEdit->text(), QString()); // nothing half read, nothing left over
+            QCOMPARE(named<QLineEdit>(form, "titleEdit")->text(), QString()); // nothing half read, nothing left over
             type(form, {"title=T", "author=A", "seconds=3", "url=u.html"});
-            form->clearTextColourButton->click(); // clears the text colour
+            named<QPushButton>(form, "clearTextColourButton")->click(); // clears the text colour
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());
@@ -343,12 +345,12 @@ private slots:
         const QString page = QStringLiteral("<head>\n<title>A</title>\n</head>\n<body bgcolor=\"#FFFFFF\" text=red onload=go()>\n");
         setPage(app, page);
         queueHeaderOk(app.platform, kEditCaption, [&app](HeaderDialog *form) {
-            QCOMPARE(form->backgroundColourSwatch->color(), QColor(Qt::white));
-            QCOMPARE(form->textColourSwatch->color(), QColor(Qt::red));
-            QVERIFY(!form->linkColourSwatch->hasColor());
+            QCOMPARE(named<ColorSwatch>(form, "backgroundColourSwatch")->color(), QColor(Qt::white));
+            QCOMPARE(named<ColorSwatch>(form, "textColourSwatch")->color(), QColor(Qt::red));
+            QVERIFY(!named<ColorSwatch>(form, "linkColourSwatch")->hasColor());
             queuePicker(app.platform, Qt::green);
-            form->setLinkColourButton->click(); // link colour
-            form->clearBackgroundColourButton->click(); // clears the background colour
+            named<QPushButton>(form, "setLinkColourButton")->click(); // link colour
+            named<QPushButton>(form, "clearBackgroundColourButton")->click(); // clears the background colour
         });
         app.trigger("Editheader1");
         QVERIFY(app.platform.drained());

@@ -97,19 +97,22 @@ private slots:
     {
         AppFixture app;
         newPage(app, [](HeaderDialog *form) {
-            form->titleEdit->setText(fetch<QString>("title"));
-            form->baseUrlEdit->setText(fetch<QString>("base"));
-            form->styleSheetEdit->setText(fetch<QString>("styleSheet"));
-            setSpinText(form->refreshSecondsEdit, fetch<QString>("seconds"));
-            form->refreshUrlEdit->setText(fetch<QString>("url"));
+            named<QLineEdit>(form, "titleEdit")->setText(fetch<QString>("title"));
+            named<QLineEdit>(form, "baseUrlEdit")->setText(fetch<QString>("base"));
+            named<QLineEdit>(form, "styleSheetEdit")->setText(fetch<QString>("styleSheet"));
+            setSpinText(named<SpinEdit>(form, "refreshSecondsEdit"), fetch<QString>("seconds"));
+            named<QLineEdit>(form, "refreshUrlEdit")->setText(fetch<QString>("url"));
         });
         QVERIFY(app.platform.drained());
         QStringList lines = app.text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 15);
         QCOMPARE(lines.mid(2, 8), fetch<QStringList>("lines3to10"));
         // The base URL and style sheet fields keep the values as typed.
-        QCOMPARE(app.form.headerDialog->HeaderBase, fetch<QString>("base"));
-        QCOMPARE(app.form.headerDialog->HeaderStyleSheet, fetch<QString>("styleSheet"));
+        queueHeaderOk(app.platform, QStringLiteral("New HTML document"));
+        const std::optional<HeaderFields> fields = app.dialog<HeaderDialog>()->ask(QStringLiteral("New HTML document"));
+        QVERIFY(fields);
+        QCOMPARE(fields->HeaderBase, fetch<QString>("base"));
+        QCOMPARE(fields->HeaderStyleSheet, fetch<QString>("styleSheet"));
     }
 
     void bodyAttributesStandInTheirFixedOrder()
@@ -117,17 +120,17 @@ private slots:
         AppFixture app;
         newPage(app, [&app](HeaderDialog *form) {
             queuePicker(app.platform, Qt::blue);
-            form->setVisitedLinkColourButton->click(); // visited link
+            named<QPushButton>(form, "setVisitedLinkColourButton")->click(); // visited link
             app.platform.queueModal([](QDialog *d) {
                 auto *images = qobject_cast<ImageDialog *>(d);
                 QVERIFY(images && !images->SpacerMode());
-                images->imageEdit->setText(QStringLiteral("bg.gif"));
-                images->okButton->click();
+                named<QLineEdit>(images, "imageEdit")->setText(QStringLiteral("bg.gif"));
+                named<QPushButton>(images, "okButton")->click();
             });
-            form->setBackgroundImageButton->click(); // background image
-            QCOMPARE(form->backgroundImageEdit->text(), QStringLiteral("bg.gif"));
+            named<QPushButton>(form, "setBackgroundImageButton")->click(); // background image
+            QCOMPARE(named<QLineEdit>(form, "backgroundImageEdit")->text(), QStringLiteral("bg.gif"));
             queuePicker(app.platform, Qt::red);
-            form->setTextColourButton->click(); // text
+            named<QPushButton>(form, "setTextColourButton")->click(); // text
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(line(app, 12), QStringLiteral("<body background=bg.gif text=\"#FF0000\" vlink=\"#0000FF\">"));
@@ -163,7 +166,7 @@ private slots:
     void colourRows()
     {
         AppFixture app;
-        HeaderDialog *form = app.form.headerDialog;
+        HeaderDialog *form = app.dialog<HeaderDialog>();
         auto *set = form->findChild<QPushButton *>(fetch<QString>("set"));
         auto *clear = form->findChild<QPushButton *>(fetch<QString>("clear"));
         auto *swatch = form->findChild<ColorSwatch *>(fetch<QString>("swatch"));
@@ -193,15 +196,15 @@ private slots:
     {
         AppFixture app;
         newPage(app, [](HeaderDialog *form) {
-            form->titleEdit->setText(QStringLiteral("Home"));
-            form->baseUrlEdit->setText(QStringLiteral("/site/"));
-            form->backgroundImageEdit->setText(QStringLiteral("bg.gif"));
+            named<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Home"));
+            named<QLineEdit>(form, "baseUrlEdit")->setText(QStringLiteral("/site/"));
+            named<QLineEdit>(form, "backgroundImageEdit")->setText(QStringLiteral("bg.gif"));
         });
         newPage(app, [](HeaderDialog *form) {
-            QCOMPARE(form->titleEdit->text(), QStringLiteral("Home")); // the boxes keep their texts
-            form->titleEdit->setText(QStringLiteral("Other"));
-            form->baseUrlEdit->clear();
-            form->backgroundImageEdit->clear();
+            QCOMPARE(named<QLineEdit>(form, "titleEdit")->text(), QStringLiteral("Home")); // the boxes keep their texts
+            named<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Other"));
+            named<QLineEdit>(form, "baseUrlEdit")->clear();
+            named<QLineEdit>(form, "backgroundImageEdit")->clear();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(line(app, 3), QStringLiteral("<title>Other</title>"));
@@ -213,13 +216,12 @@ private slots:
     {
         AppFixture app;
         newPage(app, [](HeaderDialog *form) {
-            setSpinText(form->refreshSecondsEdit, QStringLiteral("5"));
-            form->refreshUrlEdit->setText(QStringLiteral("next.html"));
+            setSpinText(named<SpinEdit>(form, "refreshSecondsEdit"), QStringLiteral("5"));
+            named<QLineEdit>(form, "refreshUrlEdit")->setText(QStringLiteral("next.html"));
         });
         newPage(app, [](HeaderDialog *form) {
-            QCOMPARE(form->refreshSecondsEdit->value(), 0);
-            QVERIFY(form->refreshUrlEdit->text().isEmpty());
-            QVERIFY(form->HeaderRefresh.isEmpty());
+            QCOMPARE(named<SpinEdit>(form, "refreshSecondsEdit")->value(), 0);
+            QVERIFY(named<QLineEdit>(form, "refreshUrlEdit")->text().isEmpty());
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(line(app, 10), QString());
@@ -235,7 +237,7 @@ private slots:
     {
         QFETCH(bool, closeBox);
         AppFixture app;
-        newPage(app, [](HeaderDialog *form) { form->titleEdit->setText(QStringLiteral("Home")); });
+        newPage(app, [](HeaderDialog *form) { named<QLineEdit>(form, "titleEdit")->setText(QStringLiteral("Home")); });
         const QString page = app.text();
         app.document.SetModified(false);
         app.form.Document->SetPath(QStringLiteral("/web/a.htm"));
@@ -243,11 +245,14 @@ private slots:
         queueHeaderCancel(app.platform, closeBox);
         app.trigger("HTMLdocument1");
         QVERIFY(app.platform.drained());
-        HeaderDialog *form = app.form.headerDialog;
-        QVERIFY(!form->HeaderConfirmed);
-        QCOMPARE(form->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.text(), page);
         QVERIFY(!app.document.Modified());
+        // The title field outlasts the Cancel: an emptied box leaves it as the last OK set it.
+        queueHeaderOk(app.platform, QStringLiteral("New HTML document"),
+                      [](HeaderDialog *form) { named<QLineEdit>(form, "titleEdit")->clear(); });
+        const std::optional<HeaderFields> fields = app.dialog<HeaderDialog>()->ask(QStringLiteral("New HTML document"));
+        QVERIFY(fields);
+        QCOMPARE(fields->HeaderTitle, QStringLiteral("Home"));
         QCOMPARE(app.form.Document->Path(), QStringLiteral("/web/a.htm"));
         // The application title is set again, with the whole path.
         QCOMPARE(app.form.windowIconText(), QStringLiteral(VELBROOK_TITLE "-/web/a.htm"));
@@ -331,9 +336,9 @@ private slots:
         app.form.Document->SetPath(inDir(fetch<QString>("document")));
         app.platform.queueOpenFile(inDir(fetch<QString>("picked")));
         newPage(app, [](HeaderDialog *form) {
-            form->styleSheetEdit->setText(QStringLiteral("old.css"));
-            form->localStyleSheetButton->click();
-            QCOMPARE(form->styleSheetEdit->text(), fetch<QString>("expected"));
+            named<QLineEdit>(form, "styleSheetEdit")->setText(QStringLiteral("old.css"));
+            named<QPushButton>(form, "localStyleSheetButton")->click();
+            QCOMPARE(named<QLineEdit>(form, "styleSheetEdit")->text(), fetch<QString>("expected"));
         });
         QVERIFY(app.platform.drained());
     }

@@ -29,8 +29,8 @@ const QString kPickerCaption = QStringLiteral("Font color");
 
 void addFace(FontDialog *form, const QString &face)
 {
-    form->faceBox->setEditText(face);
-    form->addFaceButton->click();
+    named<QComboBox>(form, "faceBox")->setEditText(face);
+    named<QPushButton>(form, "addFaceButton")->click();
 }
 
 QString caption(const QLabel *label)
@@ -84,16 +84,16 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             FontDialog *form = fontDialog(d);
             if (red)
-                form->setColourButton->click();
+                named<QPushButton>(form, "setColourButton")->click();
             for (const QString &face : fetch<QStringList>("faces"))
                 addFace(form, face);
             if (fetch<bool>("relative")) {
-                form->relativeSizeButton->click();
-                setSpinText(form->relativeSizeEdit, fetch<QString>("size"));
+                named<QRadioButton>(form, "relativeSizeButton")->click();
+                setSpinText(named<SpinEdit>(form, "relativeSizeEdit"), fetch<QString>("size"));
             } else {
-                setSpinText(form->absoluteSizeEdit, fetch<QString>("size"));
+                setSpinText(named<SpinEdit>(form, "absoluteSizeEdit"), fetch<QString>("size"));
             }
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         if (red)
             queuePicker(app.platform, Qt::red, true, kPickerCaption);
@@ -120,22 +120,22 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             FontDialog *form = fontDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
-            QCOMPARE(caption(form->colourLabel), fetch<QString>("colourLabel"));
-            QCOMPARE(caption(form->faceLabel), fetch<QString>("faceLabel"));
-            QCOMPARE(form->relativeSizeButton->isEnabled(), relativeOffered);
-            QVERIFY(form->absoluteSizeButton->isChecked());
-            QVERIFY(!form->relativeSizeEdit->isEnabled()); // until the relative size is chosen
-            form->relativeSizeButton->click();
-            QCOMPARE(form->relativeSizeButton->isChecked(), relativeOffered);
-            QCOMPARE(form->relativeSizeEdit->isEnabled(), relativeOffered);
-            QCOMPARE(form->absoluteSizeEdit->isEnabled(), !relativeOffered);
+            QCOMPARE(caption(named<QLabel>(form, "colourLabel")), fetch<QString>("colourLabel"));
+            QCOMPARE(caption(named<QLabel>(form, "faceLabel")), fetch<QString>("faceLabel"));
+            QCOMPARE(named<QRadioButton>(form, "relativeSizeButton")->isEnabled(), relativeOffered);
+            QVERIFY(named<QRadioButton>(form, "absoluteSizeButton")->isChecked());
+            QVERIFY(!named<SpinEdit>(form, "relativeSizeEdit")->isEnabled()); // until the relative size is chosen
+            named<QRadioButton>(form, "relativeSizeButton")->click();
+            QCOMPARE(named<QRadioButton>(form, "relativeSizeButton")->isChecked(), relativeOffered);
+            QCOMPARE(named<SpinEdit>(form, "relativeSizeEdit")->isEnabled(), relativeOffered);
+            QCOMPARE(named<SpinEdit>(form, "absoluteSizeEdit")->isEnabled(), !relativeOffered);
             addFace(form, QStringLiteral("Arial"));
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger(qPrintable(command));
         // At the first showing the sizes are 1 and 0: a relative 0 writes no size.
-        QCOMPARE(app.form.fontDialog->FontTag,
-                 relativeOffered ? QStringLiteral("<font face=\"Arial\">")
+        QCOMPARE(app.text(),
+                 relativeOffered ? QStringLiteral("<font face=\"Arial\"></font>")
                                  : QStringLiteral("<basefont face=\"Arial\" size=1>"));
     }
 
@@ -144,31 +144,30 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             FontDialog *form = fontDialog(d);
-            form->setColourButton->click();
+            named<QPushButton>(form, "setColourButton")->click();
             addFace(form, QStringLiteral("Arial"));
-            setSpinText(form->absoluteSizeEdit, QStringLiteral("5"));
-            form->relativeSizeButton->click();
-            setSpinText(form->relativeSizeEdit, QStringLiteral("-2"));
-            form->okButton->click();
+            setSpinText(named<SpinEdit>(form, "absoluteSizeEdit"), QStringLiteral("5"));
+            named<QRadioButton>(form, "relativeSizeButton")->click();
+            setSpinText(named<SpinEdit>(form, "relativeSizeEdit"), QStringLiteral("-2"));
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, Qt::red, true, kPickerCaption);
         app.trigger("Font1");
-        QCOMPARE(app.form.fontDialog->FontTag, QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2>"));
+        QCOMPARE(app.text(), QStringLiteral("<font color=\"#FF0000\" face=\"Arial\" size=-2></font>"));
 
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
             FontDialog *form = fontDialog(d);
-            QCOMPARE(form->FontTag, QString());
-            QVERIFY(!form->colourSwatch->hasColor());
-            QCOMPARE(form->colourSwatch->colorText(), QString());
-            QCOMPARE(form->facesEdit->text(), QString());
-            QVERIFY(form->absoluteSizeButton->isChecked());
-            QVERIFY(!form->relativeSizeButton->isChecked());
-            QVERIFY(form->absoluteSizeEdit->isEnabled());
-            QVERIFY(!form->relativeSizeEdit->isEnabled());
-            QCOMPARE(form->absoluteSizeEdit->text(), QStringLiteral("5"));
-            QCOMPARE(form->relativeSizeEdit->text(), QStringLiteral("-2"));
-            form->okButton->click();
+            QVERIFY(!named<ColorSwatch>(form, "colourSwatch")->hasColor());
+            QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->colorText(), QString());
+            QCOMPARE(named<QLineEdit>(form, "facesEdit")->text(), QString());
+            QVERIFY(named<QRadioButton>(form, "absoluteSizeButton")->isChecked());
+            QVERIFY(!named<QRadioButton>(form, "relativeSizeButton")->isChecked());
+            QVERIFY(named<SpinEdit>(form, "absoluteSizeEdit")->isEnabled());
+            QVERIFY(!named<SpinEdit>(form, "relativeSizeEdit")->isEnabled());
+            QCOMPARE(named<SpinEdit>(form, "absoluteSizeEdit")->text(), QStringLiteral("5"));
+            QCOMPARE(named<SpinEdit>(form, "relativeSizeEdit")->text(), QStringLiteral("-2"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("SetBasefont1");
         QCOMPARE(app.text(), QStringLiteral("<basefont size=5>"));
@@ -182,19 +181,19 @@ private slots:
             QStringList families = QFontDatabase::families();
             families.sort(Qt::CaseInsensitive);
             QStringList offered;
-            for (int n = 0; n < form->faceBox->count(); ++n)
-                offered << form->faceBox->itemText(n);
+            for (int n = 0; n < named<QComboBox>(form, "faceBox")->count(); ++n)
+                offered << named<QComboBox>(form, "faceBox")->itemText(n);
             QCOMPARE(offered, families);
             // The dialog's own font is chosen when it is installed; otherwise nothing is.
-            const QString own = form->faceBox->font().family();
-            QCOMPARE(form->faceBox->currentText(), families.contains(own) ? own : QString());
-            form->faceBox->setEditText(QStringLiteral("Typed"));
-            form->cancelButton->click();
+            const QString own = named<QComboBox>(form, "faceBox")->font().family();
+            QCOMPARE(named<QComboBox>(form, "faceBox")->currentText(), families.contains(own) ? own : QString());
+            named<QComboBox>(form, "faceBox")->setEditText(QStringLiteral("Typed"));
+            named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Font1");
         app.platform.queueModal([](QDialog *d) {
-            QVERIFY(fontDialog(d)->faceBox->currentText() != QLatin1String("Typed"));
-            fontDialog(d)->cancelButton->click();
+            QVERIFY(named<QComboBox>(d, "faceBox")->currentText() != QLatin1String("Typed"));
+            named<QPushButton>(d, "cancelButton")->click();
         });
         app.trigger("Font1");
     }
@@ -206,11 +205,11 @@ private slots:
         app.memo.SelectAll();
         app.platform.queueModal([](QDialog *d) {
             FontDialog *form = fontDialog(d);
-            form->setColourButton->click();
-            form->setColourButton->click();
-            QCOMPARE(form->colourSwatch->color(), QColor(255, 0, 0));
+            named<QPushButton>(form, "setColourButton")->click();
+            named<QPushButton>(form, "setColourButton")->click();
+            QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), QColor(255, 0, 0));
             addFace(form, QStringLiteral("Arial"));
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         queuePicker(app.platform, Qt::red, true, kPickerCaption);
         queuePicker(app.platform, Qt::red, false, kPickerCaption);
@@ -220,7 +219,7 @@ private slots:
         // The picker keeps the caption it was given last.
         app.platform.queueModal([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Font color"));
-            qobject_cast<ColourPicker *>(d)->cancelButton->click();
+            named<QPushButton>(d, "cancelButton")->click();
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
@@ -246,13 +245,12 @@ private slots:
             FontDialog *form = fontDialog(d);
             addFace(form, QStringLiteral("Arial"));
             if (how == QLatin1String("cancel"))
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
             else
                 form->close();
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.fontDialog->FontTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
     }

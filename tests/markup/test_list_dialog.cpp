@@ -70,20 +70,17 @@ private slots:
         app.platform.queueModal([](QDialog *d) {
             ListDialog *form = listDialog(d);
             // Options are set while their groups are enabled, then the type is chosen.
-            choose(form->orderedStyleGroup, fetch<int>("style"));
-            choose(form->bulletStyleGroup, fetch<int>("bulletStyle"));
-            form->compactBox->setChecked(fetch<bool>("compact"));
-            setSpinText(form->startEdit, fetch<QString>("start"));
-            choose(form->listTypeGroup, fetch<int>("type"));
-            form->okButton->click();
+            choose(named<RadioGroup>(form, "orderedStyleGroup"), fetch<int>("style"));
+            choose(named<RadioGroup>(form, "bulletStyleGroup"), fetch<int>("bulletStyle"));
+            named<QCheckBox>(form, "compactBox")->setChecked(fetch<bool>("compact"));
+            setSpinText(named<SpinEdit>(form, "startEdit"), fetch<QString>("start"));
+            choose(named<RadioGroup>(form, "listTypeGroup"), fetch<int>("type"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addlist1");
         QVERIFY(app.platform.drained());
         // The tags follow the selection; the end tag starts the next line.
         QCOMPARE(app.text(), QStringLiteral("Fruit:") + inserted);
-        const QStringList tags = inserted.split(QLatin1Char('\n'));
-        QCOMPARE(app.form.listDialog->ListOpenTag, tags[0]);
-        QCOMPARE(app.form.listDialog->ListCloseTag, tags[1]);
     }
 
     void optionsEnabledPerType_data()
@@ -105,22 +102,24 @@ private slots:
         QFETCH(bool, bulletStyle);
         QFETCH(bool, start);
         AppFixture app;
-        ListDialog &form = *app.form.listDialog;
+        ListDialog &form = *app.dialog<ListDialog>();
         // Before any type is chosen every option is open.
-        QCOMPARE(form.listTypeGroup->itemIndex(), -1);
-        for (QWidget *option : std::initializer_list<QWidget *>{form.orderedStyleGroup, form.bulletStyleGroup,
-                                                                form.compactBox, form.startLabel, form.startEdit})
+        QCOMPARE(named<RadioGroup>(&form, "listTypeGroup")->itemIndex(), -1);
+        for (QWidget *option : std::initializer_list<QWidget *>{
+                 named<RadioGroup>(&form, "orderedStyleGroup"), named<RadioGroup>(&form, "bulletStyleGroup"),
+                 named<QCheckBox>(&form, "compactBox"), named<QLabel>(&form, "startLabel"),
+                 named<SpinEdit>(&form, "startEdit")})
             QVERIFY(option->isEnabled());
-        QCOMPARE(form.startEdit->value(), 1);
+        QCOMPARE(named<SpinEdit>(&form, "startEdit")->value(), 1);
 
         // Start from another type so that every state is really switched.
-        choose(form.listTypeGroup, type == Ordered ? Menu : Ordered);
-        choose(form.listTypeGroup, type);
-        QCOMPARE(form.orderedStyleGroup->isEnabled(), style);
-        QCOMPARE(form.bulletStyleGroup->isEnabled(), bulletStyle);
-        QCOMPARE(form.startEdit->isEnabled(), start);
-        QCOMPARE(form.startLabel->isEnabled(), start);
-        QVERIFY(form.compactBox->isEnabled());
+        choose(named<RadioGroup>(&form, "listTypeGroup"), type == Ordered ? Menu : Ordered);
+        choose(named<RadioGroup>(&form, "listTypeGroup"), type);
+        QCOMPARE(named<RadioGroup>(&form, "orderedStyleGroup")->isEnabled(), style);
+        QCOMPARE(named<RadioGroup>(&form, "bulletStyleGroup")->isEnabled(), bulletStyle);
+        QCOMPARE(named<SpinEdit>(&form, "startEdit")->isEnabled(), start);
+        QCOMPARE(named<QLabel>(&form, "startLabel")->isEnabled(), start);
+        QVERIFY(named<QCheckBox>(&form, "compactBox")->isEnabled());
     }
 
     void choicesKeptBetweenShowings()
@@ -128,13 +127,13 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             ListDialog *form = listDialog(d);
-            choose(form->listTypeGroup, Ordered);
-            choose(form->orderedStyleGroup, 1);
-            setSpinText(form->startEdit, QStringLiteral("7"));
-            choose(form->listTypeGroup, Directory);
-            choose(form->bulletStyleGroup, 0);
-            form->compactBox->setChecked(true);
-            form->okButton->click();
+            choose(named<RadioGroup>(form, "listTypeGroup"), Ordered);
+            choose(named<RadioGroup>(form, "orderedStyleGroup"), 1);
+            setSpinText(named<SpinEdit>(form, "startEdit"), QStringLiteral("7"));
+            choose(named<RadioGroup>(form, "listTypeGroup"), Directory);
+            choose(named<RadioGroup>(form, "bulletStyleGroup"), 0);
+            named<QCheckBox>(form, "compactBox")->setChecked(true);
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addlist1");
         QCOMPARE(app.text(), QStringLiteral("<dir type=circle compact>\n</dir>"));
@@ -142,15 +141,15 @@ private slots:
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
             ListDialog *form = listDialog(d);
-            QCOMPARE(form->listTypeGroup->itemIndex(), int(Directory));
-            QCOMPARE(form->orderedStyleGroup->itemIndex(), 1);
-            QCOMPARE(form->bulletStyleGroup->itemIndex(), 0);
-            QVERIFY(form->compactBox->isChecked());
-            QCOMPARE(form->startEdit->text(), QStringLiteral("7"));
-            QVERIFY(!form->orderedStyleGroup->isEnabled());
-            QVERIFY(!form->startEdit->isEnabled());
-            choose(form->listTypeGroup, Ordered);
-            form->okButton->click();
+            QCOMPARE(named<RadioGroup>(form, "listTypeGroup")->itemIndex(), int(Directory));
+            QCOMPARE(named<RadioGroup>(form, "orderedStyleGroup")->itemIndex(), 1);
+            QCOMPARE(named<RadioGroup>(form, "bulletStyleGroup")->itemIndex(), 0);
+            QVERIFY(named<QCheckBox>(form, "compactBox")->isChecked());
+            QCOMPARE(named<SpinEdit>(form, "startEdit")->text(), QStringLiteral("7"));
+            QVERIFY(!named<RadioGroup>(form, "orderedStyleGroup")->isEnabled());
+            QVERIFY(!named<SpinEdit>(form, "startEdit")->isEnabled());
+            choose(named<RadioGroup>(form, "listTypeGroup"), Ordered);
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addlist1");
         QCOMPARE(app.text(), QStringLiteral("<ol type=a compact start=7>\n</ol>"));
@@ -171,8 +170,8 @@ private slots:
         AppFixture app;
         if (chooseType) { // a list was inserted before, so the results were filled
             app.platform.queueModal([](QDialog *d) {
-                choose(listDialog(d)->listTypeGroup, Ordered);
-                listDialog(d)->okButton->click();
+                choose(named<RadioGroup>(d, "listTypeGroup"), Ordered);
+                named<QPushButton>(d, "okButton")->click();
             });
             app.trigger("Addlist1");
         }
@@ -181,18 +180,16 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             ListDialog *form = listDialog(d);
             if (how == QLatin1String("cancel"))
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
             else if (how == QLatin1String("close"))
                 form->close();
             else
-                form->okButton->click();
+                named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Addlist1");
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), QStringLiteral("Fruit:"));
         QVERIFY(!app.document.Modified());
-        QCOMPARE(app.form.listDialog->ListOpenTag, QString());
-        QCOMPARE(app.form.listDialog->ListCloseTag, QString());
     }
 };
 

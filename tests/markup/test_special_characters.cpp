@@ -4,6 +4,7 @@
 #include "dialog_scripts.h"
 #include "fetch.h"
 #include "markup/special_characters.h"
+#include "widget_input.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -61,16 +62,15 @@ private slots:
             app.platform.queueModal([&](QDialog *d) {
                 SpecialCharacterDialog *form = specialChar(d);
                 QCOMPARE(form->windowTitle(), QStringLiteral("Special char"));
-                QCOMPARE(form->characterGrid->item(row, column)->text(), shown);
+                QCOMPARE(named<QTableWidget>(form, "characterGrid")->item(row, column)->text(), shown);
                 if (byDoubleClick) {
-                    doubleClickCell(form->characterGrid, column, row);
+                    doubleClickCell(named<QTableWidget>(form, "characterGrid"), column, row);
                 } else {
-                    form->characterGrid->setCurrentCell(row, column);
-                    form->addButton->click();
+                    named<QTableWidget>(form, "characterGrid")->setCurrentCell(row, column);
+                    named<QPushButton>(form, "addButton")->click();
                 }
-                QCOMPARE(form->previewEdit->text(), shown);
-                QCOMPARE(form->EntityText, reference);
-                form->okButton->click();
+                QCOMPARE(named<QLineEdit>(form, "previewEdit")->text(), shown);
+                named<QPushButton>(form, "okButton")->click();
             });
             app.trigger("Specialcharacter1");
             QVERIFY(app.platform.drained());
@@ -85,11 +85,11 @@ private slots:
         app.memo.SelectAll();
         app.platform.queueModal([](QDialog *d) {
             SpecialCharacterDialog *form = specialChar(d);
-            doubleClickCell(form->characterGrid, 3, 7); // é
-            doubleClickCell(form->characterGrid, 8, 9); // <
-            doubleClickCell(form->characterGrid, 8, 9); // the same cell again adds again
-            QCOMPARE(form->previewEdit->text(), QStringLiteral("é<<"));
-            form->okButton->click();
+            doubleClickCell(named<QTableWidget>(form, "characterGrid"), 3, 7); // é
+            doubleClickCell(named<QTableWidget>(form, "characterGrid"), 8, 9); // <
+            doubleClickCell(named<QTableWidget>(form, "characterGrid"), 8, 9); // the same cell again adds again
+            QCOMPARE(named<QLineEdit>(form, "previewEdit")->text(), QStringLiteral("é<<"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Specialcharacter1");
         // Every reference is closed, so a digit typed after the text cannot change a character.
@@ -101,11 +101,10 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             SpecialCharacterDialog *form = specialChar(d);
-            form->addButton->click(); // the first showing starts at the first cell
-            QCOMPARE(form->EntityText, QStringLiteral("&#160;"));
-            form->characterGrid->setCurrentCell(2, 4);
-            form->addButton->click();
-            form->okButton->click();
+            named<QPushButton>(form, "addButton")->click(); // the first showing starts at the first cell
+            named<QTableWidget>(form, "characterGrid")->setCurrentCell(2, 4);
+            named<QPushButton>(form, "addButton")->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Specialcharacter1");
         QCOMPARE(app.text(), QStringLiteral("&#160;&#184;"));
@@ -113,10 +112,9 @@ private slots:
         app.setText(QString());
         app.platform.queueModal([](QDialog *d) {
             SpecialCharacterDialog *form = specialChar(d);
-            QCOMPARE(form->previewEdit->text(), QString());
-            QCOMPARE(form->EntityText, QString());
-            form->addButton->click(); // picks the cell left current at the last closing
-            form->okButton->click();
+            QCOMPARE(named<QLineEdit>(form, "previewEdit")->text(), QString());
+            named<QPushButton>(form, "addButton")->click(); // picks the cell left current at the last closing
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Specialcharacter1");
         QCOMPARE(app.text(), QStringLiteral("&#184;"));
@@ -140,17 +138,16 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             SpecialCharacterDialog *form = specialChar(d);
             for (int n = 0; n < picks; ++n)
-                form->addButton->click();
+                named<QPushButton>(form, "addButton")->click();
             if (how == QLatin1String("ok"))
-                form->okButton->click();
+                named<QPushButton>(form, "okButton")->click();
             else if (how == QLatin1String("cancel"))
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
             else
                 form->close();
         });
         app.trigger("Specialcharacter1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.specialCharacterDialog->EntityText, QString());
         QCOMPARE(app.text(), QStringLiteral("x"));
         QVERIFY(!app.document.Modified());
     }
@@ -171,7 +168,7 @@ private slots:
         app.setText(QStringLiteral("x"));
         app.platform.queueModal([&](QDialog *d) {
             SpecialCharacterDialog *form = specialChar(d);
-            QTableWidget *grid = form->characterGrid;
+            QTableWidget *grid = named<QTableWidget>(form, "characterGrid");
             QApplication::setActiveWindow(form);
             QVERIFY(QTest::qWaitForWindowActive(form));
             QCOMPARE(QApplication::focusWidget(), grid);
@@ -183,18 +180,16 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Left);
             QTest::keyClick(grid, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             QVERIFY(form->isVisible());
-            QCOMPARE(form->EntityText, QStringLiteral("&#233;&#242;"));
-            QCOMPARE(form->previewEdit->text(), QStringLiteral("éò"));
+            QCOMPARE(named<QLineEdit>(form, "previewEdit")->text(), QStringLiteral("éò"));
             // Tab leaves the grid for the preview, then Add; Space presses it, picking once more.
             QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->previewEdit);
-            QTest::keyClick(form->previewEdit, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->addButton);
-            QTest::keyClick(form->addButton, Qt::Key_Space);
-            QCOMPARE(form->EntityText, QStringLiteral("&#233;&#242;&#242;"));
+            QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(form, "previewEdit"));
+            QTest::keyClick(named<QLineEdit>(form, "previewEdit"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), named<QPushButton>(form, "addButton"));
+            QTest::keyClick(named<QPushButton>(form, "addButton"), Qt::Key_Space);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->okButton);
-            QTest::keyClick(form->okButton, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), named<QPushButton>(form, "okButton"));
+            QTest::keyClick(named<QPushButton>(form, "okButton"), Qt::Key_Space);
         });
         app.trigger("Specialcharacter1");
         QVERIFY(app.platform.drained());

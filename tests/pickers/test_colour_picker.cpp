@@ -1,4 +1,4 @@
-// The colour picker: mixing, the hexadecimal labels, the four results, Cancel, the caption, and
+// The colour picker: mixing, the hexadecimal labels, the colour given back, Cancel, the caption, and
 // the "Color..." command that inserts the quoted colour.
 #include "app_fixture.h"
 #include "dialog_scripts.h"
@@ -46,20 +46,18 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             ColourPicker *form = picker(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Color"));
-            form->redBar->setValue(red);
-            form->greenBar->setValue(green);
-            form->blueBar->setValue(blue);
+            named<QScrollBar>(form, "redBar")->setValue(red);
+            named<QScrollBar>(form, "greenBar")->setValue(green);
+            named<QScrollBar>(form, "blueBar")->setValue(blue);
             // The labels and the swatch follow the bars.
-            QCOMPARE(
-                (QStringList{form->redValueLabel->text(), form->greenValueLabel->text(), form->blueValueLabel->text()}),
-                fetch<QStringList>("labels"));
-            QCOMPARE(form->colourSwatch->color(), QColor(red, green, blue));
-            form->okButton->click();
+            QCOMPARE((QStringList{named<QLabel>(form, "redValueLabel")->text(),
+                                  named<QLabel>(form, "greenValueLabel")->text(),
+                                  named<QLabel>(form, "blueValueLabel")->text()}),
+                     fetch<QStringList>("labels"));
+            QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), QColor(red, green, blue));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Color1");
-        ColourPicker &form = *app.form.colourPicker;
-        QCOMPARE(form.PickedColor, picked);
-        QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{red, green, blue}));
         QCOMPARE(app.text(), QStringLiteral("bgcolor=") + picked);
     }
 
@@ -68,24 +66,24 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             ColourPicker *form = picker(d);
-            QTest::keyClick(form->greenBar, Qt::Key_PageDown); // one large step of 16
-            QTest::keyClick(form->blueBar, Qt::Key_Left); // one small step, towards 0
-            QCOMPARE(form->greenValueLabel->text(), QStringLiteral("EF"));
-            QCOMPARE(form->blueValueLabel->text(), QStringLiteral("FE"));
-            form->okButton->click();
+            QTest::keyClick(named<QScrollBar>(form, "greenBar"), Qt::Key_PageDown); // one large step of 16
+            QTest::keyClick(named<QScrollBar>(form, "blueBar"), Qt::Key_Left); // one small step, towards 0
+            QCOMPARE(named<QLabel>(form, "greenValueLabel")->text(), QStringLiteral("EF"));
+            QCOMPARE(named<QLabel>(form, "blueValueLabel")->text(), QStringLiteral("FE"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Color1");
         QCOMPARE(app.text(), QStringLiteral("\"#FFEFFE\""));
     }
 
-    void cancelKeepsTheNumbersOfTheLastOk_data()
+    void cancelPicksNothing_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
         QTest::newRow("close box") << "close";
         QTest::newRow("Escape") << "escape";
     }
-    void cancelKeepsTheNumbersOfTheLastOk()
+    void cancelPicksNothing()
     {
         QFETCH(QString, how);
         AppFixture app;
@@ -96,12 +94,12 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             ColourPicker *form = picker(d);
             // Each showing starts at white, not at the last pick.
-            QCOMPARE(form->redBar->value(), 255);
-            QCOMPARE(form->redValueLabel->text(), QStringLiteral("FF"));
-            QCOMPARE(form->colourSwatch->color(), QColor(255, 255, 255));
-            form->redBar->setValue(0);
+            QCOMPARE(named<QScrollBar>(form, "redBar")->value(), 255);
+            QCOMPARE(named<QLabel>(form, "redValueLabel")->text(), QStringLiteral("FF"));
+            QCOMPARE(named<ColorSwatch>(form, "colourSwatch")->color(), QColor(255, 255, 255));
+            named<QScrollBar>(form, "redBar")->setValue(0);
             if (how == QLatin1String("cancel"))
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
             else if (how == QLatin1String("close"))
                 form->close();
             else
@@ -109,9 +107,6 @@ private slots:
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
-        ColourPicker &form = *app.form.colourPicker;
-        QCOMPARE(form.PickedColor, QString());
-        QCOMPARE((QList<int>{form.PickedRed, form.PickedGreen, form.PickedBlue}), (QList<int>{10, 20, 30}));
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("keep"));
         QVERIFY(!app.document.Modified());
@@ -120,15 +115,15 @@ private slots:
     void pickIntoASwatch()
     {
         AppFixture app;
-        ColourPicker &form = *app.form.colourPicker;
+        ColourPicker &form = *app.dialog<ColourPicker>();
         ColorSwatch swatch;
         queuePicker(app.platform, QColor(255, 0, 0));
-        QVERIFY(PickColorInto(app.platform, form, swatch));
+        QVERIFY(PickColorInto(form, swatch));
         QCOMPARE(swatch.color(), QColor(255, 0, 0));
         QCOMPARE(swatch.colorText(), QStringLiteral("\"#FF0000\""));
 
-        app.platform.queueModal([](QDialog *d) { picker(d)->cancelButton->click(); });
-        QVERIFY(!PickColorInto(app.platform, form, swatch)); // a cancelled pick changes nothing
+        app.platform.queueModal([](QDialog *d) { named<QPushButton>(d, "cancelButton")->click(); });
+        QVERIFY(!PickColorInto(form, swatch)); // a cancelled pick changes nothing
         QCOMPARE(swatch.color(), QColor(255, 0, 0));
         QCOMPARE(swatch.colorText(), QStringLiteral("\"#FF0000\""));
     }

@@ -42,21 +42,25 @@ QString caption(const QWidget *widget)
 void setNumbers(ImageDialog *form, const QStringList &numbers)
 {
     SpinEdit *const spins[]
-        = {form->borderEdit, form->heightEdit, form->widthEdit, form->horizontalSpaceEdit, form->verticalSpaceEdit};
+        = {named<SpinEdit>(form, "borderEdit"), named<SpinEdit>(form, "heightEdit"), named<SpinEdit>(form, "widthEdit"),
+           named<SpinEdit>(form, "horizontalSpaceEdit"), named<SpinEdit>(form, "verticalSpaceEdit")};
     for (int n = 0; n < numbers.size(); ++n)
         setSpinText(spins[n], numbers[n]);
 }
 
 QStringList numbers(const ImageDialog *form)
 {
-    return {form->borderEdit->text(), form->heightEdit->text(), form->widthEdit->text(),
-            form->horizontalSpaceEdit->text(), form->verticalSpaceEdit->text()};
+    return {named<SpinEdit>(form, "borderEdit")->text(), named<SpinEdit>(form, "heightEdit")->text(),
+            named<SpinEdit>(form, "widthEdit")->text(), named<SpinEdit>(form, "horizontalSpaceEdit")->text(),
+            named<SpinEdit>(form, "verticalSpaceEdit")->text()};
 }
 
 QStringList texts(const ImageDialog *form)
 {
-    return {form->imageEdit->text(), form->lowResImageEdit->text(), form->alternativeTextEdit->text(),
-            form->alignmentBox->currentText(), form->spacerTypeBox->currentText()};
+    return {named<QLineEdit>(form, "imageEdit")->text(), named<QLineEdit>(form, "lowResImageEdit")->text(),
+            named<QLineEdit>(form, "alternativeTextEdit")->text(),
+            named<QComboBox>(form, "alignmentBox")->currentText(),
+            named<QComboBox>(form, "spacerTypeBox")->currentText()};
 }
 
 QByteArray bigEndian(quint32 value, int width = 4)
@@ -155,17 +159,18 @@ private slots:
         runOnHello(app, qPrintable(command), [](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             const QStringList fields = fetch<QStringList>("fields");
-            QLineEdit *const edits[] = {form->imageEdit, form->lowResImageEdit, form->alternativeTextEdit};
+            QLineEdit *const edits[] = {named<QLineEdit>(form, "imageEdit"), named<QLineEdit>(form, "lowResImageEdit"),
+                                        named<QLineEdit>(form, "alternativeTextEdit")};
             for (int n = 0; n < 3; ++n) {
                 if (!fields[n].isEmpty())
                     edits[n]->setText(fields[n]);
             }
-            setComboText(form->alignmentBox, fields[3]);
-            setComboText(form->spacerTypeBox, fields[4]);
+            setComboText(named<QComboBox>(form, "alignmentBox"), fields[3]);
+            setComboText(named<QComboBox>(form, "spacerTypeBox"), fields[4]);
             setNumbers(form, fetch<QStringList>("numbers"));
             if (fetch<bool>("percents"))
-                form->unitsGroup->item(1)->click();
-            form->okButton->click();
+                named<RadioGroup>(form, "unitsGroup")->item(1)->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.text(), expected);
@@ -191,28 +196,34 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), fetch<QString>("title"));
-            QCOMPARE(form->spacerBox->isChecked(), spacer);
-            QCOMPARE(caption(form->borderLabel), fetch<QString>("sizeLabel"));
+            QCOMPARE(named<QCheckBox>(form, "spacerBox")->isChecked(), spacer);
+            QCOMPARE(caption(named<QLabel>(form, "borderLabel")), fetch<QString>("sizeLabel"));
             for (QWidget *w : std::initializer_list<QWidget *>{
-                     form->imageEdit, form->alternativeTextEdit, form->lowResImageEdit, form->localImageButton,
-                     form->localLowResImageButton, form->sizeFromFileButton, form->imageLabel,
-                     form->alternativeTextLabel, form->horizontalSpaceLabel, form->verticalSpaceLabel,
-                     form->lowResImageLabel, form->horizontalSpaceEdit, form->verticalSpaceEdit})
+                     named<QLineEdit>(form, "imageEdit"), named<QLineEdit>(form, "alternativeTextEdit"),
+                     named<QLineEdit>(form, "lowResImageEdit"), named<QPushButton>(form, "localImageButton"),
+                     named<QPushButton>(form, "localLowResImageButton"), named<QPushButton>(form, "sizeFromFileButton"),
+                     named<QLabel>(form, "imageLabel"), named<QLabel>(form, "alternativeTextLabel"),
+                     named<QLabel>(form, "horizontalSpaceLabel"), named<QLabel>(form, "verticalSpaceLabel"),
+                     named<QLabel>(form, "lowResImageLabel"), named<SpinEdit>(form, "horizontalSpaceEdit"),
+                     named<SpinEdit>(form, "verticalSpaceEdit")})
                 QVERIFY2(w->isEnabled() == !spacer, qPrintable(w->objectName()));
-            for (QWidget *w :
-                 std::initializer_list<QWidget *>{form->spacerTypeLabel, form->spacerTypeBox, form->unitsGroup})
+            for (QWidget *w : std::initializer_list<QWidget *>{named<QLabel>(form, "spacerTypeLabel"),
+                                                               named<QComboBox>(form, "spacerTypeBox"),
+                                                               named<RadioGroup>(form, "unitsGroup")})
                 QVERIFY2(w->isEnabled() == spacer, qPrintable(w->objectName()));
-            for (QWidget *w : std::initializer_list<QWidget *>{form->alignmentBox, form->borderEdit, form->heightEdit,
-                                                               form->widthEdit, form->spacerBox})
+            for (QWidget *w : std::initializer_list<QWidget *>{
+                     named<QComboBox>(form, "alignmentBox"), named<SpinEdit>(form, "borderEdit"),
+                     named<SpinEdit>(form, "heightEdit"), named<SpinEdit>(form, "widthEdit"),
+                     named<QCheckBox>(form, "spacerBox")})
                 QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
             if (spacer)
-                QCOMPARE(form->unitsGroup->itemIndex(), 0);
-            QCOMPARE(items(form->alignmentBox),
+                QCOMPARE(named<RadioGroup>(form, "unitsGroup")->itemIndex(), 0);
+            QCOMPARE(items(named<QComboBox>(form, "alignmentBox")),
                      (QStringList{"absbottom", "absmiddle", "baseline", "bottom", "left", "middle", "right", "texttop",
                                   "top"}));
-            QCOMPARE(items(form->spacerTypeBox), (QStringList{"horizontal", "vertical", "block"}));
+            QCOMPARE(items(named<QComboBox>(form, "spacerTypeBox")), (QStringList{"horizontal", "vertical", "block"}));
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
-            form->cancelButton->click();
+            named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger(qPrintable(command));
         QVERIFY(app.platform.drained());
@@ -221,53 +232,53 @@ private slots:
     void numbersAndModeOutlastTheShowing()
     {
         AppFixture app;
-        ImageDialog &dialog = *app.form.imageDialog;
+        ImageDialog &dialog = *app.dialog<ImageDialog>();
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             QCOMPARE(numbers(form), (QStringList{"0", "0", "0", "0", "0"}));
-            form->imageEdit->setText(QStringLiteral("a.gif"));
-            form->alternativeTextEdit->setText(QStringLiteral("A"));
-            setComboText(form->alignmentBox, QStringLiteral("top"));
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("a.gif"));
+            named<QLineEdit>(form, "alternativeTextEdit")->setText(QStringLiteral("A"));
+            setComboText(named<QComboBox>(form, "alignmentBox"), QStringLiteral("top"));
             setNumbers(form, {"2", "7", "0", "3", "4"});
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Image1");
-        QCOMPARE(dialog.ImageTag, QStringLiteral("<img src=a.gif alt=\"A\" align=\"top\" border=2 height=7 hspace=3 vspace=4>"));
+        QCOMPARE(app.text(),
+                 QStringLiteral("<img src=a.gif alt=\"A\" align=\"top\" border=2 height=7 hspace=3 vspace=4>"));
 
         // The border is the spacer's size; the texts and the last tag are gone.
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            QCOMPARE(form->ImageTag, QString());
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
             QCOMPARE(numbers(form), (QStringList{"2", "7", "0", "3", "4"}));
-            form->unitsGroup->item(1)->click();
-            form->okButton->click();
+            named<RadioGroup>(form, "unitsGroup")->item(1)->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("SpacerN1");
-        QCOMPARE(dialog.ImageTag, QStringLiteral("<spacer size=2 height=\"7%\">"));
+        QVERIFY(app.text().endsWith(QStringLiteral("<spacer size=2 height=\"7%\">")));
 
         // The spacer mode outlasts the showing, and each new spacer showing starts in pixels.
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            QVERIFY(form->spacerBox->isChecked());
-            QCOMPARE(form->unitsGroup->itemIndex(), 0);
-            form->unitsGroup->item(1)->click();
-            form->cancelButton->click();
+            QVERIFY(named<QCheckBox>(form, "spacerBox")->isChecked());
+            QCOMPARE(named<RadioGroup>(form, "unitsGroup")->itemIndex(), 0);
+            named<RadioGroup>(form, "unitsGroup")->item(1)->click();
+            named<QPushButton>(form, "cancelButton")->click();
         });
         QLineEdit field;
-        QVERIFY(!PickImageInto(app.platform, &dialog, &field));
+        QVERIFY(!PickImageInto(&dialog, &field));
 
         // Image mode leaves "Percents" chosen, and writes bare numbers all the same.
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            QCOMPARE(form->unitsGroup->itemIndex(), 1);
+            QCOMPARE(named<RadioGroup>(form, "unitsGroup")->itemIndex(), 1);
             QCOMPARE(numbers(form), (QStringList{"2", "7", "0", "3", "4"}));
-            form->imageEdit->setText(QStringLiteral("b.gif"));
-            setSpinText(form->widthEdit, QStringLiteral("9"));
-            form->okButton->click();
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("b.gif"));
+            setSpinText(named<SpinEdit>(form, "widthEdit"), QStringLiteral("9"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Image1");
-        QCOMPARE(dialog.ImageTag, QStringLiteral("<img src=b.gif border=2 height=7 width=9 hspace=3 vspace=4>"));
+        QVERIFY(app.text().endsWith(QStringLiteral("<img src=b.gif border=2 height=7 width=9 hspace=3 vspace=4>")));
         QVERIFY(app.platform.drained());
     }
 
@@ -276,29 +287,29 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            form->imageEdit->setText(QStringLiteral("a.gif"));
-            form->lowResImageEdit->setText(QStringLiteral("low.gif"));
-            form->alternativeTextEdit->setText(QStringLiteral("A"));
-            setComboText(form->alignmentBox, QStringLiteral("left"));
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("a.gif"));
+            named<QLineEdit>(form, "lowResImageEdit")->setText(QStringLiteral("low.gif"));
+            named<QLineEdit>(form, "alternativeTextEdit")->setText(QStringLiteral("A"));
+            setComboText(named<QComboBox>(form, "alignmentBox"), QStringLiteral("left"));
             setNumbers(form, {"1", "2", "3", "4", "5"});
-            form->spacerBox->click();
+            named<QCheckBox>(form, "spacerBox")->click();
             QCOMPARE(form->windowTitle(), QStringLiteral("Spacer (N)"));
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
             QCOMPARE(numbers(form), (QStringList{"1", "2", "3", "4", "5"}));
 
-            setComboText(form->alignmentBox, QStringLiteral("right"));
-            setComboText(form->spacerTypeBox, QStringLiteral("block"));
-            form->unitsGroup->item(1)->click();
-            form->spacerBox->click();
+            setComboText(named<QComboBox>(form, "alignmentBox"), QStringLiteral("right"));
+            setComboText(named<QComboBox>(form, "spacerTypeBox"), QStringLiteral("block"));
+            named<RadioGroup>(form, "unitsGroup")->item(1)->click();
+            named<QCheckBox>(form, "spacerBox")->click();
             QCOMPARE(form->windowTitle(), QStringLiteral("Add Image"));
             QCOMPARE(texts(form), (QStringList{"", "", "", "", ""}));
-            QCOMPARE(form->unitsGroup->itemIndex(), 1);
-            form->spacerBox->click();
-            QCOMPARE(form->unitsGroup->itemIndex(), 0);
-            form->okButton->click();
+            QCOMPARE(named<RadioGroup>(form, "unitsGroup")->itemIndex(), 1);
+            named<QCheckBox>(form, "spacerBox")->click();
+            QCOMPARE(named<RadioGroup>(form, "unitsGroup")->itemIndex(), 0);
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Image1");
-        QCOMPARE(app.form.imageDialog->ImageTag, QStringLiteral("<spacer size=1 height=2 width=3>"));
+        QVERIFY(app.text().endsWith(QStringLiteral("<spacer size=1 height=2 width=3>")));
         QVERIFY(app.platform.drained());
     }
 
@@ -307,16 +318,15 @@ private slots:
         AppFixture app;
         runOnHello(app, "Image1", [&](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            form->alternativeTextEdit->setText(QStringLiteral("A"));
-            setSpinText(form->borderEdit, QStringLiteral("3"));
-            form->okButton->click();
+            named<QLineEdit>(form, "alternativeTextEdit")->setText(QStringLiteral("A"));
+            setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("3"));
+            named<QPushButton>(form, "okButton")->click();
             QCOMPARE(app.platform.messageTexts(), QStringList{"You must enter an image filename or URL"});
             QVERIFY(form->isVisible());
-            QCOMPARE(form->ImageTag, QString());
-            QCOMPARE(form->alternativeTextEdit->text(), QStringLiteral("A"));
-            QCOMPARE(form->borderEdit->text(), QStringLiteral("3"));
-            form->imageEdit->setText(QStringLiteral("a.gif"));
-            form->okButton->click();
+            QCOMPARE(named<QLineEdit>(form, "alternativeTextEdit")->text(), QStringLiteral("A"));
+            QCOMPARE(named<SpinEdit>(form, "borderEdit")->text(), QStringLiteral("3"));
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("a.gif"));
+            named<QPushButton>(form, "okButton")->click();
         });
         QVERIFY(app.platform.drained());
         QCOMPARE(app.platform.messages.size(), 1);
@@ -339,15 +349,14 @@ private slots:
         AppFixture app;
         runOnHello(app, qPrintable(command), [&](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            form->imageEdit->setText(QStringLiteral("a.gif"));
-            setComboText(form->alignmentBox, QStringLiteral("left"));
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("a.gif"));
+            setComboText(named<QComboBox>(form, "alignmentBox"), QStringLiteral("left"));
             if (closeBox)
                 form->close();
             else
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
         });
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.imageDialog->ImageTag, QString());
         QCOMPARE(app.text(), QStringLiteral("Hello"));
         QVERIFY(!app.document.Modified());
     }
@@ -403,17 +412,17 @@ private slots:
         app.platform.queueOpenFile(picked);
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            form->imageEdit->setText(QStringLiteral("typed.gif"));
-            form->lowResImageEdit->setText(QStringLiteral("typed.gif"));
+            named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("typed.gif"));
+            named<QLineEdit>(form, "lowResImageEdit")->setText(QStringLiteral("typed.gif"));
             form->findChild<QPushButton *>(fetch<QString>("button"))->click();
-            QCOMPARE(form->imageEdit->text(), fetch<QString>("image"));
-            QCOMPARE(form->lowResImageEdit->text(), fetch<QString>("lowRes"));
-            form->okButton->click();
+            QCOMPARE(named<QLineEdit>(form, "imageEdit")->text(), fetch<QString>("image"));
+            QCOMPARE(named<QLineEdit>(form, "lowResImageEdit")->text(), fetch<QString>("lowRes"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Image1");
         QVERIFY(app.platform.drained());
         QCOMPARE(
-            app.form.imageDialog->ImageTag,
+            app.text(),
             QStringLiteral("<img src=%1 lowsrc=%2 border=0>").arg(fetch<QString>("image"), fetch<QString>("lowRes")));
         // The file dialog shows every kind of picture a browser shows.
         QCOMPARE(app.platform.openFilters.size(), 1);
@@ -474,12 +483,12 @@ private slots:
                                                                         : document);
         app.platform.queueModal([](QDialog *d) {
             ImageDialog *form = imageDialog(d);
-            form->imageEdit->setText(fetch<QString>("image"));
+            named<QLineEdit>(form, "imageEdit")->setText(fetch<QString>("image"));
             setNumbers(form, {"1", "5", "6", "2", "3"});
-            form->sizeFromFileButton->click();
+            named<QPushButton>(form, "sizeFromFileButton")->click();
             QCOMPARE(numbers(form), (QStringList{"1"} + fetch<QString>("numbers").split(' ') + QStringList{"2", "3"}));
-            QCOMPARE(form->imageEdit->text(), fetch<QString>("image"));
-            form->cancelButton->click();
+            QCOMPARE(named<QLineEdit>(form, "imageEdit")->text(), fetch<QString>("image"));
+            named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Image1");
         QDir::setCurrent(startFolder);
@@ -506,17 +515,17 @@ private slots:
         app.platform.queueModal([&](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image"));
-            QCOMPARE(form->imageEdit->isEnabled(), !spacer);
+            QCOMPARE(named<QLineEdit>(form, "imageEdit")->isEnabled(), !spacer);
             if (!spacer)
-                form->imageEdit->setText(QStringLiteral("pic.gif"));
-            setSpinText(form->borderEdit, QStringLiteral("1"));
-            (accept ? form->okButton : form->cancelButton)->click();
+                named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("pic.gif"));
+            setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("1"));
+            named<QPushButton>(form, accept ? "okButton" : "cancelButton")->click();
         });
         QLineEdit field(QStringLiteral("old.gif"));
-        QCOMPARE(PickImageInto(app.platform, app.form.imageDialog, &field), accept);
+        QCOMPARE(PickImageInto(app.dialog<ImageDialog>(), &field), accept);
         QVERIFY(app.platform.drained());
         QCOMPARE(field.text(), fetch<QString>("field"));
-        QCOMPARE(app.form.imageDialog->SpacerMode(), spacer);
+        QCOMPARE(app.dialog<ImageDialog>()->SpacerMode(), spacer);
     }
 
     void captionForOneShowing_data()
@@ -531,32 +540,33 @@ private slots:
         const QString modeCaption = spacer ? QStringLiteral("Spacer (N)") : QStringLiteral("Add Image");
         const QString otherCaption = spacer ? QStringLiteral("Add Image") : QStringLiteral("Spacer (N)");
         AppFixture app;
-        ImageDialog &dialog = *app.form.imageDialog;
+        ImageDialog &dialog = *app.dialog<ImageDialog>();
         leaveImageDialogInMode(app, spacer);
 
-        dialog.SetCaptionForNextShowing(QStringLiteral("Image as hyperlink"));
         app.platform.queueModal([&](QDialog *d) {
             ImageDialog *form = imageDialog(d);
             QCOMPARE(form->windowTitle(), QStringLiteral("Image as hyperlink"));
             QCOMPARE(form->SpacerMode(), spacer);
             // A switch shows the mode's own caption again.
-            form->spacerBox->click();
+            named<QCheckBox>(form, "spacerBox")->click();
             QCOMPARE(form->windowTitle(), otherCaption);
-            form->spacerBox->click();
+            named<QCheckBox>(form, "spacerBox")->click();
             QCOMPARE(form->windowTitle(), modeCaption);
             if (!spacer)
-                form->imageEdit->setText(QStringLiteral("a.gif"));
-            form->okButton->click();
+                named<QLineEdit>(form, "imageEdit")->setText(QStringLiteral("a.gif"));
+            named<QPushButton>(form, "okButton")->click();
         });
-        app.platform.showModal(&dialog);
-        QCOMPARE(dialog.ImageTag, spacer ? QStringLiteral("<spacer>") : QStringLiteral("<img src=a.gif border=0>"));
+        const std::optional<PickedImage> picked = dialog.askInLastMode(QStringLiteral("Image as hyperlink"));
+        QVERIFY(picked);
+        QCOMPARE(picked->tag, spacer ? QStringLiteral("<spacer>") : QStringLiteral("<img src=a.gif border=0>"));
+        QCOMPARE(picked->name, spacer ? QString() : QStringLiteral("a.gif"));
 
         // Only that one showing.
         app.platform.queueModal([&](QDialog *d) {
             QCOMPARE(d->windowTitle(), modeCaption);
-            imageDialog(d)->cancelButton->click();
+            named<QPushButton>(d, "cancelButton")->click();
         });
-        app.platform.showModal(&dialog);
+        QVERIFY(!dialog.askInLastMode());
         QVERIFY(app.platform.drained());
     }
 };

@@ -6,6 +6,7 @@
 #include "fetch.h"
 #include "pickers/colour_picker.h"
 #include "pickers/image_dialog.h"
+#include "styles/style_markup.h"
 #include "styles/style_properties_dialog.h"
 #include "widget_input.h"
 
@@ -27,7 +28,7 @@ constexpr auto styleDialog = dialogAs<StylePropertiesDialog>;
 // The list's lines as the user sees them.
 QStringList listed(const StylePropertiesDialog *form)
 {
-    QString text = form->declarationsList->toPlainText();
+    QString text = named<QPlainTextEdit>(form, "declarationsList")->toPlainText();
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
@@ -59,8 +60,10 @@ QLabel *labelOf(const StylePropertiesDialog *form, const QWidget *control)
 
 QPushButton *addButton(const StylePropertiesDialog *form, int page)
 {
-    QPushButton *const buttons[] = {form->addFontButton, form->addColoursButton, form->addBoxButton,
-                                    form->addClassificationButton, form->addTextButton};
+    QPushButton *const buttons[]
+        = {named<QPushButton>(form, "addFontButton"), named<QPushButton>(form, "addColoursButton"),
+           named<QPushButton>(form, "addBoxButton"), named<QPushButton>(form, "addClassificationButton"),
+           named<QPushButton>(form, "addTextButton")};
     return buttons[page];
 }
 
@@ -71,7 +74,7 @@ void withDialog(AppFixture &app, const std::function<void(StylePropertiesDialog 
         StylePropertiesDialog *form = styleDialog(d);
         script(form);
         if (form->isVisible())
-            form->cancelButton->click();
+            named<QPushButton>(form, "cancelButton")->click();
     });
     app.trigger("Styleproperties1");
 }
@@ -88,23 +91,24 @@ private slots:
         QVERIFY(app.form.action(QStringLiteral("Styleproperties1"))->isEnabled());
         withDialog(app, [](StylePropertiesDialog *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("Style properties"));
-            QCOMPARE(labelOf(form, form->tagEdit)->text().remove(QLatin1Char('&')), QStringLiteral("TAG:"));
+            QCOMPARE(labelOf(form, named<QLineEdit>(form, "tagEdit"))->text().remove(QLatin1Char('&')),
+                     QStringLiteral("TAG:"));
             QStringList pages;
-            for (int n = 0; n < form->pageTabs->count(); ++n)
-                pages << form->pageTabs->tabText(n);
+            for (int n = 0; n < named<QTabWidget>(form, "pageTabs")->count(); ++n)
+                pages << named<QTabWidget>(form, "pageTabs")->tabText(n);
             QCOMPARE(pages, (QStringList{"Font", "Colors and backgrounds", "Box", "Classification", "Text"}));
             // The first showing opens on the colours.
-            QCOMPARE(form->pageTabs->currentWidget(), form->colourTab);
-            QVERIFY(form->declarationsList->isReadOnly());
+            QCOMPARE(named<QTabWidget>(form, "pageTabs")->currentWidget(), named<QWidget>(form, "colourTab"));
+            QVERIFY(named<QPlainTextEdit>(form, "declarationsList")->isReadOnly());
             // The pages and the list grow with the window.
-            const QSize pagesBefore = form->pageTabs->size();
-            const QSize listBefore = form->declarationsList->size();
+            const QSize pagesBefore = named<QTabWidget>(form, "pageTabs")->size();
+            const QSize listBefore = named<QPlainTextEdit>(form, "declarationsList")->size();
             form->resize(form->size() + QSize(200, 200));
             QCoreApplication::sendPostedEvents();
-            QVERIFY(form->pageTabs->width() > pagesBefore.width());
-            QVERIFY(form->pageTabs->height() > pagesBefore.height());
-            QVERIFY(form->declarationsList->width() > listBefore.width());
-            QVERIFY(form->declarationsList->height() > listBefore.height());
+            QVERIFY(named<QTabWidget>(form, "pageTabs")->width() > pagesBefore.width());
+            QVERIFY(named<QTabWidget>(form, "pageTabs")->height() > pagesBefore.height());
+            QVERIFY(named<QPlainTextEdit>(form, "declarationsList")->width() > listBefore.width());
+            QVERIFY(named<QPlainTextEdit>(form, "declarationsList")->height() > listBefore.height());
         });
     }
 
@@ -170,14 +174,14 @@ private slots:
         withDialog(app, [&](StylePropertiesDialog *form) {
             auto *field = form->findChild<QWidget *>(control);
             QVERIFY(field);
-            QVERIFY(form->pageTabs->widget(page)->isAncestorOf(field));
+            QVERIFY(named<QTabWidget>(form, "pageTabs")->widget(page)->isAncestorOf(field));
             QLabel *label = labelOf(form, field);
             QVERIFY(label);
             QCOMPARE(label->text().remove(QLatin1Char('&')), fetch<QString>("label"));
-            form->pageTabs->setCurrentIndex(page);
+            named<QTabWidget>(form, "pageTabs")->setCurrentIndex(page);
             enter(field, fetch<QString>("value"));
             // Only the page's own Add lists the field; the other pages' fields are empty.
-            for (int other = 0; other < form->pageTabs->count(); ++other)
+            for (int other = 0; other < named<QTabWidget>(form, "pageTabs")->count(); ++other)
                 if (other != page)
                     addButton(form, other)->click();
             QCOMPARE(listed(form), QStringList());
@@ -233,7 +237,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QStringList, items);
         AppFixture app;
-        auto *box = app.form.stylePropertiesDialog->findChild<QComboBox *>(control);
+        auto *box = app.dialog<StylePropertiesDialog>()->findChild<QComboBox *>(control);
         QVERIFY(box);
         QStringList offered;
         for (int n = 0; n < box->count(); ++n)
@@ -265,17 +269,20 @@ private slots:
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("old"));
         app.platform.queueModal([&](QDialog *d) {
             StylePropertiesDialog *form = styleDialog(d);
-            form->tagEdit->setText(selector);
+            named<QLineEdit>(form, "tagEdit")->setText(selector);
             if (declarations) {
-                form->fontFamilyEdit->setText(QStringLiteral("Arial"));
-                enter(form->fontWeightBox, QStringLiteral("bold"));
-                form->addFontButton->click();
+                named<QLineEdit>(form, "fontFamilyEdit")->setText(QStringLiteral("Arial"));
+                enter(named<QComboBox>(form, "fontWeightBox"), QStringLiteral("bold"));
+                named<QPushButton>(form, "addFontButton")->click();
             }
-            form->okButton->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         QVERIFY(app.platform.drained());
-        QCOMPARE(app.form.stylePropertiesDialog->StyleRule, fetch<QString>("rule"));
+        // The rule as made, before the page turns its line breaks into its own.
+        const QString listed
+            = declarations ? QStringLiteral("font-family: Arial;\r\nfont-weight: bold;\r\n") : QString();
+        QCOMPARE(buildStyleRule(selector, listed), fetch<QString>("rule"));
         QCOMPARE(app.text(), fetch<QString>("page"));
         QVERIFY(app.document.Modified());
     }
@@ -285,16 +292,15 @@ private slots:
         AppFixture app;
         app.platform.queueModal([&](QDialog *d) {
             StylePropertiesDialog *form = styleDialog(d);
-            form->colourEdit->setText(QStringLiteral("red"));
-            form->addColoursButton->click();
-            form->okButton->click();
+            named<QLineEdit>(form, "colourEdit")->setText(QStringLiteral("red"));
+            named<QPushButton>(form, "addColoursButton")->click();
+            named<QPushButton>(form, "okButton")->click();
             QVERIFY(form->isVisible());
             QCOMPARE(app.platform.messageTexts(), QStringList{"You must enter a tag"});
             QCOMPARE(app.platform.messages.first().kind, MessageKind::Information);
-            QCOMPARE(form->StyleRule, QString());
             QCOMPARE(listed(form), QStringList{"color: red;"}); // the list is kept
-            form->tagEdit->setText(QStringLiteral("em"));
-            form->okButton->click();
+            named<QLineEdit>(form, "tagEdit")->setText(QStringLiteral("em"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         QCOMPARE(app.text(), QStringLiteral("em\n{\ncolor: red;\n\n}"));
@@ -304,10 +310,10 @@ private slots:
     {
         AppFixture app;
         withDialog(app, [](StylePropertiesDialog *form) {
-            form->marginTopEdit->setText(QStringLiteral("0"));
-            enter(form->borderStyleBox, QStringLiteral("solid "));
-            form->addBoxButton->click();
-            form->addBoxButton->click();
+            named<QLineEdit>(form, "marginTopEdit")->setText(QStringLiteral("0"));
+            enter(named<QComboBox>(form, "borderStyleBox"), QStringLiteral("solid "));
+            named<QPushButton>(form, "addBoxButton")->click();
+            named<QPushButton>(form, "addBoxButton")->click();
             QCOMPARE(listed(form), (QStringList{"margin-top: 0;", "border-style: solid ;", "margin-top: 0;",
                                                 "border-style: solid ;"}));
             QCOMPARE(form->Declarations(),
@@ -320,19 +326,19 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             StylePropertiesDialog *form = styleDialog(d);
-            form->tagEdit->setText(QStringLiteral("h2"));
-            form->pageTabs->setCurrentWidget(form->textTab);
-            form->lineHeightEdit->setText(QStringLiteral("2"));
-            form->addTextButton->click();
-            form->okButton->click();
+            named<QLineEdit>(form, "tagEdit")->setText(QStringLiteral("h2"));
+            named<QTabWidget>(form, "pageTabs")->setCurrentWidget(named<QWidget>(form, "textTab"));
+            named<QLineEdit>(form, "lineHeightEdit")->setText(QStringLiteral("2"));
+            named<QPushButton>(form, "addTextButton")->click();
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         withDialog(app, [](StylePropertiesDialog *form) {
-            QCOMPARE(form->tagEdit->text(), QString());
-            QCOMPARE(form->declarationsList->toPlainText(), QString());
+            QCOMPARE(named<QLineEdit>(form, "tagEdit")->text(), QString());
+            QCOMPARE(named<QPlainTextEdit>(form, "declarationsList")->toPlainText(), QString());
             // The fields and the page last chosen are kept.
-            QCOMPARE(form->pageTabs->currentWidget(), form->textTab);
-            QCOMPARE(form->lineHeightEdit->text(), QStringLiteral("2"));
+            QCOMPARE(named<QTabWidget>(form, "pageTabs")->currentWidget(), named<QWidget>(form, "textTab"));
+            QCOMPARE(named<QLineEdit>(form, "lineHeightEdit")->text(), QStringLiteral("2"));
         });
     }
 
@@ -349,22 +355,21 @@ private slots:
         // A rule from an earlier OK is not inserted again.
         app.platform.queueModal([](QDialog *d) {
             StylePropertiesDialog *form = styleDialog(d);
-            form->tagEdit->setText(QStringLiteral("h1"));
-            form->okButton->click();
+            named<QLineEdit>(form, "tagEdit")->setText(QStringLiteral("h1"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Styleproperties1");
         app.setText(QStringLiteral("keep"));
         app.memo.SelectAll();
         app.platform.queueModal([closeBox](QDialog *d) {
             StylePropertiesDialog *form = styleDialog(d);
-            form->tagEdit->setText(QStringLiteral("h2"));
+            named<QLineEdit>(form, "tagEdit")->setText(QStringLiteral("h2"));
             if (closeBox)
                 form->close();
             else
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Styleproperties1");
-        QCOMPARE(app.form.stylePropertiesDialog->StyleRule, QString());
         QCOMPARE(app.text(), QStringLiteral("keep"));
         QCOMPARE(app.memo.SelectedText(), QStringLiteral("keep"));
         QVERIFY(!app.document.Modified());
@@ -395,7 +400,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, accept);
         AppFixture app;
-        app.form.colourPicker->setWindowTitle(QStringLiteral("Last caption"));
+        app.dialog<ColourPicker>()->setWindowTitle(QStringLiteral("Last caption"));
         withDialog(app, [&](StylePropertiesDialog *form) {
             auto *field = form->findChild<QLineEdit *>(box);
             field->setText(QStringLiteral("green"));
@@ -434,8 +439,8 @@ private slots:
                 auto *images = qobject_cast<ImageDialog *>(d);
                 QVERIFY(images);
                 QCOMPARE(images->windowTitle(), QStringLiteral("Add Image"));
-                images->imageEdit->setText(QStringLiteral("images/bg.gif"));
-                (accept ? images->okButton : images->cancelButton)->click();
+                named<QLineEdit>(images, "imageEdit")->setText(QStringLiteral("images/bg.gif"));
+                named<QPushButton>(images, accept ? "okButton" : "cancelButton")->click();
             });
             form->findChild<QPushButton *>(button)->click();
             QCOMPARE(field->text(), fetch<QString>("expected"));

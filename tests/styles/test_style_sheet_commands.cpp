@@ -116,11 +116,12 @@ private slots:
     void importDialogLayout()
     {
         AppFixture app;
-        ImportStyleSheetDialog *form = app.form.importStyleSheetDialog;
+        ImportStyleSheetDialog *form = app.dialog<ImportStyleSheetDialog>();
         QCOMPARE(form->windowTitle(), QStringLiteral("Import Stylesheet"));
-        QCOMPARE(form->importLabel->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
-        QCOMPARE(form->importLabel->buddy(), form->styleSheetEdit);
-        QCOMPARE(form->localFileButton->text().remove(QLatin1Char('&')), QStringLiteral("Local file"));
+        QCOMPARE(named<QLabel>(form, "importLabel")->text().remove(QLatin1Char('&')), QStringLiteral("Import:"));
+        QCOMPARE(named<QLabel>(form, "importLabel")->buddy(), named<QLineEdit>(form, "styleSheetEdit"));
+        QCOMPARE(named<QPushButton>(form, "localFileButton")->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Local file"));
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
@@ -157,14 +158,14 @@ private slots:
             app.platform.queueOpenFile(picked);
         app.platform.queueModal([&](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
-            form->styleSheetEdit->setText(fetch<QString>("typed"));
+            named<QLineEdit>(form, "styleSheetEdit")->setText(fetch<QString>("typed"));
             if (picked != QLatin1String("-"))
-                form->localFileButton->click();
-            QCOMPARE(form->styleSheetEdit->text(), fetch<QString>("box"));
+                named<QPushButton>(form, "localFileButton")->click();
+            QCOMPARE(named<QLineEdit>(form, "styleSheetEdit")->text(), fetch<QString>("box"));
             if (button == QLatin1String("ok"))
-                form->okButton->click();
+                named<QPushButton>(form, "okButton")->click();
             else if (button == QLatin1String("cancel"))
-                form->cancelButton->click();
+                named<QPushButton>(form, "cancelButton")->click();
             else
                 form->close();
         });
@@ -182,14 +183,13 @@ private slots:
         AppFixture app;
         app.platform.queueModal([](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
-            form->styleSheetEdit->setText(QStringLiteral("a.css"));
-            form->okButton->click();
+            named<QLineEdit>(form, "styleSheetEdit")->setText(QStringLiteral("a.css"));
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Importstylesheet1");
         app.platform.queueModal([](QDialog *d) {
             ImportStyleSheetDialog *form = importDialog(d);
-            QCOMPARE(form->styleSheetEdit->text(), QString());
-            QCOMPARE(form->ImportSheet, QString());
+            QCOMPARE(named<QLineEdit>(form, "styleSheetEdit")->text(), QString());
             form->close();
         });
         app.trigger("Importstylesheet1");

@@ -41,6 +41,13 @@ struct AppFixture {
         document.SetModified(false);
     }
     QString text() const { return memo.Text(); }
+    // One of the window's dialogs, found among its children as the user's tools find it.
+    template <class Dialog> Dialog *dialog() const
+    {
+        auto *found = form.findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+        Q_ASSERT_X(found, "AppFixture::dialog", Dialog::staticMetaObject.className());
+        return found;
+    }
 };
 
 } // namespace velbrook

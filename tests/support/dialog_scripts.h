@@ -7,6 +7,7 @@
 #include "pickers/image_dialog.h"
 #include "scripted_platform.h"
 #include "toolkit_scripts.h"
+#include "widget_input.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -25,17 +26,17 @@ inline void queuePicker(ScriptedPlatform &platform, QColor colour, bool accept =
         QVERIFY(picker);
         if (!caption.isEmpty())
             QCOMPARE(picker->windowTitle(), caption);
-        picker->redBar->setValue(colour.red());
-        picker->greenBar->setValue(colour.green());
-        picker->blueBar->setValue(colour.blue());
-        (accept ? picker->okButton : picker->cancelButton)->click();
+        named<QScrollBar>(picker, "redBar")->setValue(colour.red());
+        named<QScrollBar>(picker, "greenBar")->setValue(colour.green());
+        named<QScrollBar>(picker, "blueBar")->setValue(colour.blue());
+        named<QPushButton>(picker, accept ? "okButton" : "cancelButton")->click();
     });
 }
 
 // Leaves the image dialog in image or spacer mode, as a cancelled command does.
 inline void leaveImageDialogInMode(AppFixture &app, bool spacer)
 {
-    app.platform.queueModal([](QDialog *d) { qobject_cast<ImageDialog *>(d)->cancelButton->click(); });
+    app.platform.queueModal([](QDialog *d) { named<QPushButton>(d, "cancelButton")->click(); });
     app.trigger(spacer ? "SpacerN1" : "Image1");
 }
 

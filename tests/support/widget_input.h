@@ -10,6 +10,15 @@
 
 namespace velbrook {
 
+// A window's control by its object name, the name tests and accessibility tools know it by.
+template <class Control> Control *named(const QObject *window, const char *name)
+{
+    auto *control = window->findChild<Control *>(QLatin1String(name));
+    if (!control)
+        qFatal("No %s named %s", Control::staticMetaObject.className(), name);
+    return control;
+}
+
 inline void setSpinText(SpinEdit *spin, const QString &text)
 {
     spin->findChild<QLineEdit *>()->setText(text);

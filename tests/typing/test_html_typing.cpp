@@ -690,11 +690,13 @@ private slots:
         setPage(app, page);
         app.platform.queueModal([startsAt](QDialog *d) {
             ColourPicker *form = dialogAs<ColourPicker>(d);
-            QCOMPARE(QColor(form->redBar->value(), form->greenBar->value(), form->blueBar->value()), startsAt);
-            form->redBar->setValue(0x12);
-            form->greenBar->setValue(0x34);
-            form->blueBar->setValue(0x56);
-            form->okButton->click();
+            QCOMPARE(QColor(named<QScrollBar>(form, "redBar")->value(), named<QScrollBar>(form, "greenBar")->value(),
+                            named<QScrollBar>(form, "blueBar")->value()),
+                     startsAt);
+            named<QScrollBar>(form, "redBar")->setValue(0x12);
+            named<QScrollBar>(form, "greenBar")->setValue(0x34);
+            named<QScrollBar>(form, "blueBar")->setValue(0x56);
+            named<QPushButton>(form, "okButton")->click();
         });
         app.trigger("Editcolor1");
         QCOMPARE(app.text(), fetch<QString>("result"));
@@ -704,8 +706,10 @@ private slots:
         // The Color... command still opens the picker at white.
         app.platform.queueModal([](QDialog *d) {
             ColourPicker *form = dialogAs<ColourPicker>(d);
-            QCOMPARE(form->redBar->value() + form->greenBar->value() + form->blueBar->value(), 3 * 255);
-            form->cancelButton->click();
+            QCOMPARE(named<QScrollBar>(form, "redBar")->value() + named<QScrollBar>(form, "greenBar")->value()
+                         + named<QScrollBar>(form, "blueBar")->value(),
+                     3 * 255);
+            named<QPushButton>(form, "cancelButton")->click();
         });
         app.trigger("Color1");
         QVERIFY(app.platform.drained());
