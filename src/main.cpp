@@ -74,6 +74,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velbrook.svg")));
     velbrook::DesktopPlatform platform;
     velbrook::Windows windows(platform);
+    // The last session is not written over while the start's questions are answered.
+    windows.Form1->HoldSession(true);
     windows.Form1->show();
     windows.Form1->OfferInterruptedSaves();
     windows.Form1->OfferRecovery();
@@ -81,6 +83,7 @@ int main(int argc, char *argv[])
     if (commandLine.files.isEmpty())
         windows.Form1->RestoreSession();
     windows.Form1->OpenGivenFiles(commandLine.files);
+    windows.Form1->HoldSession(false);
     // Only once the start's own questions are answered, so that no handed page comes between.
     if (!commandLine.newWindow)
         serveLaterStarts(channel, windows.Form1);

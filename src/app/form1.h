@@ -390,6 +390,9 @@ public:
     // Opens the pages of the last session in tabs (only the current one is read now); pages
     // that are gone are passed over with a note in the status bar.
     void RestoreSession();
+    // While held, the session kept from the last run is not written over: the start holds it
+    // until the recovery questions are answered and the last session is open again.
+    void HoldSession(bool held);
 private:
     void ShowEncoding();
 
@@ -467,6 +470,7 @@ private:
     bool m_recoveryWarned = false; // a copy that could not be written was reported
     bool m_setUpWarned = false;    // settings that could not be written were reported
     QTimer *m_sessionTimer = nullptr;
+    bool m_sessionHeld = false;
     QString m_lastWrapTag = QStringLiteral("span class=\"\""); // Wrap in tag offers it again
 };
 

@@ -36,8 +36,17 @@ void TForm1::SaveSession()
 
 void TForm1::ScheduleSessionSave()
 {
-    if (isVisible())
+    if (isVisible() && !m_sessionHeld)
         m_sessionTimer->start();
+}
+
+void TForm1::HoldSession(bool held)
+{
+    m_sessionHeld = held;
+    if (held)
+        m_sessionTimer->stop();
+    else
+        ScheduleSessionSave();
 }
 
 void TForm1::showEvent(QShowEvent *event)

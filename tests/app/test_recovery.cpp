@@ -495,6 +495,41 @@ private slots:
         QVERIFY(last.platform.messages.isEmpty());
     }
 
+    // The start holds the last session while the recovery questions are answered, however long
+    // the user takes: the recovered page comes back beside the session's pages.
+    void theLastSessionOutlivesTheRecoveryQuestions()
+    {
+        const QString a = m_dir.filePath(QStringLiteral("session a.htm"));
+        const QString b = m_dir.filePath(QStringLiteral("session b.htm"));
+        const QString lost = m_dir.filePath(QStringLiteral("lost.htm"));
+        for (const QString &page : {a, b, lost})
+            writeBytes(page, "<p>page</p>");
+        ScriptedPlatform platform; // one settings file for both runs
+        {
+            Windows earlier(platform);
+            earlier.Form1->OpenGivenFiles({a, b});
+            QVERIFY(earlier.Form1->close());
+        }
+        {
+            RecoveryStore crashed(recoveryFolder(), QStringLiteral("killed"));
+            crashed.write(lost, FileEncoding{}, std::nullopt, QByteArrayLiteral("<p>typed</p>"));
+        }
+        Windows windows(platform);
+        TForm1 &form = *windows.Form1;
+        form.HoldSession(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        platform.queueAnswer(MessageAnswer::Yes);
+        form.OfferRecovery();
+        QTest::qWait(2500); // the user reads the question; the session would be written meanwhile
+        form.RestoreSession();
+        form.HoldSession(false);
+        QStringList paths;
+        for (PageTab *page : form.Tabs->pages())
+            paths << page->place().path;
+        QCOMPARE(paths, QStringList({lost, a, b}));
+    }
+
     // The editor's bytes come back as they were, not decoded a second time: a page read as
     // UTF-8 for its byte order mark keeps its invalid bytes.
     void recoveredPageKeepsItsBytes()
