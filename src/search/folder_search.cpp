@@ -57,19 +57,81 @@ int charactersIn(QByteArrayView bytes)
     return int(std::count_if(bytes.begin(), bytes.end(), [](char c) { return !isContinuationByte(c); }));
 }
 
-bool isAscii(QByteArrayView bytes)
+// What one pass over a file's bytes tells of them.
+struct ByteScan {
+    bool validUtf8 = true; // when false, the rest is not known
+    bool ascii = true;
+    bool nulInHead = false; // a NUL byte in the head, where the binary test looks
+    bool carriageReturn = false;
+};
+
+// Whether the sequence that `lead` starts is well-formed UTF-8 (no overlong form, no surrogate,
+// nothing beyond U+10FFFF), and how long it is; 0 when it is not.
+int utf8SequenceAt(const unsigned char *p, const unsigned char *end)
 {
-    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+    const unsigned char lead = *p;
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
 }
 
-// The text the editor would hold for the file's bytes. Most pages are UTF-8 with LF line ends
-// and no charset that overrules it: those are their own text, uncopied.
-QByteArray editorText(const QByteArray &bytes)
+// The binary test's NUL bytes, the line ends and UTF-8 validity, read in one pass: most pages
+// are plain UTF-8 and are then searched as they are. Eight bytes of plain ASCII text (no control
+// character) are passed at once.
+ByteScan scanBytes(QByteArrayView bytes, qsizetype head)
 {
-    if (!bytes.contains('\r') && bytes.isValidUtf8() && !bytes.startsWith("\xEF\xBB\xBF")
-        && (!isAscii(bytes) || !findCharsetDeclaration(bytes)))
-        return bytes;
-    return decodeFile(bytes).utf8;
+    ByteScan scan;
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *const end = begin + bytes.size();
+    const unsigned char *const headEnd = begin + std::min(head, bytes.size());
+    constexpr quint64 kSpaces = 0x2020202020202020ULL;
+    constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    for (const unsigned char *p = begin; p < end;) {
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if ((((word - kSpaces) | word) & kHighBits) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b == '\0' && p < headEnd)
+                scan.nulInHead = true;
+            else if (b == '\r')
+                scan.carriageReturn = true;
+            ++p;
+            continue;
+        }
+        scan.ascii = false;
+        const int length = utf8SequenceAt(p, end);
+        if (length == 0) {
+            scan.validUtf8 = false;
+            return scan;
+        }
+        p += length;
+    }
+    return scan;
 }
 
 // Places each match of one text, in order, as the editor counts lines and columns.
@@ -348,11 +410,18 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
             ++(*bytes.problem == FileProblem::TooLarge ? tooLarge : unreadable);
             return std::nullopt;
         }
-        if (looksLikeBinary(bytes.bytes)) {
+        const ByteScan scan = scanBytes(bytes.bytes, PieceDecoder::kHeadSize);
+        if (scan.validUtf8 ? scan.nulInHead : looksLikeBinary(bytes.bytes)) {
             ++binary;
             return std::nullopt;
         }
-        text = editorText(bytes.bytes);
+        // Most pages are UTF-8 with LF line ends and no charset that overrules it: those are the
+        // editor's text as they are, uncopied.
+        if (scan.validUtf8 && !scan.carriageReturn && !bytes.bytes.startsWith("\xEF\xBB\xBF")
+            && (!scan.ascii || !findCharsetDeclaration(bytes.bytes)))
+            text = bytes.bytes;
+        else
+            text = decodeFile(bytes.bytes).utf8;
     }
     ++searched;
     TextSearch search = prototype;
