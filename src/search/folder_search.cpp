@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -24,6 +25,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace velbrook {
 
@@ -94,26 +98,33 @@ int utf8SequenceAt(const unsigned char *p, const unsigned char *end)
     return length;
 }
 
+// How many bytes from `p` on are plain ASCII text (no control character), sixteen at a time.
+qsizetype plainAsciiRun(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char *at = p;
+#ifdef __SSE2__
+    // Bytes from 0x80 up are negative as signed bytes: one compare finds them and the controls.
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        if (const int odd = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)))
+            return at - p + std::countr_zero(unsigned(odd));
+    }
+#endif
+    while (at < end && *at >= 0x20 && *at < 0x80)
+        ++at;
+    return at - p;
+}
+
 // The binary test's NUL bytes, the line ends and UTF-8 validity, read in one pass: most pages
-// are plain UTF-8 and are then searched as they are. Eight bytes of plain ASCII text (no control
-// character) are passed at once.
+// are plain UTF-8 and are then searched as they are.
 ByteScan scanBytes(QByteArrayView bytes, qsizetype head)
 {
     ByteScan scan;
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const unsigned char *const end = begin + bytes.size();
     const unsigned char *const headEnd = begin + std::min(head, bytes.size());
-    constexpr quint64 kSpaces = 0x2020202020202020ULL;
-    constexpr quint64 kHighBits = 0x8080808080808080ULL;
-    for (const unsigned char *p = begin; p < end;) {
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if ((((word - kSpaces) | word) & kHighBits) == 0) {
-                p += 8;
-                continue;
-            }
-        }
+    for (const unsigned char *p = begin; (p += plainAsciiRun(p, end)) < end;) {
         const unsigned char b = *p;
         if (b < 0x80) {
             if (b == '\0' && p < headEnd)
@@ -415,13 +426,16 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
             ++binary;
             return std::nullopt;
         }
-        // Most pages are UTF-8 with LF line ends and no charset that overrules it: those are the
-        // editor's text as they are, uncopied.
-        if (scan.validUtf8 && !scan.carriageReturn && !bytes.bytes.startsWith("\xEF\xBB\xBF")
-            && (!scan.ascii || !findCharsetDeclaration(bytes.bytes)))
-            text = bytes.bytes;
-        else
+        // Most pages are UTF-8 with no charset that overrules it: those are the editor's text
+        // as they are (uncopied when their line ends are LF already).
+        const bool byteOrderMark = bytes.bytes.startsWith("\xEF\xBB\xBF");
+        if (scan.validUtf8 && (byteOrderMark || !scan.ascii || !findCharsetDeclaration(bytes.bytes))) {
+            text = byteOrderMark ? bytes.bytes.sliced(3) : bytes.bytes;
+            if (scan.carriageReturn)
+                text = normalizeFileLineEnds(text);
+        } else {
             text = decodeFile(bytes.bytes).utf8;
+        }
     }
     ++searched;
     TextSearch search = prototype;
