@@ -145,6 +145,16 @@ ByteScan scanBytes(QByteArrayView bytes, qsizetype head)
     return scan;
 }
 
+// The line ends from `from` to `to`, one memchr from each to the next: a byte at a time was most
+// of the time of a search with a match on every page.
+int linesIn(const char *from, const char *to)
+{
+    int lines = 0;
+    for (const char *p = from; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(to - p)))); ++p)
+        ++lines;
+    return lines;
+}
+
 // Places each match of one text, in order, as the editor counts lines and columns.
 class MatchPlacer {
 public:
@@ -154,7 +164,7 @@ public:
     {
         const char *data = m_text.data();
         if (match.begin >= m_lineEnd) { // a later line: count the line ends passed
-            m_line += int(std::count(data + m_lineStart, data + match.begin, '\n'));
+            m_line += linesIn(data + m_lineStart, data + match.begin);
             const void *before = memrchr(data + m_lineStart, '\n', size_t(match.begin - m_lineStart));
             if (before)
                 m_lineStart = static_cast<const char *>(before) - data + 1;
