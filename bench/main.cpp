@@ -14,6 +14,8 @@
 #include "spelling/spelling_runner.h"
 #include "check/check_runner.h"
 #include "app/windows.h"
+#include "app/search_results_panel.h"
+#include "search/folder_search.h"
 #include "editor/plus_memo.h"
 #include "scripted_platform.h"
 #include "typing/html_typing.h"
@@ -600,6 +602,46 @@ struct Bench {
                         }});
     }
 
+    // A key typed in the middle of a page while find in files runs on a site and its results
+    // stream into the results panel: the window's thread's part, until painted.
+    Reading velbrookTypeWhileFindingInFiles(const Page &page, const QString &site, const QString &word)
+    {
+        VelbrookSession session;
+        session.open(page);
+        session.settle();
+        session.memo.SetCaretLine(session.memo.LineCount() / 2);
+        session.paints.paintNow();
+        velbrook::FolderSearch &search = *session.form.FilesSearch;
+        velbrook::FolderSearchRequest request;
+        request.folder = site;
+        request.text = word;
+        bool searching = false;
+        int length = 0;
+        return measure(velbrookRepetitions,
+                       {[&] {
+                            length = session.memo.TextLength();
+                            session.form.SearchResults->Begin(request);
+                            require(search.start(request).isEmpty(), "find in files started");
+                            session.form.SearchResults->show();
+                            // Results are streaming in when the key comes.
+                            QElapsedTimer wait;
+                            wait.start();
+                            while (search.counts().matches == 0 || wait.elapsed() < 50)
+                                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                        },
+                        [&] {
+                            typeKey(&session.memo, Qt::Key_X, QStringLiteral("x"));
+                            session.paints.paintNow();
+                            searching = search.running();
+                        },
+                        [&] {
+                            require(searching, "find in files still ran after the key");
+                            require(session.memo.TextLength() == length + 1, "character typed");
+                            search.stop();
+                            session.settle();
+                        }});
+    }
+
     // Spelling: from the switch turned on to the whole page's marks shown. The window's thread
     // only starts it; the worker spells.
     Reading velbrookSpellPage(const Page &page, int *misspelt)
@@ -825,7 +867,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--repetitions")); i > 0 && i + 1 < args.size())
         bench.velbrookRepetitions = bench.plainRepetitions = std::max(1, args[i + 1].toInt());
-    // For profiling one operation: --only open|type|aids|jump|search|save|check|spelling|tabs|header|startup, --velbrook-only.
+    // For profiling one operation: --only open|type|aids|jump|search|save|check|spelling|findinfiles|tabs|header|startup, --velbrook-only.
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i > 0 && i + 1 < args.size())
         only = args[i + 1];
@@ -993,6 +1035,17 @@ int main(int argc, char *argv[])
             typed.met = typed.velbrook->ms <= 16;
             rows << typed;
         }
+    }
+    if (wanted("findinfiles")) {
+        step(QStringLiteral("Find in files"));
+        const QString site = writeSite(folder.path() + QStringLiteral("/site"), 1000);
+        Row typed(QStringLiteral("Type \"x\" in the middle until painted, while find in files runs on a site of 1,000 pages "
+                                 "(50 MB, every page with matches)"),
+                  table.label);
+        typed.velbrook = bench.velbrookTypeWhileFindingInFiles(table, site, QStringLiteral("library"));
+        typed.target = QStringLiteral("≤ 16 ms");
+        typed.met = typed.velbrook->ms <= 16;
+        rows << typed;
     }
     if (wanted("spelling")) {
         step(QStringLiteral("Spelling"));

@@ -151,4 +151,16 @@ Page writeProsePage(const QString &folder, qint64 bytes)
     return write(QStringLiteral("prose 5 MB"), folder + QStringLiteral("/prose.htm"), text);
 }
 
+QString writeSite(const QString &folder, int pages)
+{
+    for (int n = 0; n < pages; ++n) {
+        const QString section = folder + QStringLiteral("/section%1").arg(n / 100, 3, 10, QLatin1Char('0'));
+        if (n % 100 == 0 && !QDir().mkpath(section))
+            qFatal("cannot make %s", qPrintable(section));
+        writeProsePage(section, 50'000);
+        QFile::rename(section + QStringLiteral("/prose.htm"), section + QStringLiteral("/page%1.htm").arg(n));
+    }
+    return folder;
+}
+
 } // namespace bench

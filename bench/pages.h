@@ -33,5 +33,8 @@ Page writeLogText(const QString &folder, qint64 bytes);
 // Paragraphs of English prose, one a line, a misspelt word every hundred lines, in a page whose
 // language is named: the page spelling reads whole.
 Page writeProsePage(const QString &folder, qint64 bytes);
+// A site for find in files: `pages` pages of about 50 KB of that prose, a hundred to a folder.
+// Gives back the site's folder.
+QString writeSite(const QString &folder, int pages);
 
 } // namespace bench

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-webengine-dev qt6-declarative-dev libgl-dev libx11-dev fonts-dejavu-core
-  libqscintilla2-qt6-dev libuchardet-dev libxxhash-dev
+  libqscintilla2-qt6-dev libuchardet-dev libxxhash-dev libpcre2-dev
   libtidy-dev libhunspell-dev hunspell-en-us
   xvfb xauth x11-utils xdotool
   desktop-file-utils appstream dpkg-dev file

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 namespace velbrook {
 
 namespace {
@@ -102,6 +105,45 @@ qsizetype lineStartOf(QByteArrayView text, qsizetype pos, qsizetype limit)
 // match (a check reads the whole piece).
 constexpr auto kMadeByDecoding = QRegularExpression::DontCheckSubjectStringMatchOption;
 
+// What one search through a piece's bytes needs of its own: the place for a match and a stack for
+// the compiled matcher, as large as the UTF-16 engine allows itself before it gives up.
+struct MatchData {
+    explicit MatchData(const pcre2_code *code)
+        : match(pcre2_match_data_create_from_pattern(code, nullptr)), context(pcre2_match_context_create(nullptr)),
+          stack(pcre2_jit_stack_create(32 * 1024, 512 * 1024, nullptr))
+    {
+        pcre2_jit_stack_assign(context, nullptr, stack);
+    }
+    ~MatchData()
+    {
+        pcre2_jit_stack_free(stack);
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(match);
+    }
+    MatchData(const MatchData &) = delete;
+    MatchData &operator=(const MatchData &) = delete;
+    pcre2_match_data *match;
+    pcre2_match_context *context;
+    pcre2_jit_stack *stack;
+};
+
+// The expression compiled for UTF-8 text with the same options, and made into machine code.
+std::shared_ptr<pcre2_code> compileForBytes(const QString &pattern, bool matchCase)
+{
+    const QByteArray written = pattern.toUtf8();
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE;
+    if (!matchCase)
+        flags |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE at = 0;
+    pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(written.constData()), PCRE2_SIZE(written.size()),
+                                     flags, &error, &at, nullptr);
+    if (!code)
+        return {};
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    return std::shared_ptr<pcre2_code>(code, pcre2_code_free);
+}
+
 // How much of a piece cut inside a long line is read again with the next piece, so that a
 // match across the cut is found whole.
 constexpr qsizetype kOverlap = 4096;
@@ -147,6 +189,7 @@ TextSearch::TextSearch(const QString &pattern, const SearchOptions &options)
     if (options.wholeWord)
         m_regex.setPattern(wholeWordPattern(written));
     m_regex.optimize();
+    m_code = compileForBytes(m_regex.pattern(), options.matchCase);
 }
 
 bool TextSearch::literalMatchAt(QByteArrayView text, qsizetype pos, qsizetype to) const
@@ -292,69 +335,160 @@ bool TextSearch::regexForEach(QByteArrayView text, qsizetype from, qsizetype to,
                 cut = true;
             }
         }
-        const QString subject = QString::fromUtf8(text.sliced(start, end - start));
-        PieceCursor cursor{text, start};
-        qsizetype offset = cursor.toByte(pos);
-        // In a piece cut inside a line, matches that start near the cut are left to the next piece.
-        const qsizetype acceptBefore = cut ? end - kOverlap : end;
-        qsizetype next = cut ? acceptBefore : end + 1;
-        qsizetype lineEnd = -1;
-        while (offset <= subject.size()) {
-            QRegularExpressionMatch m = m_regex.match(subject, offset, QRegularExpression::NormalMatch, kMadeByDecoding);
-            if (!m.isValid()) {
-                // The engine gave up (its backtracking limit): the rest of the line is passed over.
-                m_gaveUp = true;
-                const qsizetype lineEnd = subject.indexOf(QLatin1Char('\n'), offset);
-                if (lineEnd < 0)
-                    break;
-                offset = lineEnd + 1;
-                continue;
-            }
-            if (!m.hasMatch())
-                break;
-            qsizetype s = m.capturedStart();
-            qsizetype e = m.capturedEnd();
-            if (s == e) { // an empty match finds nothing to show
-                offset = s + 1;
-                continue;
-            }
-            // The end of the match's line, looked for again only once passed: a long line
-            // holds many matches.
-            if (lineEnd < s) {
-                lineEnd = subject.indexOf(QLatin1Char('\n'), s);
-                if (lineEnd < 0)
-                    lineEnd = subject.size();
-            }
-            if (lineEnd < e) {
-                // Across a line end: the match is looked for again within the line alone.
-                const qsizetype lineStart = subject.lastIndexOf(QLatin1Char('\n'), s - 1) + 1;
-                m = m_regex.match(QStringView(subject).sliced(lineStart, lineEnd - lineStart), s - lineStart,
-                                  QRegularExpression::NormalMatch, kMadeByDecoding);
-                if (!m.isValid())
-                    m_gaveUp = true;
-                if (!m.hasMatch() || m.capturedLength() == 0) {
-                    offset = lineEnd + 1;
-                    continue;
-                }
-                s = lineStart + m.capturedStart();
-                e = lineStart + m.capturedEnd();
-            }
-            const qsizetype begin = cursor.toUnit(s);
-            if (begin >= acceptBefore) {
-                next = begin;
-                break;
-            }
-            TextMatch match{begin, cursor.toUnit(e), {}};
-            if (groups)
-                match.groups = m.capturedTexts();
-            if (!each(match))
-                return false;
-            offset = e;
-            next = std::max(next, match.end);
-        }
+        const qsizetype next = m_code && text.sliced(start, end - start).isValidUtf8()
+            ? regexInBytes(text, start, pos, end, cut, each, groups)
+            : regexInUtf16(text, start, pos, end, cut, each, groups);
+        if (next < 0)
+            return false;
         pos = next;
     }
     return true;
+}
+
+qsizetype TextSearch::regexInBytes(QByteArrayView text, qsizetype start, qsizetype pos, qsizetype end, bool cut,
+                                   const std::function<bool(const TextMatch &)> &each, bool groups) const
+{
+    const MatchData data(m_code.get());
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data() + start);
+    const auto length = PCRE2_SIZE(end - start);
+    // Offsets from the piece's start; the piece was found valid, so the engine need not check it
+    // again at each match.
+    const auto matchAt = [&](PCRE2_SPTR from, PCRE2_SIZE size, PCRE2_SIZE offset) {
+        return pcre2_match(m_code.get(), from, size, offset, PCRE2_NO_UTF_CHECK, data.match, data.context);
+    };
+    // In a piece cut inside a line, matches that start near the cut are left to the next piece.
+    const qsizetype acceptBefore = cut ? end - kOverlap : end;
+    qsizetype next = cut ? acceptBefore : end + 1;
+    const char *bytes = text.data() + start;
+    const auto lineEndFrom = [&](PCRE2_SIZE at) -> PCRE2_SIZE {
+        const void *hit = std::memchr(bytes + at, '\n', length - at);
+        return hit ? PCRE2_SIZE(static_cast<const char *>(hit) - bytes) : length;
+    };
+    PCRE2_SIZE offset = PCRE2_SIZE(pos - start);
+    PCRE2_SIZE lineEnd = 0;
+    bool lineKnown = false;
+    while (offset <= length) {
+        int rc = matchAt(subject, length, offset);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        if (rc < 0) {
+            // The engine gave up (its backtracking limit): the rest of the line is passed over.
+            m_gaveUp = true;
+            const PCRE2_SIZE after = lineEndFrom(std::min(offset, length));
+            if (after >= length)
+                break;
+            offset = after + 1;
+            continue;
+        }
+        const PCRE2_SIZE *found = pcre2_get_ovector_pointer(data.match);
+        PCRE2_SIZE s = found[0];
+        PCRE2_SIZE e = found[1];
+        if (s >= e) { // an empty match finds nothing to show; the next try starts a character on
+            offset = s < length ? s + utf8Length(bytes[s]) : s + 1;
+            continue;
+        }
+        // The end of the match's line, looked for again only once passed: a long line holds
+        // many matches.
+        if (!lineKnown || lineEnd < s) {
+            lineEnd = lineEndFrom(s);
+            lineKnown = true;
+        }
+        PCRE2_SIZE lineStart = 0;
+        if (lineEnd < e) {
+            // Across a line end: the match is looked for again within the line alone.
+            const void *before = s > 0 ? memrchr(bytes, '\n', s) : nullptr;
+            lineStart = before ? PCRE2_SIZE(static_cast<const char *>(before) - bytes) + 1 : 0;
+            rc = matchAt(subject + lineStart, lineEnd - lineStart, s - lineStart);
+            if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
+                m_gaveUp = true;
+            if (rc < 0 || found[1] == found[0]) {
+                offset = lineEnd + 1;
+                continue;
+            }
+            s = lineStart + found[0];
+            e = lineStart + found[1];
+        }
+        const qsizetype begin = start + qsizetype(s);
+        if (begin >= acceptBefore) {
+            next = begin;
+            break;
+        }
+        TextMatch match{begin, start + qsizetype(e), {}};
+        if (groups) {
+            for (int n = 0; n < std::max(rc, 1); ++n) {
+                const bool set = found[2 * n] != PCRE2_UNSET;
+                match.groups.append(set ? QString::fromUtf8(bytes + lineStart + found[2 * n],
+                                                            qsizetype(found[2 * n + 1] - found[2 * n]))
+                                        : QString());
+            }
+        }
+        if (!each(match))
+            return -1;
+        offset = e;
+        next = std::max(next, match.end);
+    }
+    return next;
+}
+
+qsizetype TextSearch::regexInUtf16(QByteArrayView text, qsizetype start, qsizetype pos, qsizetype end, bool cut,
+                                   const std::function<bool(const TextMatch &)> &each, bool groups) const
+{
+    const QString subject = QString::fromUtf8(text.sliced(start, end - start));
+    PieceCursor cursor{text, start};
+    qsizetype offset = cursor.toByte(pos);
+    const qsizetype acceptBefore = cut ? end - kOverlap : end;
+    qsizetype next = cut ? acceptBefore : end + 1;
+    qsizetype lineEnd = -1;
+    while (offset <= subject.size()) {
+        QRegularExpressionMatch m = m_regex.match(subject, offset, QRegularExpression::NormalMatch, kMadeByDecoding);
+        if (!m.isValid()) {
+            m_gaveUp = true;
+            const qsizetype lineEnd = subject.indexOf(QLatin1Char('\n'), offset);
+            if (lineEnd < 0)
+                break;
+            offset = lineEnd + 1;
+            continue;
+        }
+        if (!m.hasMatch())
+            break;
+        qsizetype s = m.capturedStart();
+        qsizetype e = m.capturedEnd();
+        if (s == e) {
+            offset = s + 1;
+            continue;
+        }
+        if (lineEnd < s) {
+            lineEnd = subject.indexOf(QLatin1Char('\n'), s);
+            if (lineEnd < 0)
+                lineEnd = subject.size();
+        }
+        if (lineEnd < e) {
+            const qsizetype lineStart = subject.lastIndexOf(QLatin1Char('\n'), s - 1) + 1;
+            m = m_regex.match(QStringView(subject).sliced(lineStart, lineEnd - lineStart), s - lineStart,
+                              QRegularExpression::NormalMatch, kMadeByDecoding);
+            if (!m.isValid())
+                m_gaveUp = true;
+            if (!m.hasMatch() || m.capturedLength() == 0) {
+                offset = lineEnd + 1;
+                continue;
+            }
+            s = lineStart + m.capturedStart();
+            e = lineStart + m.capturedEnd();
+        }
+        const qsizetype begin = cursor.toUnit(s);
+        if (begin >= acceptBefore) {
+            next = begin;
+            break;
+        }
+        TextMatch match{begin, cursor.toUnit(e), {}};
+        if (groups)
+            match.groups = m.capturedTexts();
+        if (!each(match))
+            return -1;
+        offset = e;
+        next = std::max(next, match.end);
+    }
+    return next;
 }
 
 bool TextSearch::matchesExactly(QByteArrayView text, qsizetype from, qsizetype to) const

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+struct pcre2_real_code_8;
 
 namespace velbrook {
 
@@ -66,12 +69,20 @@ private:
     // A regular expression, piece by piece.
     bool regexForEach(QByteArrayView text, qsizetype from, qsizetype to,
                       const std::function<bool(const TextMatch &)> &each, bool groups) const;
+    // The matches of one piece: on its bytes when it is valid UTF-8, else on a UTF-16 copy of it.
+    // Each gives back where the next piece starts, or -1 when `each` asked to stop.
+    qsizetype regexInBytes(QByteArrayView text, qsizetype start, qsizetype pos, qsizetype end, bool cut,
+                           const std::function<bool(const TextMatch &)> &each, bool groups) const;
+    qsizetype regexInUtf16(QByteArrayView text, qsizetype start, qsizetype pos, qsizetype end, bool cut,
+                           const std::function<bool(const TextMatch &)> &each, bool groups) const;
 
     QString m_pattern;
     SearchOptions m_options;
     QByteArray m_needle; // the literal text as UTF-8
     bool m_useRegex = false;
     QRegularExpression m_regex;
+    // The same expression compiled for UTF-8, shared by the copies of this search.
+    std::shared_ptr<pcre2_real_code_8> m_code;
     QString m_error;
     mutable bool m_gaveUp = false;
 };

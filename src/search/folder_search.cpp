@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -24,6 +25,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace velbrook {
 
@@ -57,19 +61,98 @@ int charactersIn(QByteArrayView bytes)
     return int(std::count_if(bytes.begin(), bytes.end(), [](char c) { return !isContinuationByte(c); }));
 }
 
-bool isAscii(QByteArrayView bytes)
+// What one pass over a file's bytes tells of them.
+struct ByteScan {
+    bool validUtf8 = true; // when false, the rest is not known
+    bool ascii = true;
+    bool nulInHead = false; // a NUL byte in the head, where the binary test looks
+    bool carriageReturn = false;
+};
+
+// Whether the sequence that `lead` starts is well-formed UTF-8 (no overlong form, no surrogate,
+// nothing beyond U+10FFFF), and how long it is; 0 when it is not.
+int utf8SequenceAt(const unsigned char *p, const unsigned char *end)
 {
-    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+    const unsigned char lead = *p;
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (end - p < length || p[1] < low || p[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
 }
 
-// The text the editor would hold for the file's bytes. Most pages are UTF-8 with LF line ends
-// and no charset that overrules it: those are their own text, uncopied.
-QByteArray editorText(const QByteArray &bytes)
+// How many bytes from `p` on are plain ASCII text (no control character), sixteen at a time.
+qsizetype plainAsciiRun(const unsigned char *p, const unsigned char *end)
 {
-    if (!bytes.contains('\r') && bytes.isValidUtf8() && !bytes.startsWith("\xEF\xBB\xBF")
-        && (!isAscii(bytes) || !findCharsetDeclaration(bytes)))
-        return bytes;
-    return decodeFile(bytes).utf8;
+    const unsigned char *at = p;
+#ifdef __SSE2__
+    // Bytes from 0x80 up are negative as signed bytes: one compare finds them and the controls.
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        if (const int odd = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)))
+            return at - p + std::countr_zero(unsigned(odd));
+    }
+#endif
+    while (at < end && *at >= 0x20 && *at < 0x80)
+        ++at;
+    return at - p;
+}
+
+// The binary test's NUL bytes, the line ends and UTF-8 validity, read in one pass: most pages
+// are plain UTF-8 and are then searched as they are.
+ByteScan scanBytes(QByteArrayView bytes, qsizetype head)
+{
+    ByteScan scan;
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *const end = begin + bytes.size();
+    const unsigned char *const headEnd = begin + std::min(head, bytes.size());
+    for (const unsigned char *p = begin; (p += plainAsciiRun(p, end)) < end;) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b == '\0' && p < headEnd)
+                scan.nulInHead = true;
+            else if (b == '\r')
+                scan.carriageReturn = true;
+            ++p;
+            continue;
+        }
+        scan.ascii = false;
+        const int length = utf8SequenceAt(p, end);
+        if (length == 0) {
+            scan.validUtf8 = false;
+            return scan;
+        }
+        p += length;
+    }
+    return scan;
+}
+
+// The line ends from `from` to `to`, one memchr from each to the next: a byte at a time was most
+// of the time of a search with a match on every page.
+int linesIn(const char *from, const char *to)
+{
+    int lines = 0;
+    for (const char *p = from; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(to - p)))); ++p)
+        ++lines;
+    return lines;
 }
 
 // Places each match of one text, in order, as the editor counts lines and columns.
@@ -81,7 +164,7 @@ public:
     {
         const char *data = m_text.data();
         if (match.begin >= m_lineEnd) { // a later line: count the line ends passed
-            m_line += int(std::count(data + m_lineStart, data + match.begin, '\n'));
+            m_line += linesIn(data + m_lineStart, data + match.begin);
             const void *before = memrchr(data + m_lineStart, '\n', size_t(match.begin - m_lineStart));
             if (before)
                 m_lineStart = static_cast<const char *>(before) - data + 1;
@@ -348,11 +431,21 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
             ++(*bytes.problem == FileProblem::TooLarge ? tooLarge : unreadable);
             return std::nullopt;
         }
-        if (looksLikeBinary(bytes.bytes)) {
+        const ByteScan scan = scanBytes(bytes.bytes, PieceDecoder::kHeadSize);
+        if (scan.validUtf8 ? scan.nulInHead : looksLikeBinary(bytes.bytes)) {
             ++binary;
             return std::nullopt;
         }
-        text = editorText(bytes.bytes);
+        // Most pages are UTF-8 with no charset that overrules it: those are the editor's text
+        // as they are (uncopied when their line ends are LF already).
+        const bool byteOrderMark = bytes.bytes.startsWith("\xEF\xBB\xBF");
+        if (scan.validUtf8 && (byteOrderMark || !scan.ascii || !findCharsetDeclaration(bytes.bytes))) {
+            text = byteOrderMark ? bytes.bytes.sliced(3) : bytes.bytes;
+            if (scan.carriageReturn)
+                text = normalizeFileLineEnds(text);
+        } else {
+            text = decodeFile(bytes.bytes).utf8;
+        }
     }
     ++searched;
     TextSearch search = prototype;

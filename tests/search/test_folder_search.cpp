@@ -108,6 +108,36 @@ private slots:
         QCOMPARE(std::tuple(wide.line, wide.column, wide.lineText), std::tuple(1, 13, QStringLiteral("na\u00EFve caf\u00E9 \U0001F600 needle</p>")));
     }
 
+    // UTF-8 files are searched as the editor would hold them: without their byte order mark,
+    // every kind of line end made one LF, a NUL byte past the head that the binary test reads
+    // kept as text.
+    void utf8FilesAreSearchedAsTheEditorHoldsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<qsizetype>("begin");
+        QTest::newRow("CR LF") << QByteArray("<p>caf\xC3\xA9\r\nthe needle</p>\r\n") << 1 << 4 << qsizetype(13);
+        QTest::newRow("mark, lone CR") << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9\rneedle\r") << 1 << 0 << qsizetype(6);
+        QTest::newRow("mark, ASCII, charset") << QByteArray("\xEF\xBB\xBF<meta charset=\"iso-8859-1\">\nneedle\n") << 1 << 0
+                                              << qsizetype(28);
+        QTest::newRow("NUL past the head") << QByteArray(70000, 'x') + QByteArray("\0\xC3\xA9\nneedle\n", 10) << 1 << 0
+                                           << qsizetype(70004);
+    }
+    void utf8FilesAreSearchedAsTheEditorHoldsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(qsizetype, begin);
+        QTemporaryDir dir;
+        write(dir.filePath("page.htm"), bytes);
+        const Outcome found = searchAll(dir.path(), finding(QStringLiteral("needle")));
+        const LineMatch match = found.files["page.htm"].matches.value(0);
+        QCOMPARE(std::tuple(match.line, match.column, match.begin, match.end),
+                 std::tuple(line, column, begin, begin + 6));
+    }
+
     // What is not a page of the folder is left out: files that match no pattern, links that lead
     // out of it, a link back to it (searched once), hidden folders unless asked. Binary files,
     // pipes and files over the size limit are skipped and counted.
