@@ -342,6 +342,7 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
     if (file.openText) {
         text = *file.openText;
         result.openPage = true;
+        result.fingerprint = fingerprintOf(text);
     } else {
         const FileBytes bytes = readRegularFile(result.path, request.largestFile);
         if (bytes.problem) {
@@ -352,6 +353,7 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
             ++binary;
             return std::nullopt;
         }
+        result.fingerprint = fingerprintOf(bytes.bytes);
         text = editorText(bytes.bytes);
     }
     ++searched;
