@@ -149,6 +149,8 @@ std::vector<MenuEntry> menuTree()
         {1, "FindNext1", "Find ne&xt", QKeySequence(Qt::Key_F4), &F::FindNext1Click},
         {1, "FindPrevious1", "Find pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F4), &F::FindPrevious1Click},
         {1, "FindInFiles1", "F&ind in files...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &F::FindInFiles1Click},
+        {1, "ReplaceInFiles1", "Replace in fi&les...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), &F::ReplaceInFiles1Click},
+        {1, "UndoReplaceInFiles1", "Undo replace i&n files", {}, &F::UndoReplaceInFiles1Click},
         {1, "N13", "-", {}},
         {1, "Editheader1", "Edit &header...", {}, &F::Editheader1Click},
         {1, "N14", "-", {}},
@@ -322,6 +324,8 @@ void TForm1::createMenus()
     Recentpages1 = findChild<QMenu *>(QStringLiteral("Recentpages1"));
     UndoLastMove1 = action(QStringLiteral("UndoLastMove1"));
     UndoLastMove1->setEnabled(false);
+    UndoReplaceInFiles1 = action(QStringLiteral("UndoReplaceInFiles1"));
+    UndoReplaceInFiles1->setEnabled(false);
     // One kind of line end at a time, shown as a choice between the two.
     auto *lineEnds = new QActionGroup(this);
     lineEnds->addAction(action(QStringLiteral("CRLF1")));

@@ -5,6 +5,7 @@
 
 #include "document/page_document.h"
 #include "document/save_backup.h"
+#include "site/replace_in_files.h"
 #include "site/site_move.h"
 #include "toolkit/platform.h"
 
@@ -187,6 +188,8 @@ public:
     SitePanel *SitePanel1 = nullptr;
     // File, Undo last move: taken back until the program ends; disabled with nothing to undo.
     QAction *UndoLastMove1 = nullptr;
+    // Edit, Undo replace in files: puts back the last replace in files; disabled with none.
+    QAction *UndoReplaceInFiles1 = nullptr;
     // Offers to put back the old content of pages whose save was stopped part-way.
     void OfferInterruptedSaves();
     // Looks at the page file on disk, as when the window is activated: another program's change
@@ -224,6 +227,8 @@ public slots:
     void FindPrevious1Click();
     // Find in files (form1_search.cpp)
     void FindInFiles1Click();
+    void ReplaceInFiles1Click();
+    void UndoReplaceInFiles1Click();
     void Searchresults1Click();
     // A search's outcome in the status bar; empty clears it.
     void ShowSearchMessage(const QString &message);
@@ -463,6 +468,8 @@ private:
     Platform &m_platform;
     // The moves made in the site, to take back.
     SiteMoves m_siteMoves;
+    // The last replace in files, to take back.
+    FileReplaces m_fileReplaces;
     QHash<QString, std::function<void()>> m_commands; // menu item name -> its handler
     bool m_checkingDisk = false;                       // a question about the disk is showing
     QString m_captionLead;                             // the caption before the page's name

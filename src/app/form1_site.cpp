@@ -6,6 +6,7 @@
 #include "app/page_tab.h"
 #include "app/page_tabs.h"
 #include "app/site_panel.h"
+#include "app/tab_pages.h"
 #include "editor/plus_memo.h"
 #include "preview/preview_controller.h"
 #include "site/move_preview_dialog.h"
@@ -57,59 +58,6 @@ bool takenName(const QString &path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink(); // a broken link holds its name too
 }
-
-// The window's tabs as the pages a move edits in their editors. A page restored from the
-// session and not shown yet is only its path: its file is the page.
-class TabPages : public OpenPages {
-public:
-    explicit TabPages(PageTabs &tabs) : m_tabs(tabs) {}
-
-    std::optional<QByteArray> textOf(const QString &path) override
-    {
-        if (PageTab *page = find(path))
-            return page->editor().Bytes().toByteArray();
-        return std::nullopt;
-    }
-
-    bool apply(const QString &path, const QList<FileEdit> &edits) override
-    {
-        PageTab *page = find(path);
-        if (!page)
-            return false;
-        QList<TPlusMemo::Replacement> replacements;
-        for (const FileEdit &edit : edits)
-            replacements.append({edit.offset, edit.offset + edit.length, QString::fromUtf8(edit.replacement)});
-        page->editor().ReplaceRanges(replacements);
-        return true;
-    }
-
-    void moved(const QString &from, const QString &to) override
-    {
-        for (PageTab *page : m_tabs.pages()) {
-            if (page->deferred()) {
-                PageTab::Place place = *page->takeDeferred();
-                if (isSameOrInside(place.path, from))
-                    place.path = to + place.path.mid(from.size());
-                page->deferLoading(place);
-            } else if (const QString path = page->document().FilePath(); !path.isEmpty() && isSameOrInside(path, from)) {
-                page->document().SetPath(to + path.mid(from.size()));
-            }
-        }
-        m_tabs.refreshTitles();
-    }
-
-private:
-    PageTab *find(const QString &path) const
-    {
-        for (PageTab *page : m_tabs.pages()) {
-            if (!page->deferred() && page->document().FilePath() == path)
-                return page;
-        }
-        return nullptr;
-    }
-
-    PageTabs &m_tabs;
-};
 
 } // namespace
 

@@ -92,6 +92,9 @@ SearchResultsPanel::SearchResultsPanel(FolderSearch &search, QWidget *parent)
     StopButton = new QPushButton(tr("&Stop"), body);
     StopButton->setObjectName(QStringLiteral("StopButton"));
     StopButton->setEnabled(false);
+    ReplaceButton = new QPushButton(tr("&Replace..."), body);
+    ReplaceButton->setObjectName(QStringLiteral("ReplaceButton"));
+    ReplaceButton->setEnabled(false);
     ResultList = new QTreeWidget(body);
     ResultList->setObjectName(QStringLiteral("ResultList"));
     ResultList->setAccessibleName(tr("Search results"));
@@ -103,6 +106,7 @@ SearchResultsPanel::SearchResultsPanel(FolderSearch &search, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->addWidget(Summary, 1);
     top->addWidget(StopButton);
+    top->addWidget(ReplaceButton);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
@@ -110,6 +114,7 @@ SearchResultsPanel::SearchResultsPanel(FolderSearch &search, QWidget *parent)
     setWidget(body);
 
     connect(StopButton, &QPushButton::clicked, &m_search, &FolderSearch::stop);
+    connect(ReplaceButton, &QPushButton::clicked, this, &SearchResultsPanel::ReplaceRequested);
     connect(&m_search, &FolderSearch::found, this, &SearchResultsPanel::addFiles);
     connect(&m_search, &FolderSearch::counted, this, [this](const FolderSearchCounts &counts) { showCounts(counts, true); });
     connect(&m_search, &FolderSearch::finished, this,
@@ -120,8 +125,9 @@ SearchResultsPanel::SearchResultsPanel(FolderSearch &search, QWidget *parent)
 
 void SearchResultsPanel::Begin(const FolderSearchRequest &request)
 {
-    m_folder = request.folder;
-    m_text = request.text;
+    m_request = request;
+    m_request.openTexts.clear(); // copies of whole pages, needed no more
+    m_found.clear();
     ResultList->clear();
     showCounts({}, true);
 }
@@ -129,7 +135,8 @@ void SearchResultsPanel::Begin(const FolderSearchRequest &request)
 void SearchResultsPanel::addFiles(const QList<FileMatches> &files)
 {
     QList<QTreeWidgetItem *> items;
-    const QDir folder(m_folder);
+    const QDir folder(m_request.folder);
+    m_found.append(files);
     for (const FileMatches &file : files) {
         QString name = QDir::toNativeSeparators(folder.relativeFilePath(file.path));
         if (file.openPage)
@@ -160,6 +167,7 @@ void SearchResultsPanel::addFiles(const QList<FileMatches> &files)
 void SearchResultsPanel::showCounts(const FolderSearchCounts &counts, bool running, bool stopped)
 {
     StopButton->setEnabled(running);
+    ReplaceButton->setEnabled(!running && counts.matched > 0);
     QStringList parts{counted(counts.searched, "%1 file searched", "%1 files searched"),
                       tr("%1 with matches").arg(counts.matched), counted(counts.matches, "%1 match", "%1 matches")};
     if (counts.skipped() > 0)

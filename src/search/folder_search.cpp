@@ -425,6 +425,7 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
     if (file.openText) {
         text = *file.openText;
         result.openPage = true;
+        result.fingerprint = fingerprintOf(text);
     } else {
         const FileBytes bytes = readRegularFile(result.path, request.largestFile);
         if (bytes.problem) {
@@ -436,6 +437,7 @@ std::optional<FileMatches> FolderSearch::Run::searchFile(const TextSearch &proto
             ++binary;
             return std::nullopt;
         }
+        result.fingerprint = fingerprintOf(bytes.bytes);
         // Most pages are UTF-8 with no charset that overrules it: those are the editor's text
         // as they are (uncopied when their line ends are LF already).
         const bool byteOrderMark = bytes.bytes.startsWith("\xEF\xBB\xBF");

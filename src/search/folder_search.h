@@ -3,6 +3,7 @@
 // Results come back to the thread that started the search in batches, grouped by file.
 #pragma once
 
+#include "document/document_file_io.h"
 #include "editor/text_search.h"
 
 #include <QByteArray>
@@ -57,6 +58,8 @@ struct LineMatch {
 struct FileMatches {
     QString path;
     bool openPage = false; // the text searched was the editor's
+    // Of the file's bytes (or the open page's text) as searched, to tell a later change.
+    FileFingerprint fingerprint;
     QList<LineMatch> matches;
     // Why the file was not searched to its end (a regular expression that backtracked too far).
     QString note;

@@ -1,9 +1,12 @@
 // Find in files from the window: Ctrl+Shift+F asks what to find in the page's folder, the
 // results come into the Search results panel, and a result opens its file at the match.
+// Replace in files replaces what was found, after showing every change.
 #include "app/find_in_files_dialog.h"
 #include "app/search_results_panel.h"
 #include "app_fixture.h"
+#include "site/change_preview_dialog.h"
 #include "test_files.h"
+#include "toolkit/input_box.h"
 #include "toolkit_scripts.h"
 
 #include <QApplication>
@@ -33,6 +36,47 @@ QStringList rowsOf(QTreeWidget *list)
             rows << file->child(m)->text(0) + ": " + file->child(m)->text(1);
     }
     return rows;
+}
+
+// Finds the text in the folder, from the Edit menu, to the search's end.
+void findInFolder(AppFixture &app, const QString &folder, const QString &text)
+{
+    app.platform.queueModal([&](QDialog *d) {
+        auto *dialog = findInFilesDialog(d);
+        dialog->folderEdit->setText(folder);
+        dialog->findEdit->setText(text);
+        dialog->findButton->click();
+    });
+    QSignalSpy finished(app.form.FilesSearch, &FolderSearch::finished);
+    app.trigger("FindInFiles1");
+    QVERIFY(finished.wait(30000));
+}
+
+// Answers Replace in files: the replacement, then the preview, where the listed rows ("file" or
+// "file:line") are unchecked before OK, or Cancel.
+void answerReplace(AppFixture &app, const QString &replacement, bool ok, const QStringList &unchecked = {})
+{
+    app.platform.queueModal([replacement](QDialog *d) {
+        auto *box = qobject_cast<InputBoxDialog *>(d);
+        QVERIFY(box);
+        box->Edit->setText(replacement);
+        box->OKButton->click();
+    });
+    app.platform.queueModal([ok, unchecked](QDialog *d) {
+        auto *preview = qobject_cast<ChangePreviewDialog *>(d);
+        QVERIFY(preview);
+        QTreeWidget *list = preview->changeList();
+        for (int f = 0; f < list->topLevelItemCount(); ++f) {
+            QTreeWidgetItem *file = list->topLevelItem(f);
+            if (unchecked.contains(file->text(0)))
+                file->setCheckState(0, Qt::Unchecked);
+            for (int e = 0; e < file->childCount(); ++e) {
+                if (unchecked.contains(file->text(0) + QLatin1Char(':') + file->child(e)->text(1)))
+                    file->child(e)->setCheckState(0, Qt::Unchecked);
+            }
+        }
+        ok ? preview->accept() : preview->reject();
+    });
 }
 
 } // namespace
@@ -122,6 +166,53 @@ private slots:
         QCOMPARE(memo.SelectedText(), QStringLiteral("été"));
         QCOMPARE(std::pair(memo.CaretLine(), memo.CaretColumn()), std::pair(200, 19));
         QVERIFY(memo.LineInMiddleThird(200));
+    }
+
+    // An open, modified page is changed in its editor as one undo step and not saved; unchecked
+    // changes and Cancel write nothing; Undo replace in files puts every file back.
+    void replaceInFilesAndItsUndo()
+    {
+        QTemporaryDir dir;
+        const QByteArray open = "<p>old</p>\r\n";
+        const QByteArray b = "<p>old one</p>\r\n<p>old two</p>\r\n";
+        const QByteArray c = "<p>old</p>\n";
+        writeBytes(dir.filePath("a.htm"), open);
+        writeBytes(dir.filePath("b.htm"), b);
+        writeBytes(dir.filePath("c.htm"), c);
+        AppFixture app;
+        QVERIFY(app.form.OpenInTab(dir.filePath("a.htm")));
+        TPlusMemo &memo = *app.form.PlusMemo1;
+        memo.SetCaretLine(1);
+        memo.ReplaceSelection(QStringLiteral("<p>typed old</p>\n"));
+        const QString typed = memo.Text();
+        QAction *undo = app.form.action(QStringLiteral("UndoReplaceInFiles1"));
+        QVERIFY(!undo->isEnabled());
+        findInFolder(app, dir.path(), QStringLiteral("old"));
+        QVERIFY(app.form.SearchResults->ReplaceButton->isEnabled());
+
+        answerReplace(app, QStringLiteral("new"), false);
+        app.trigger("ReplaceInFiles1");
+        QCOMPARE(memo.Text(), typed);
+        QCOMPARE(readBytes(dir.filePath("b.htm")), b);
+        QVERIFY(!undo->isEnabled());
+
+        answerReplace(app, QStringLiteral("new"), true, {QStringLiteral("c.htm"), QStringLiteral("b.htm:2")});
+        app.form.SearchResults->ReplaceButton->click();
+        QCOMPARE(memo.Text(), QString("<p>new</p>\n<p>typed new</p>\n"));
+        QVERIFY(app.form.Document->Modified());
+        QCOMPARE(readBytes(dir.filePath("a.htm")), open);
+        QCOMPARE(readBytes(dir.filePath("b.htm")), QByteArray("<p>new one</p>\r\n<p>old two</p>\r\n"));
+        QCOMPARE(readBytes(dir.filePath("c.htm")), c);
+        memo.UndoLastEdit();
+        QCOMPARE(memo.Text(), typed);
+        memo.Redo();
+
+        QVERIFY(undo->isEnabled());
+        app.trigger("UndoReplaceInFiles1");
+        QCOMPARE(memo.Text(), typed);
+        QCOMPARE(readBytes(dir.filePath("b.htm")), b);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(app.platform.messages.isEmpty());
     }
 };
 

@@ -138,7 +138,6 @@ private slots:
     {
         QFETCH(bool, closeBox);
         AppFixture app;
-        TableDialog &dialog = *app.dialog<TableDialog>();
         const auto fillEverything = [](TableDialog *form) {
             named<QLineEdit>(form, "captionEdit")->setText(QStringLiteral("Prices"));
             setSpinText(named<SpinEdit>(form, "borderEdit"), QStringLiteral("3"));
