@@ -335,7 +335,10 @@ private slots:
 
         emit site.itemActivated(a->child(0), 0);
         QCOMPARE(QFileInfo(app.form.Document->FilePath()).fileName(), QStringLiteral("a.htm"));
-        QCOMPARE(app.memo.CaretLine(), 2);
+        // a.htm opened in a tab of its own: its editor, not index.html's, has the caret.
+        QVERIFY(app.form.PlusMemo1 != &app.memo);
+        const TPlusMemo &opened = *app.form.PlusMemo1;
+        QCOMPARE(QStringLiteral("%1:%2").arg(opened.CaretLine() + 1).arg(opened.CaretColumn() + 1), QStringLiteral("3:13"));
 
         const QString csv = folder.filePath(QStringLiteral("report.csv"));
         app.platform.queueSaveFile(csv);
