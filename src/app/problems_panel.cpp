@@ -253,7 +253,7 @@ void ProblemsPanel::ShowCheck(const PageCheck &check)
         rows.append(makeRow(link.line, link.column, {link.address}, kOutsideLink, ProblemTopic::Link));
     numberRows(rows, 0);
     OutsideLinkList->addTopLevelItems(rows);
-    applyFilter();
+    filterList(OutsideLinkList);
     Tabs->setTabText(1, tr("Outside links (%1)").arg(check.outsideLinks.size()));
     ShowNote(check.localFilesChecked ? QString() : tr(kNoFolderNote));
 }
@@ -281,7 +281,7 @@ void ProblemsPanel::fillSpellingRows()
     numberRows(rows, 1 << 24);
     ProblemList->addTopLevelItems(rows);
     Tabs->setTabText(0, tr("Problems (%1)").arg(ProblemList->topLevelItemCount()));
-    applyFilter();
+    filterList(ProblemList);
 }
 
 void ProblemsPanel::ShowSiteProgress(int done, int total)
@@ -330,7 +330,7 @@ void ProblemsPanel::ShowSiteCheck(const SiteCheck &check)
         title += QLatin1Char(' ') + tr("stopped");
     Tabs->setTabText(2, title);
     Tabs->setCurrentIndex(2);
-    applyFilter();
+    filterSiteList();
 }
 
 bool ProblemsPanel::passes(const QTreeWidgetItem *item) const
@@ -370,20 +370,36 @@ bool ProblemsPanel::passes(const QTreeWidgetItem *item) const
 
 void ProblemsPanel::applyFilter()
 {
-    for (QTreeWidget *list : {ProblemList, OutsideLinkList}) {
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            list->topLevelItem(row)->setHidden(!passes(list->topLevelItem(row)));
+    filterList(ProblemList);
+    filterList(OutsideLinkList);
+    filterSiteList();
+}
+
+// Hiding a row, even one hidden already, makes the list lay itself out again: only rows whose
+// state changes are touched, so showing a page's many findings stays quick.
+void ProblemsPanel::filterList(QTreeWidget *list)
+{
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = list->topLevelItem(row);
+        if (const bool hide = !passes(item); item->isHidden() != hide)
+            item->setHidden(hide);
     }
+}
+
+void ProblemsPanel::filterSiteList()
+{
     // A file's group shows while one of its rows does.
     for (int row = 0; row < SiteList->topLevelItemCount(); ++row) {
         QTreeWidgetItem *group = SiteList->topLevelItem(row);
         bool any = false;
         for (int n = 0; n < group->childCount(); ++n) {
             const bool shown = passes(group->child(n));
-            group->child(n)->setHidden(!shown);
+            if (group->child(n)->isHidden() == shown)
+                group->child(n)->setHidden(!shown);
             any = any || shown;
         }
-        group->setHidden(!any);
+        if (group->isHidden() == any)
+            group->setHidden(!any);
     }
 }
 

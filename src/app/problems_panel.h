@@ -81,6 +81,8 @@ private:
     void siteActivated(QTreeWidgetItem *item);
     void fillSpellingRows();
     void applyFilter();
+    void filterList(QTreeWidget *list);
+    void filterSiteList();
     bool passes(const QTreeWidgetItem *item) const;
     SiteCheck m_site;
     QList<Problem> m_spelling;
