@@ -11,17 +11,6 @@
 
 namespace velbrook {
 
-namespace {
-
-QCheckBox *checkBox(const QString &text, const char *name, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-} // namespace
-
 FindInFilesDialog::FindInFilesDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("FindInFilesDialog"));
@@ -34,10 +23,10 @@ FindInFilesDialog::FindInFilesDialog(Platform &platform, QWidget *parent) : QDia
     patternsEdit = controls::lineEdit("patternsEdit", patternsLabel, this);
     patternsEdit->setText(FolderSearchRequest::defaultPatterns().join(QLatin1Char(' ')));
     patternsEdit->setToolTip(tr("Names of the files to search, such as *.htm *.css; empty for every file"));
-    matchCaseBox = checkBox(tr("Match &case"), "matchCaseBox", this);
-    wholeWordBox = checkBox(tr("&Whole word"), "wholeWordBox", this);
-    regexBox = checkBox(tr("&Regular expression"), "regexBox", this);
-    hiddenBox = checkBox(tr("Include &hidden folders"), "hiddenBox", this);
+    matchCaseBox = controls::checkBox(tr("Match &case"), "matchCaseBox", this);
+    wholeWordBox = controls::checkBox(tr("&Whole word"), "wholeWordBox", this);
+    regexBox = controls::checkBox(tr("&Regular expression"), "regexBox", this);
+    hiddenBox = controls::checkBox(tr("Include &hidden folders"), "hiddenBox", this);
     errorLabel = controls::label(QString(), "errorLabel", this);
     errorLabel->setWordWrap(true);
     errorLabel->setTextFormat(Qt::PlainText);

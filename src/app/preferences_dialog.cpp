@@ -10,17 +10,6 @@
 
 namespace velbrook {
 
-namespace {
-
-QCheckBox *checkBox(const QString &text, const char *name, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-} // namespace
-
 PreferencesDialog::PreferencesDialog(Platform &platform, QWidget *parent) : QDialog(parent), m_platform(platform)
 {
     setObjectName(QStringLiteral("PreferencesDialog"));
@@ -28,14 +17,14 @@ PreferencesDialog::PreferencesDialog(Platform &platform, QWidget *parent) : QDia
 
     auto *pages = new QGroupBox(tr("Pages"), this);
     pages->setObjectName(QStringLiteral("pagesGroup"));
-    stampBox = checkBox(tr("&Stamp pages on save"), "stampBox", pages);
-    keepPlaceBox = checkBox(tr("After the stamp, &keep my place"), "keepPlaceBox", pages);
+    stampBox = controls::checkBox(tr("&Stamp pages on save"), "stampBox", pages);
+    keepPlaceBox = controls::checkBox(tr("After the stamp, &keep my place"), "keepPlaceBox", pages);
     lineEndsLabel = controls::label(tr("&Line ends of new pages:"), "lineEndsLabel", pages);
     lineEndsBox = new QComboBox(pages);
     lineEndsBox->setObjectName(QStringLiteral("lineEndsBox"));
     lineEndsBox->addItems({tr("CR LF"), tr("LF")});
     lineEndsLabel->setBuddy(lineEndsBox);
-    reopenBox = checkBox(tr("&Reopen the last pages at start"), "reopenBox", pages);
+    reopenBox = controls::checkBox(tr("&Reopen the last pages at start"), "reopenBox", pages);
     auto *pagesLayout = new QGridLayout(pages);
     pagesLayout->addWidget(stampBox, 0, 0, 1, 2);
     pagesLayout->addWidget(keepPlaceBox, 1, 0, 1, 2);
@@ -53,8 +42,8 @@ PreferencesDialog::PreferencesDialog(Platform &platform, QWidget *parent) : QDia
     tabWidthLabel = controls::label(tr("&Tab width:"), "tabWidthLabel", editor);
     tabWidthEdit = controls::spinEdit("tabWidthEdit", tabWidthLabel, editor);
     tabWidthEdit->setLimits(TPlusMemo::kLeastTabWidth, TPlusMemo::kMostTabWidth);
-    checkAsYouTypeBox = checkBox(tr("&Check the page as you type"), "checkAsYouTypeBox", editor);
-    spellingBox = checkBox(tr("Check s&pelling"), "spellingBox", editor);
+    checkAsYouTypeBox = controls::checkBox(tr("&Check the page as you type"), "checkAsYouTypeBox", editor);
+    spellingBox = controls::checkBox(tr("Check s&pelling"), "spellingBox", editor);
     auto *editorLayout = new QGridLayout(editor);
     editorLayout->addWidget(fontNameLabel, 0, 0);
     editorLayout->addWidget(fontButton, 0, 1, Qt::AlignLeft);

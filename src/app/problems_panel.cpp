@@ -121,8 +121,8 @@ QString counted(qsizetype n, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(ProblemsPanel::tr(n == 1 ? one : many));
 }
 
-// "2 errors, 1 warning, 3 outside links": what a file's group row says of it.
-QString fileSummary(const PageCheck &check)
+// "2 errors, 1 warning": the problems of a check, counted.
+QStringList problemCounts(const PageCheck &check)
 {
     qsizetype errors = 0;
     for (const Problem &problem : check.problems)
@@ -133,6 +133,13 @@ QString fileSummary(const PageCheck &check)
         parts.append(counted(errors, "error", "errors"));
     if (warnings > 0)
         parts.append(counted(warnings, "warning", "warnings"));
+    return parts;
+}
+
+// "2 errors, 1 warning, 3 outside links": what a file's group row says of it.
+QString fileSummary(const PageCheck &check)
+{
+    QStringList parts = problemCounts(check);
     if (!check.outsideLinks.isEmpty())
         parts.append(counted(check.outsideLinks.size(), "outside link", "outside links"));
     return parts.join(QStringLiteral(", "));
@@ -142,15 +149,7 @@ QString fileSummary(const PageCheck &check)
 
 QString problemSummary(const PageCheck &check)
 {
-    qsizetype errors = 0;
-    for (const Problem &problem : check.problems)
-        errors += problem.kind == ProblemKind::Error;
-    const qsizetype warnings = check.problems.size() - errors;
-    QStringList parts;
-    if (errors > 0)
-        parts.append(counted(errors, "error", "errors"));
-    if (warnings > 0)
-        parts.append(counted(warnings, "warning", "warnings"));
+    const QStringList parts = problemCounts(check);
     return parts.isEmpty() ? ProblemsPanel::tr("No problems") : parts.join(QStringLiteral(", "));
 }
 

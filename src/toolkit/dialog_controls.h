@@ -5,6 +5,7 @@
 
 #include "toolkit/spin_edit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -63,6 +64,14 @@ inline QComboBox *comboBox(const char *name, const QStringList &items, QLabel *b
     auto *result = comboBoxOnFirstItem(name, items, buddy, parent);
     result->setCurrentIndex(-1);
     return result;
+}
+
+// A check box names itself: its own text is its label.
+inline QCheckBox *checkBox(const QString &text, const char *name, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
 }
 
 inline QPushButton *button(const QString &text, const char *name, QWidget *parent)

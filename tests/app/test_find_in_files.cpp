@@ -4,6 +4,7 @@
 #include "app/find_in_files_dialog.h"
 #include "app/search_results_panel.h"
 #include "app_fixture.h"
+#include "change_scripts.h"
 #include "site/change_preview_dialog.h"
 #include "test_files.h"
 #include "toolkit/input_box.h"
@@ -62,21 +63,7 @@ void answerReplace(AppFixture &app, const QString &replacement, bool ok, const Q
         box->Edit->setText(replacement);
         box->OKButton->click();
     });
-    app.platform.queueModal([ok, unchecked](QDialog *d) {
-        auto *preview = qobject_cast<ChangePreviewDialog *>(d);
-        QVERIFY(preview);
-        QTreeWidget *list = preview->changeList();
-        for (int f = 0; f < list->topLevelItemCount(); ++f) {
-            QTreeWidgetItem *file = list->topLevelItem(f);
-            if (unchecked.contains(file->text(0)))
-                file->setCheckState(0, Qt::Unchecked);
-            for (int e = 0; e < file->childCount(); ++e) {
-                if (unchecked.contains(file->text(0) + QLatin1Char(':') + file->child(e)->text(1)))
-                    file->child(e)->setCheckState(0, Qt::Unchecked);
-            }
-        }
-        ok ? preview->accept() : preview->reject();
-    });
+    app.platform.queueModal(answerChanges(ok, unchecked));
 }
 
 } // namespace

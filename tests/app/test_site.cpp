@@ -2,8 +2,8 @@
 // shows in the site panel; from the panel pages open in tabs, files are made, renamed, moved and
 // put in the trash, never written over, and pages open in tabs follow their files.
 #include "app_fixture.h"
+#include "change_scripts.h"
 #include "app/site_panel.h"
-#include "site/move_preview_dialog.h"
 #include "fetch.h"
 #include "test_files.h"
 #include "toolkit_scripts.h"
@@ -45,15 +45,6 @@ struct SiteFiles {
 void answerName(ScriptedPlatform &platform, const QString &name, const QString &button = QStringLiteral("ok"))
 {
     platform.queueModal([name, button](QDialog *d) { answerInputBox(dialogAs<InputBoxDialog>(d), name, button); });
-}
-
-// Accepts the list of link changes a move shows before it writes anything.
-void acceptMove(ScriptedPlatform &platform)
-{
-    platform.queueModal([](QDialog *d) {
-        QVERIFY(qobject_cast<MovePreviewDialog *>(d));
-        d->accept();
-    });
 }
 
 // Selects the row of a path in the panel, once its folder has been read.
@@ -194,12 +185,12 @@ private slots:
             const QModelIndex folder = panel.indexOf(files.path(how.mid(8)));
             QVERIFY(select(panel, files.path(how.mid(8))));
             std::unique_ptr<QMimeData> dragged(panel.filterModel()->mimeData({panel.indexOf(moved)}));
-            acceptMove(app.platform);
+            app.platform.queueModal(answerChanges(true));
             QVERIFY(panel.filterModel()->dropMimeData(dragged.get(), Qt::MoveAction, -1, -1, folder));
             QTRY_VERIFY(!QFileInfo::exists(moved));
         } else {
             answerName(app.platform, how);
-            acceptMove(app.platform);
+            app.platform.queueModal(answerChanges(true));
             panel.Tree->setFocus();
             QTest::keyClick(panel.Tree, Qt::Key_F2);
             QVERIFY(!QFileInfo::exists(moved));
@@ -241,7 +232,7 @@ private slots:
         QFile::link(files.path("gone.htm"), files.path("sub/link.htm"));
         for (const QString &taken : {files.path("sub/c.htm"), files.path("sub/link.htm")}) {
             answerName(app.platform, QStringLiteral("e.htm"));
-            acceptMove(app.platform);
+            app.platform.queueModal(answerChanges(true));
             QVERIFY(app.form.MoveInSite(files.path("a.htm"), taken));
             QCOMPARE(readBytes(files.path("sub/e.htm")), QByteArray("<p>a.htm</p>"));
             QCOMPARE(readBytes(files.path("sub/c.htm")), QByteArray("<p>sub/c.htm</p>"));

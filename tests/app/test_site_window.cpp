@@ -1,6 +1,7 @@
 // Moving a file of the site from the window: the preview decides what is written, open pages
 // are changed in their editors as one undo step, and File, Undo last move takes it all back.
 #include "app_fixture.h"
+#include "change_scripts.h"
 #include "site/move_preview_dialog.h"
 #include "test_files.h"
 #include "toolkit_scripts.h"
@@ -19,26 +20,6 @@ void put(const QTemporaryDir &site, const QString &path, const QByteArray &bytes
 {
     QDir().mkpath(QFileInfo(site.filePath(path)).path());
     writeBytes(site.filePath(path), bytes);
-}
-
-// Answers the preview: unchecks the listed rows ("file" or "file:line"), then OK or Cancel.
-ScriptedPlatform::ModalScript preview(bool ok, const QStringList &unchecked = {})
-{
-    return [ok, unchecked](QDialog *dialog) {
-        auto *shown = qobject_cast<MovePreviewDialog *>(dialog);
-        QVERIFY(shown);
-        QTreeWidget *list = shown->changeList();
-        for (int f = 0; f < list->topLevelItemCount(); ++f) {
-            QTreeWidgetItem *file = list->topLevelItem(f);
-            if (unchecked.contains(file->text(0)))
-                file->setCheckState(0, Qt::Unchecked);
-            for (int e = 0; e < file->childCount(); ++e) {
-                if (unchecked.contains(file->text(0) + QLatin1Char(':') + file->child(e)->text(1)))
-                    file->child(e)->setCheckState(0, Qt::Unchecked);
-            }
-        }
-        ok ? dialog->accept() : dialog->reject();
-    };
 }
 
 } // namespace
@@ -68,7 +49,7 @@ void TestSiteWindow::anOpenModifiedPageIsChangedAsOneUndoStep()
     memo.ReplaceSelection("<p>typed</p>\n<a href=\"a.html\">A</a> <img src=\"a.html\">\n");
     QVERIFY(app.form.Document->Modified());
 
-    app.platform.queueModal(preview(true));
+    app.platform.queueModal(answerChanges(true));
     QVERIFY(app.form.MoveInSite(site.filePath("a.html"), site.filePath("sub dir/b.html")) == false);
     QVERIFY(!app.platform.messages.isEmpty()); // the folder is not there: nothing was asked
     QDir().mkdir(site.filePath("sub dir"));
@@ -94,13 +75,13 @@ void TestSiteWindow::onlyCheckedChangesAreWritten()
     put(site, "a.html", "a");
     app.form.OpenSite(site.path());
 
-    app.platform.queueModal(preview(false));
+    app.platform.queueModal(answerChanges(false));
     QVERIFY(!app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
     QCOMPARE(readBytes(site.filePath("index.html")), index);
     QVERIFY(QFileInfo::exists(site.filePath("a.html")));
     QVERIFY(!app.form.UndoLastMove1->isEnabled());
 
-    app.platform.queueModal(preview(true, {"index.html:2", "other.html"}));
+    app.platform.queueModal(answerChanges(true, {"index.html:2", "other.html"}));
     QVERIFY(app.form.MoveInSite(site.filePath("a.html"), site.filePath("b.html")));
     QCOMPARE(readBytes(site.filePath("index.html")), QByteArray("<a href=\"b.html\">\n<a href=\"a.html#x\">\n"));
     QCOMPARE(readBytes(site.filePath("other.html")), QByteArray("<a href=\"a.html\">"));
@@ -119,7 +100,7 @@ void TestSiteWindow::undoLastMoveTakesItAllBack()
     QVERIFY(app.form.OpenInTab(site.filePath("index.html")));
     QVERIFY(!app.form.UndoLastMove1->isEnabled());
 
-    app.platform.queueModal(preview(true));
+    app.platform.queueModal(answerChanges(true));
     QVERIFY(app.form.MoveInSite(site.filePath("docs"), site.filePath("manual")));
     QVERIFY(app.form.UndoLastMove1->isEnabled());
     QCOMPARE(app.text(), QString("<a href=\"manual/a.html\">"));
