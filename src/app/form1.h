@@ -262,6 +262,8 @@ public slots:
     void Problems1Click();
     void Checkpage1Click();
     void Checksite1Click();
+    // The image whose tag starts there gets its picture's width and height, as one undo step.
+    void SizeFromFile(int line, int column);
 
     // Spelling (form1_spelling.cpp): marks misspelt words as the page is written
     void Checkspelling1Click();

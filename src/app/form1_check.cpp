@@ -6,8 +6,12 @@
 #include "app/page_tabs.h"
 #include "app/problems_panel.h"
 #include "app/site_check_controller.h"
+#include "check/image_size_fix.h"
+#include "check/text_map.h"
 #include "document/page_document.h"
 #include "editor/plus_memo.h"
+#include "pickers/image_dialog.h"
+#include "toolkit/platform.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -23,11 +27,28 @@ void TForm1::createPageCheck()
         if (OpenInTab(path))
             PlusMemo1->GoToPosition(line, column);
     });
+    connect(&CheckController->panel(), &ProblemsPanel::SizeFromFile, this, &TForm1::SizeFromFile);
 }
 
 void TForm1::Problems1Click()
 {
     CheckController->setPanelShown(!CheckController->panelShown());
+}
+
+void TForm1::SizeFromFile(int line, int column)
+{
+    const QByteArrayView text = PlusMemo1->Bytes();
+    const qsizetype tagOffset = TextMap(text).offsetOf(line, column);
+    const ImageSizeFix fix = imageSizeFix(text, tagOffset, Document->FilePath());
+    // The row may be older than the text: no image without a size stands there any more.
+    if (!fix.found)
+        return;
+    if (fix.at < 0) {
+        m_platform.message(this, MessageKind::Information, tr("Size from file"),
+                           ImageDialog::tr(ImageDialog::kNoSizeMessage).arg(fix.source), MessageButtons::Ok);
+        return;
+    }
+    PlusMemo1->ReplaceRange(fix.at, fix.at, fix.attributes);
 }
 
 void TForm1::Checkpage1Click()

@@ -1,5 +1,6 @@
 #include "app/problems_panel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +30,8 @@ constexpr int kPathRole = Qt::UserRole + 4;
 constexpr int kOutsideLink = -1;
 // The row's place in the text's order, kept while no column is sorted.
 constexpr int kOrderRole = Qt::UserRole + 5;
+// What the program can do about the row's problem: its ProblemFix.
+constexpr int kFixRole = Qt::UserRole + 6;
 
 void numberRows(const QList<QTreeWidgetItem *> &rows, int first)
 {
@@ -112,8 +115,10 @@ QString kindName(ProblemKind kind)
 
 QTreeWidgetItem *problemRow(const Problem &problem, const QStringList &lead = {})
 {
-    return makeRow(problem.line, problem.column, {kindName(problem.kind), problem.message}, int(problem.kind),
-                   problem.topic, lead);
+    QTreeWidgetItem *row = makeRow(problem.line, problem.column, {kindName(problem.kind), problem.message},
+                                   int(problem.kind), problem.topic, lead);
+    row->setData(0, kFixRole, int(problem.fix));
+    return row;
 }
 
 QString counted(qsizetype n, const char *one, const char *many)
@@ -234,6 +239,19 @@ ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(tr("Problems"), pare
     for (QTreeWidget *list : {ProblemList, OutsideLinkList})
         connect(list, &QTreeWidget::itemActivated, this, &ProblemsPanel::activated);
     connect(SiteList, &QTreeWidget::itemActivated, this, &ProblemsPanel::siteActivated);
+
+    // A right click makes its row the current one, whose fix the menu offers.
+    SizeFromFileAction = new QAction(tr("Size from file"), ProblemList);
+    SizeFromFileAction->setObjectName(QStringLiteral("SizeFromFileAction"));
+    SizeFromFileAction->setVisible(false);
+    ProblemList->addAction(SizeFromFileAction);
+    ProblemList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ProblemList, &QTreeWidget::currentItemChanged, this, &ProblemsPanel::offerFixes);
+    connect(SizeFromFileAction, &QAction::triggered, this, [this] {
+        if (const QTreeWidgetItem *item = ProblemList->currentItem();
+            item && item->data(0, kFixRole).toInt() == int(ProblemFix::SizeFromFile))
+            emit SizeFromFile(item->data(0, kLineRole).toInt(), item->data(0, kColumnRole).toInt());
+    });
 }
 
 void ProblemsPanel::ShowCheck(const PageCheck &check)
@@ -281,6 +299,13 @@ void ProblemsPanel::fillSpellingRows()
     ProblemList->addTopLevelItems(rows);
     Tabs->setTabText(0, tr("Problems (%1)").arg(ProblemList->topLevelItemCount()));
     filterList(ProblemList);
+    offerFixes();
+}
+
+void ProblemsPanel::offerFixes()
+{
+    const QTreeWidgetItem *item = ProblemList->currentItem();
+    SizeFromFileAction->setVisible(item && item->data(0, kFixRole).toInt() == int(ProblemFix::SizeFromFile));
 }
 
 void ProblemsPanel::ShowSiteProgress(int done, int total)

@@ -1,7 +1,8 @@
 // The Problems panel: a dock under the editor listing what the last check of the page found,
 // each problem with its line, column, kind and message, the outside links in a second list, and
 // the last check of the site in a third, by file. Every list sorts by any column and follows one
-// filter by kind and by text. Double-click or Enter on a row asks to go to its place.
+// filter by kind and by text. Double-click or Enter on a row asks to go to its place; the context
+// menu of an image without a size offers to take it from the picture's file.
 #pragma once
 
 #include "check/page_check.h"
@@ -9,6 +10,7 @@
 
 #include <QDockWidget>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,6 +41,8 @@ public:
     QTabWidget *Tabs = nullptr;
     QTreeWidget *ProblemList = nullptr;
     QTreeWidget *OutsideLinkList = nullptr;
+    // In the problem list's context menu, shown on the rows it mends.
+    QAction *SizeFromFileAction = nullptr;
 
     QTreeWidget *SiteList = nullptr;
     QProgressBar *SiteProgress = nullptr;
@@ -71,6 +75,8 @@ public:
 signals:
     // Lines and columns from 0.
     void GoTo(int line, int column);
+    // The image whose tag starts there (from 0) is to get its picture's width and height.
+    void SizeFromFile(int line, int column);
     // A row of the site list: the file and the place in it.
     void OpenAt(const QString &path, int line, int column);
     void StopRequested();
@@ -78,6 +84,8 @@ signals:
 
 private:
     void activated(QTreeWidgetItem *item);
+    // Shows in the context menu what can be done about the current row.
+    void offerFixes();
     void siteActivated(QTreeWidgetItem *item);
     void fillSpellingRows();
     void applyFilter();

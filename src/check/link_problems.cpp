@@ -191,11 +191,11 @@ private:
     }
 
     void report(qsizetype offset, qsizetype length, ProblemKind kind, const QString &message,
-                ProblemTopic topic = ProblemTopic::Link)
+                ProblemTopic topic = ProblemTopic::Link, ProblemFix fix = ProblemFix::None)
     {
         const TextPosition start = m_map.positionOf(offset);
         const int characters = std::max(m_map.charactersBetween(offset, std::min(offset + length, m_map.lineEnd(start.line))), 1);
-        m_findings.problems.append({start.line, start.column, characters, kind, message, topic});
+        m_findings.problems.append({start.line, start.column, characters, kind, message, topic, fix});
     }
 
     void report(const Reference &reference, ProblemKind kind, const QString &message)
@@ -289,7 +289,7 @@ private:
         if (!image.sized && !image.sizedByStyle)
             report(image.offset, image.length, ProblemKind::Warning,
                    QCoreApplication::translate("PageCheck", "Image without width and height: the page moves as it loads"),
-                   ProblemTopic::Image);
+                   ProblemTopic::Image, ProblemFix::SizeFromFile);
         const std::optional<int> width = pixels(image.width);
         const std::optional<int> height = pixels(image.height);
         if (!image.source || (!width && !height) || m_folder.isEmpty() || m_baseOutside)

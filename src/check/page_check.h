@@ -15,6 +15,9 @@ namespace velbrook {
 enum class ProblemKind { Error, Warning, Spelling };
 // What a problem is about, for the list's filter: the markup, a link, an image.
 enum class ProblemTopic { Markup, Link, Image };
+// What the program can do about a problem when asked: nothing, or give an image its picture's
+// size (imageSizeFix).
+enum class ProblemFix { None, SizeFromFile };
 
 struct Problem {
     int line = 0;
@@ -23,6 +26,7 @@ struct Problem {
     ProblemKind kind = ProblemKind::Warning;
     QString message;
     ProblemTopic topic = ProblemTopic::Markup;
+    ProblemFix fix = ProblemFix::None;
 
     bool operator==(const Problem &) const = default;
 };

@@ -2,7 +2,8 @@
 // at open and save; rows with line, column, kind and message; Enter and double-click go to the
 // spot; squiggles with the message as tool tip; the count in the status bar; a check overtaken by
 // typing never shows its positions; an untitled page says what it cannot check. Sorting and
-// filtering the lists; Check site's list by file, its rows opening their files, its export.
+// filtering the lists; Check site's list by file, its rows opening their files, its export; an
+// image without a size given its picture's from the list's context menu.
 #include "app/problems_panel.h"
 #include "app_fixture.h"
 #include "app/page_check_controller.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -346,6 +348,79 @@ private slots:
         QFile report(csv);
         QVERIFY(report.open(QIODevice::ReadOnly));
         QVERIFY(report.readAll().startsWith("\"File\",\"Line\",\"Column\",\"Kind\",\"Message\"\r\n\"a.htm\",\"3\",\"13\""));
+    }
+
+    // "Size from file" on an image's row reads the picture its src names from the page's folder
+    // and adds its size to the tag as one undo step; a picture that cannot be read is said so and
+    // changes nothing. The row goes at the next check.
+    void sizeFromFileMendsTheImage_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("mended"); // empty: the picture cannot be read
+        QTest::newRow("beside the page") << "<img src=\"a.png\" alt=\"a\">"
+                                         << "<img src=\"a.png\" alt=\"a\" width=12 height=7>";
+        QTest::newRow("in a subfolder") << "<img alt=\"b\" src=pics/b%20c.png>"
+                                        << "<img alt=\"b\" src=pics/b%20c.png width=5 height=9>";
+        QTest::newRow("XHTML") << "<img src=\"a.png\" alt=\"a\" />"
+                               << "<img src=\"a.png\" alt=\"a\" width=12 height=7 />";
+        // The browser reads the slash into an unquoted value: it stays in the address.
+        QTest::newRow("slash of an unquoted value") << "<img alt=\"a\" src=a.png?v/>"
+                                                    << "<img alt=\"a\" src=a.png?v/ width=12 height=7>";
+        QTest::newRow("not a picture") << "<img src=\"broken.png\" alt=\"x\">" << QString();
+    }
+
+    void sizeFromFileMendsTheImage()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, mended);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("pics")));
+        QImage a(12, 7, QImage::Format_RGB32);
+        a.fill(Qt::white);
+        QVERIFY(a.save(folder.filePath(QStringLiteral("a.png"))));
+        QImage bc(5, 9, QImage::Format_RGB32);
+        bc.fill(Qt::white);
+        QVERIFY(bc.save(folder.filePath(QStringLiteral("pics/b c.png"))));
+        QFile broken(folder.filePath(QStringLiteral("broken.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        const QString page = folder.filePath(QStringLiteral("page.htm"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString text = unknownOnLine3(QStringLiteral("<p>") + tag + QStringLiteral("</p>\n"));
+        file.write(text.toUtf8());
+        file.close();
+
+        CheckedApp app;
+        app.platform.queueOpenFile(page);
+        app.trigger("Open1");
+        app.finishCheck();
+        const QString sizeRow = QStringLiteral("4:4 warning Image without width and height: the page moves as it loads");
+        QCOMPARE(app.rows(), (QStringList{"3:5 error <foo> is not recognized!", sizeRow}));
+        QAction &sizeFromFile = *app.panel.SizeFromFileAction;
+        QVERIFY(app.list.actions().contains(&sizeFromFile));
+        app.list.setCurrentItem(app.list.topLevelItem(0));
+        QVERIFY(!sizeFromFile.isVisible());
+        app.list.setCurrentItem(app.list.topLevelItem(1));
+        QVERIFY(sizeFromFile.isVisible());
+        sizeFromFile.trigger();
+
+        if (mended.isEmpty()) {
+            QCOMPARE(app.platform.messageTexts(), QStringList{"Cannot read the size of the image broken.png"});
+            QCOMPARE(app.text(), text);
+            QVERIFY(!app.memo.CanUndo());
+            return;
+        }
+        QCOMPARE(app.platform.messageTexts(), QStringList());
+        QCOMPARE(app.text(), unknownOnLine3(QStringLiteral("<p>") + mended + QStringLiteral("</p>\n")));
+        app.form.CheckController->checkNow();
+        app.finishCheck();
+        QCOMPARE(app.rows(), QStringList{"3:5 error <foo> is not recognized!"});
+        QVERIFY(!sizeFromFile.isVisible());
+        app.memo.UndoLastEdit();
+        QCOMPARE(app.text(), text);
+        QVERIFY(!app.memo.CanUndo());
     }
 };
 
