@@ -83,7 +83,14 @@ ImageSizeFix imageSizeFix(QByteArrayView page, qsizetype tagOffset, const QStrin
     if (!size.isValid())
         return fix;
     fix.at = closingOf(page, *image);
-    fix.attributes = QStringLiteral(" width=%1 height=%2").arg(size.width()).arg(size.height());
+    // A tag closed with "/>" is written as XML, where every value is quoted.
+    qsizetype after = fix.at;
+    while (after < image->end && isSpace(page[after]))
+        ++after;
+    const bool xml = page[after] == '/';
+    fix.attributes = (xml ? QStringLiteral(" width=\"%1\" height=\"%2\"") : QStringLiteral(" width=%1 height=%2"))
+                         .arg(size.width())
+                         .arg(size.height());
     return fix;
 }
 

@@ -362,7 +362,7 @@ private slots:
         QTest::newRow("in a subfolder") << "<img alt=\"b\" src=pics/b%20c.png>"
                                         << "<img alt=\"b\" src=pics/b%20c.png width=5 height=9>";
         QTest::newRow("XHTML") << "<img src=\"a.png\" alt=\"a\" />"
-                               << "<img src=\"a.png\" alt=\"a\" width=12 height=7 />";
+                               << "<img src=\"a.png\" alt=\"a\" width=\"12\" height=\"7\" />";
         // The browser reads the slash into an unquoted value: it stays in the address.
         QTest::newRow("slash of an unquoted value") << "<img alt=\"a\" src=a.png?v/>"
                                                     << "<img alt=\"a\" src=a.png?v/ width=12 height=7>";
