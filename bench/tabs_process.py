@@ -31,7 +31,8 @@ PAGE_BYTES = 1_000_000
 
 def write_pages(folder, count):
     """1 MB pages of a table, each a different name in one folder."""
-    row = "<tr><td>cell</td><td><a href=\"#r{0}\">row {0}</a></td><td>text of the row</td></tr>\n"
+    # Each row is the target of its own link, so the page checks clean.
+    row = "<tr id=\"r{0}\"><td>cell</td><td><a href=\"#r{0}\">row {0}</a></td><td>text of the row</td></tr>\n"
     paths = []
     for n in range(count):
         lines = ["<!DOCTYPE html>\n<html><head><title>Page %d</title></head>\n<body><table>\n" % n]
