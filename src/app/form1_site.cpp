@@ -150,6 +150,9 @@ bool TForm1::MoveInSite(const QString &from, const QString &to)
         m_platform.message(this, MessageKind::Error, tr("Move"), result.error, MessageButtons::Ok);
         return false;
     }
+    // Recent pages name the files where they now are.
+    m_setUp->FollowMove(from, target);
+    FillRecentPages();
     return true;
 }
 

@@ -136,6 +136,20 @@ void Preferences::ClearRecentPages()
     m_recentPages.clear();
 }
 
+void Preferences::FollowMove(const QString &from, const QString &to)
+{
+    const auto follow = [&](QString &path) {
+        if (path == from || path.startsWith(from + QLatin1Char('/')))
+            path = to + path.mid(from.size());
+    };
+    for (QString &path : m_recentPages)
+        follow(path);
+    // A page open in a tab is listed under its new name already.
+    m_recentPages.removeDuplicates();
+    for (PageLine &page : m_caretLines)
+        follow(page.path);
+}
+
 int Preferences::CaretLine(const QString &path) const
 {
     for (const PageLine &page : m_caretLines) {

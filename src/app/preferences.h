@@ -64,6 +64,9 @@ public:
     void AddRecentPage(const QString &path);
     void RemoveRecentPage(const QString &path);
     void ClearRecentPages();
+    // A file or folder moved from `from` to `to`: the recent pages and remembered caret lines
+    // inside it follow.
+    void FollowMove(const QString &from, const QString &to);
 
     // The caret line the page had when it was last left; -1 when not remembered.
     int CaretLine(const QString &path) const;

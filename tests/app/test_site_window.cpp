@@ -7,6 +7,7 @@
 #include "toolkit_scripts.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +33,28 @@ private slots:
     void undoLastMoveTakesItAllBack();
     void aRefusedMoveIsReported();
     void thePreviewNamesItsControls();
+    void recentPagesFollowAMove();
 };
+
+// A page renamed in the site is listed under Recent pages by its new name, which opens it.
+void TestSiteWindow::recentPagesFollowAMove()
+{
+    AppFixture app;
+    QTemporaryDir site;
+    put(site, "docs/a.html", "a");
+    put(site, "index.html", "i");
+    app.form.OpenSite(site.path());
+    QVERIFY(app.form.OpenInTab(site.filePath("docs/a.html")));
+    QVERIFY(app.form.OpenInTab(site.filePath("index.html")));
+    app.platform.queueModal(answerChanges(true));
+    QVERIFY(app.form.MoveInSite(site.filePath("docs"), site.filePath("pages")));
+    QStringList recent;
+    for (QAction *item : app.form.Recentpages1->actions())
+        recent << item->text();
+    const QString listed = recent.join(QLatin1Char('|'));
+    QCOMPARE(listed.count(site.filePath("pages/a.html")), 1);
+    QVERIFY2(!listed.contains(site.filePath("docs/")), qPrintable(listed));
+}
 
 void TestSiteWindow::anOpenModifiedPageIsChangedAsOneUndoStep()
 {
