@@ -36,7 +36,7 @@ private slots:
     void recentPagesFollowAMove();
 };
 
-// A page renamed in the site is listed under Recent pages by its new name, which opens it.
+// A page moved with its folder is listed under Recent pages once, by its new name.
 void TestSiteWindow::recentPagesFollowAMove()
 {
     AppFixture app;
